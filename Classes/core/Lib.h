@@ -11,7 +11,8 @@ namespace zv {
 
 // Small shared tools: the game's random numbers, time stamps, input rules for
 // the player's e-mail and nickname. Static members only; the generator's state
-// lives in the source file.
+// lives in the source file and, like every random draw, belongs to the main
+// thread.
 class Lib {
 public:
     // Largest value of the raw generator; draws lie in [0, kRandMax].
