@@ -1,5 +1,10 @@
 #include "core/ZVLog.h"
 
+#include "core/CrashlyticsManager.h"
+#include "engine/Log.h"
+
+#include <cstdarg>
+
 namespace zv {
 
 void logStep(const char* function, int line, const char* format, ...) {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/CrashlyticsManager.h"
-#include "engine/Log.h"
-
 namespace zv {
 
 // Writes one step of the game: "<function:line> " and the message to the
