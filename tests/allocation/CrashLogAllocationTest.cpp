@@ -1,3 +1,5 @@
+// Its own test program: it replaces the global allocator, which must not
+// affect the other suites.
 // Counts heap allocations on the calling thread to hold the logging path to
 // one allocation per formatted line.
 #include "core/CrashlyticsManager.h"
