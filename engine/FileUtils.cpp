@@ -71,8 +71,12 @@ bool readAll(const std::string& path, std::string& contents) {
         if (got == 0) break;
         contents.append(buffer, static_cast<size_t>(got));
     }
+    const int error = errno;
     ::close(fd);
-    if (!ok) contents.clear();
+    if (!ok) {
+        contents.clear();
+        errno = error;
+    }
     return ok;
 }
 
@@ -240,7 +244,11 @@ bool FileUtils::readFile(const std::string& filename, std::string& contents) con
     const std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
     if (!readAll(path, contents)) {
-        engine::log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        if (error != ENOENT)
+            engine::log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(error));
+        else if (isNotifyMissingFiles())
+            engine::log("FileUtils: file not found: %s", path.c_str());
         return false;
     }
     return true;

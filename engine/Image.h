@@ -16,6 +16,8 @@ namespace engine {
 // run-length TGA files are read too. Corrupt, truncated and unknown data
 // and pictures beyond the size caps fail with a log line, leaving the
 // image empty. Subclasses (decoders of their own) reach the fields.
+// An Image may live on the stack (never release() it then) or be made with
+// new and released like any engine object.
 class Image : public Ref {
 public:
     enum class Format { JPG, PNG, TIFF, WEBP, PVR, ETC, S3TC, ATITC, TGA, RAW_DATA, UNKNOWN };

@@ -65,9 +65,13 @@ TEST_F(FileUtilsTest, MissingFilesAreLoggedWhileNoticesAreOn) {
     files()->setNotifyMissingFiles(false);
     EXPECT_EQ(files()->fullPathForFilename("absent.png"), "");
     EXPECT_EQ(files()->getStringFromFile("absent.png"), "");
+    EXPECT_EQ(files()->getStringFromFile(dir.file("absent.png")), "");  // absolute names too
     EXPECT_TRUE(log.lines().empty());
 
     files()->setNotifyMissingFiles(true);
+    EXPECT_EQ(files()->getStringFromFile(dir.file("absent.png")), "");
+    EXPECT_TRUE(log.contains("file not found: " + dir.file("absent.png")));
+    log.clear();
     EXPECT_FALSE(files()->isFileExist("absent.png"));  // a question, never a notice
     EXPECT_TRUE(log.lines().empty());
 }
