@@ -62,14 +62,14 @@ void Director::runWithScene(Scene* scene) {
         log("Director::runWithScene: no scene");
         return;
     }
-    if (runningScene_) {
+    if (runningScene_ && inFrame_) {
         replaceScene(scene);
         return;
     }
     scene->retain();
-    runningScene_ = scene;
-    scene->onEnter();
-    scene->onEnterTransitionDidFinish();
+    if (nextScene_) nextScene_->release();
+    nextScene_ = scene;
+    setNextScene();
 }
 
 void Director::replaceScene(Scene* scene) {

@@ -37,9 +37,10 @@ public:
 
     void mainLoop(double dt);
 
-    // The first scene runs at once; a later one replaces the running
-    // scene at the next frame.
+    // Outside a frame the scene takes over at once (the running one leaves
+    // with clean-up); inside a frame it waits as replaceScene does.
     void runWithScene(Scene* scene);
+    // The scene takes over in the next frame (step 4 below).
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
 

@@ -257,8 +257,14 @@ bool EventDispatcher::available(const EventListener* listener) const {
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!enabled_ || !event) return;
     const std::string id = listenerIdFor(event);
+    // Listeners and their nodes stay alive until the dispatch is over, even
+    // when a handler removes them or replaces the scene.
     std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* listener : orderedListeners(id)) listeners.emplace_back(listener);
+    std::vector<RefPtr<Node>> nodes;
+    for (EventListener* listener : orderedListeners(id)) {
+        listeners.emplace_back(listener);
+        if (listener->node_) nodes.emplace_back(listener->node_);
+    }
     if (listeners.empty()) return;
     if (event->getType() == Event::Type::Touch) {
         dispatchTouch(static_cast<EventTouch*>(event), listeners);

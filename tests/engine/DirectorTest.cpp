@@ -3,6 +3,8 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/MoveBy.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
@@ -158,6 +160,41 @@ TEST_F(DirectorTest, ReplacedSceneTakesOverAtTheNextFrame) {
     EXPECT_TRUE(next->isRunning());
     EXPECT_FALSE(scene()->isRunning());
     EXPECT_FALSE(old->isScheduled("t"));  // the old scene was cleaned up
+}
+
+TEST_F(DirectorTest, RunWithSceneOutsideAFrameTakesOverAtOnce) {
+    Node* old = Node::create();
+    scene()->addChild(old);
+    Scene* next = Scene::create();
+    director().runWithScene(next);
+    EXPECT_EQ(director().getRunningScene(), next);
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_FALSE(old->isRunning());
+    // From inside a frame it waits for the frame's scene step.
+    Scene* third = Scene::create();
+    next->scheduleOnce([&](float) { director().runWithScene(third); }, 0, "swap");
+    step();
+    EXPECT_EQ(director().getRunningScene(), third);
+}
+
+TEST_F(DirectorTest, ATouchHandlerMayReplaceTheWholeScene) {
+    Scene* owner = Scene::create();  // owned by the director alone once the pool drains
+    director().runWithScene(owner);
+    Node* button = Node::create();
+    owner->addChild(button);
+    step();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    bool ended = false;
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        director().runWithScene(Scene::create());  // the old scene and its nodes leave now
+        button->setTag(7);                         // ...but the handler's node lives to the end
+        return true;
+    };
+    listener->onTouchEnded = [&](engine::Touch*, engine::Event*) { ended = true; };
+    director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
+    tap(Vec2(1, 1));
+    EXPECT_FALSE(ended);  // the button left with its scene
+    EXPECT_NE(director().getRunningScene(), owner);
 }
 
 TEST_F(DirectorTest, VisibleSizeAndIntervalAreSettable) {

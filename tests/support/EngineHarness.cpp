@@ -60,35 +60,34 @@ void EngineHarness::frames(int count) {
 
 void EngineHarness::pump() { director().pumpMainThreadQueue(); }
 
-void EngineHarness::sendTouch(int phase, const engine::Vec2& point, int id) {
-    using Phase = engine::EventTouch::Phase;
-    engine::Touch*& touch = touches_[id];
-    if (!touch) {
-        touch = engine::Touch::create(id, point);
-        touch->retain();
-    } else if (static_cast<Phase>(phase) == Phase::Began) {
-        touch->restart(point);
+void EngineHarness::touch(engine::EventTouch::Phase phase, const engine::Vec2& point, int id) {
+    engine::Touch*& finger = touches_[id];
+    if (!finger) {
+        finger = engine::Touch::create(id, point);
+        finger->retain();
+    } else if (phase == engine::EventTouch::Phase::Began) {
+        finger->restart(point);
     } else {
-        touch->moveTo(point);
+        finger->moveTo(point);
     }
-    engine::EventTouch event(static_cast<Phase>(phase), {touch});
+    engine::EventTouch event(phase, {finger});
     director().getEventDispatcher()->dispatchEvent(&event);
 }
 
 void EngineHarness::touchBegan(const engine::Vec2& point, int id) {
-    sendTouch(static_cast<int>(engine::EventTouch::Phase::Began), point, id);
+    touch(engine::EventTouch::Phase::Began, point, id);
 }
 
 void EngineHarness::touchMoved(const engine::Vec2& point, int id) {
-    sendTouch(static_cast<int>(engine::EventTouch::Phase::Moved), point, id);
+    touch(engine::EventTouch::Phase::Moved, point, id);
 }
 
 void EngineHarness::touchEnded(const engine::Vec2& point, int id) {
-    sendTouch(static_cast<int>(engine::EventTouch::Phase::Ended), point, id);
+    touch(engine::EventTouch::Phase::Ended, point, id);
 }
 
 void EngineHarness::touchCancelled(const engine::Vec2& point, int id) {
-    sendTouch(static_cast<int>(engine::EventTouch::Phase::Cancelled), point, id);
+    touch(engine::EventTouch::Phase::Cancelled, point, id);
 }
 
 void EngineHarness::tap(const engine::Vec2& point, int id) {

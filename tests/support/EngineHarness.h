@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include "engine/EventTouch.h"
 #include "engine/KeyCode.h"
 #include "engine/Size.h"
 #include "engine/Vec2.h"
@@ -51,6 +52,7 @@ public:
     double elapsed() const { return elapsed_; }
 
     // Touches at points in design coordinates; `id` tells fingers apart.
+    void touch(engine::EventTouch::Phase phase, const engine::Vec2& point, int id = 0);
     void touchBegan(const engine::Vec2& point, int id = 0);
     void touchMoved(const engine::Vec2& point, int id = 0);
     void touchEnded(const engine::Vec2& point, int id = 0);
@@ -69,8 +71,6 @@ public:
                  std::chrono::milliseconds realTimeLimit = std::chrono::milliseconds(5000));
 
 private:
-    void sendTouch(int phase, const engine::Vec2& point, int id);
-
     TempDir tempDir_;
     LogCapture log_;
     engine::Scene* scene_ = nullptr;
