@@ -1,3 +1,4 @@
+#include "desktop/HostServices.h"
 #include "engine/Log.h"
 
 #include <cstdio>
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
         }
     }
     engine::log("zevolant desktop host starting, frame %dx%d", options.frameWidth, options.frameHeight);
+    desktop::HostServices services(options.frameWidth, options.frameHeight);
     return 0;
 }
