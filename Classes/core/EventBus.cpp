@@ -1,7 +1,8 @@
 #include "core/EventBus.h"
 
-#include "core/CoreLog.h"
+#include "core/LogScrubber.h"
 #include "core/UniqueId.h"
+#include "core/ZVLog.h"
 
 #include <exception>
 #include <utility>
@@ -85,7 +86,7 @@ void EventBus::append(const std::string& name, std::shared_ptr<Observer> observe
 }
 
 bool EventBus::unsubscribe(int64_t id, const std::string& name) {
-    ZV_CORE_LOG("--- unsubscribe: %ld ->%s<-", static_cast<long>(id), name.c_str());
+    ZV_LOG("--- unsubscribe: %ld ->%s<-", static_cast<long>(id), name.c_str());
     ObserverListPtr previous;  // released after the lock
     std::lock_guard<std::mutex> lock(observersMutex);
     auto found = observers.find(name);
@@ -123,39 +124,40 @@ void EventBus::dispatch(const Event& event) {
         try {
             observer->handler(event);
         } catch (const std::exception& error) {
-            ZV_CORE_LOG("--- a handler of event '%s' failed: %s", event.getName().c_str(), error.what());
+            ZV_LOG("--- a handler of event '%s' failed: %s", event.getName().c_str(), error.what());
             throw;
         } catch (...) {
-            ZV_CORE_LOG("--- a handler of event '%s' failed", event.getName().c_str());
+            ZV_LOG("--- a handler of event '%s' failed", event.getName().c_str());
             throw;
         }
     }
 }
 
 void EventBus::publish(const std::string& name) {
-    ZV_CORE_LOG("--- publishing sync event '%s'", name.c_str());
+    ZV_LOG("--- publishing sync event '%s'", name.c_str());
     _publish(std::make_shared<SyncEvent>(name));
 }
 
 void EventBus::publish(const std::string& name, const ApiObject& data) {
-    ZV_CORE_LOG("--- publishing sync event '%s'", name.c_str());
+    ZV_LOG("--- publishing sync event '%s'", name.c_str());
     _publish(std::make_shared<SyncEvent>(name, data));
 }
 
 void EventBus::publish(const std::string& name, const std::string& json) {
-    ZV_CORE_LOG("--- publishing sync event '%s' ->%s<-", name.c_str(), json.c_str());
+    // Payloads may carry a session or a token: the log gets them masked.
+    ZV_LOG("--- publishing sync event '%s' ->%s<-", name.c_str(), LogScrubber::scrub(json).c_str());
     ApiObject data;
     data.parseJSON(json);
     _publish(std::make_shared<SyncEvent>(name, data));
 }
 
 void EventBus::publish_async_event(const std::string& name) {
-    ZV_CORE_LOG("--- publishing async event '%s'", name.c_str());
+    ZV_LOG("--- publishing async event '%s'", name.c_str());
     _publish(std::make_shared<AsyncEvent>(name, this));
 }
 
 void EventBus::publish_async_event(const std::string& name, const ApiObject& data) {
-    ZV_CORE_LOG("--- publishing async event '%s'", name.c_str());
+    ZV_LOG("--- publishing async event '%s'", name.c_str());
     _publish(std::make_shared<AsyncEvent>(name, data, this));
 }
 
@@ -165,7 +167,7 @@ void EventBus::publish_blocking_event(const std::string& name, const std::string
 
 void EventBus::publish_blocking_event(const std::string& name, const std::string& replyName,
                                       const ApiObject& data) {
-    ZV_CORE_LOG("--- publishing blocking event '%s'", name.c_str());
+    ZV_LOG("--- publishing blocking event '%s'", name.c_str());
     auto event = std::make_shared<BlockingEvent>(name, replyName, data);
     const int64_t replyId = getUniqueId();
     subscribe(
@@ -215,9 +217,9 @@ void EventBus::workerLoop() {
         try {
             next->task();
         } catch (const std::exception& error) {
-            ZV_CORE_LOG("--- a queued task failed: %s", error.what());
+            ZV_LOG("--- a queued task failed: %s", error.what());
         } catch (...) {
-            ZV_CORE_LOG("--- a queued task failed");
+            ZV_LOG("--- a queued task failed");
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "core/EventSequence.h"
 
-#include "core/CoreLog.h"
+#include "core/ZVLog.h"
 #include "core/Event.h"
 
 namespace zv {
@@ -9,7 +9,7 @@ EventSequence::EventSequence(std::function<void()> task) : task(std::move(task))
 
 EventSequence::EventSequence(std::shared_ptr<Event> event)
     : task([event = std::move(event)] {
-          ZV_CORE_LOG("EventSequence lambda called");
+          ZV_LOG("EventSequence lambda called");
           event->process();
       }) {}
 

@@ -1,6 +1,6 @@
 #include "core/PreloadTool.h"
 
-#include "core/CoreLog.h"
+#include "core/ZVLog.h"
 
 #include <atomic>
 #include <memory>
@@ -44,7 +44,7 @@ void PreloadTool::preload() {
         fn = loadFunction;
     }
     if (!fn) {
-        ZV_CORE_LOG("PreloadTool preload failed: no load function");
+        ZV_LOG("PreloadTool preload failed: no load function");
         reset();
         return;
     }
@@ -84,7 +84,7 @@ void PreloadTool::onPreloadFailed() {
         state = Idle;
         failed = failedListener;
     }
-    ZV_CORE_LOG("PreloadTool preload failed");
+    ZV_LOG("PreloadTool preload failed");
     if (someoneWaited && failed) failed(nullptr);
 }
 
@@ -107,7 +107,7 @@ void PreloadTool::load(Callback cb) {
         fn = loadFunction;
     }
     if (!fn) {
-        ZV_CORE_LOG("PreloadTool load failed: no load function");
+        ZV_LOG("PreloadTool load failed: no load function");
         onOwnLoadFailed();
         return;
     }
@@ -120,7 +120,7 @@ void PreloadTool::load(Callback cb) {
         },
         [this, answered](void*) {
             if (!firstAnswer(answered)) return;
-            ZV_CORE_LOG("PreloadTool load failed");
+            ZV_LOG("PreloadTool load failed");
             onOwnLoadFailed();
         });
 }
