@@ -13,7 +13,7 @@ AsyncEvent::~AsyncEvent() = default;
 
 void AsyncEvent::process() {
     if (!bus) return;
-    Event delivered(name, data);
+    Event delivered(getName(), getData());
     bus->dispatch(delivered);
 }
 

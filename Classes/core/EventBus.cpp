@@ -135,12 +135,15 @@ void EventBus::dispatch(const Event& event) {
 
 void EventBus::publish(const std::string& name) {
     ZV_LOG("--- publishing sync event '%s'", name.c_str());
-    _publish(std::make_shared<SyncEvent>(name));
+    // Lives on this thread's stack for the length of the dispatch.
+    const SyncEvent event(Event::BorrowedName{name});
+    dispatch(event);
 }
 
 void EventBus::publish(const std::string& name, const ApiObject& data) {
     ZV_LOG("--- publishing sync event '%s'", name.c_str());
-    _publish(std::make_shared<SyncEvent>(name, data));
+    const SyncEvent event(Event::BorrowedName{name}, data);
+    dispatch(event);
 }
 
 void EventBus::publish(const std::string& name, const std::string& json) {
@@ -148,7 +151,8 @@ void EventBus::publish(const std::string& name, const std::string& json) {
     ZV_LOG("--- publishing sync event '%s' ->%s<-", name.c_str(), LogScrubber::scrub(json).c_str());
     ApiObject data;
     data.parseJSON(json);
-    _publish(std::make_shared<SyncEvent>(name, data));
+    const SyncEvent event(Event::BorrowedName{name}, data);
+    dispatch(event);
 }
 
 void EventBus::publish_async_event(const std::string& name) {

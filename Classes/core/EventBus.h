@@ -13,12 +13,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace zv {
@@ -102,7 +102,7 @@ private:
     static std::atomic<EventBus*> instance_;
 
     mutable std::mutex observersMutex;
-    std::map<std::string, ObserverListPtr> observers;
+    std::unordered_map<std::string, ObserverListPtr> observers;
     std::mutex jsHookMutex;
     JsHook jsHook;
     std::mutex queueMutex;

@@ -1,23 +1,17 @@
 #include "core/UniqueId.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace zv {
 namespace {
 
-std::mutex mtxUniqueId;
-int64_t idSeq = 0;
+// One atomic step per number: the counter is never held longer than that.
+std::atomic<int64_t> idSeq{0};
 
 }  // namespace
 
-int64_t getUniqueId() {
-    std::lock_guard<std::mutex> lock(mtxUniqueId);
-    return ++idSeq;
-}
+int64_t getUniqueId() { return idSeq.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-void resetUniqueIdForTesting() {
-    std::lock_guard<std::mutex> lock(mtxUniqueId);
-    idSeq = 0;
-}
+void resetUniqueIdForTesting() { idSeq.store(0, std::memory_order_relaxed); }
 
 }  // namespace zv
