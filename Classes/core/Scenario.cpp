@@ -23,7 +23,10 @@ std::string readName(const ApiObject& data, const char* key) {
 
 }  // namespace
 
-Scenario::Scenario() : alive(std::make_shared<std::atomic<bool>>(true)) {}
+Scenario::Scenario() : alive(std::make_shared<std::atomic<bool>>(true)) {
+    // Scenarios are built on the main thread, before anything is queued.
+    ScenarioQueue::getInstance().attach();
+}
 
 Scenario::~Scenario() {
     alive->store(false, std::memory_order_release);

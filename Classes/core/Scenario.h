@@ -37,6 +37,7 @@ public:
     using Handler = std::function<void(const Event&)>;
     using TimerFunction = std::function<void(float)>;
 
+    // On the main thread.
     Scenario();
     // Unsubscribes every subscription, in the order they were made.
     ~Scenario();

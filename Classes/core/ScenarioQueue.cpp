@@ -4,9 +4,26 @@
 #include "engine/Scheduler.h"
 
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace zv {
+
+// Rides in the engine's main-thread queue; tells the scenario queue when the
+// engine dropped it without running it.
+class ScenarioQueue::Handover {
+public:
+    ~Handover() {
+        if (!ran) getInstance().onHandoverDropped();
+    }
+    bool ran = false;
+};
+
+// Held by the per-frame update; goes when the engine's scheduler does.
+class ScenarioQueue::Attachment {
+public:
+    ~Attachment() { getInstance().onDetached(); }
+};
 
 ScenarioQueue& ScenarioQueue::getInstance() {
     static ScenarioQueue instance;
@@ -14,13 +31,48 @@ ScenarioQueue& ScenarioQueue::getInstance() {
 }
 
 void ScenarioQueue::push(std::function<void()> function) {
-    bool handOver = false;
+    bool handOverNow = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_.push_back({nextSeq_++, std::move(function)});
-        handOver = !std::exchange(runPending_, true);
+        handOverNow = !std::exchange(runPending_, true);
     }
-    if (handOver) engine::Director::getInstance()->runOnMainThread([] { getInstance().run(); });
+    if (handOverNow) handOver();
+}
+
+void ScenarioQueue::handOver() {
+    auto handover = std::make_shared<Handover>();
+    engine::Director::getInstance()->runOnMainThread([handover] {
+        handover->ran = true;
+        getInstance().run();
+    });
+}
+
+void ScenarioQueue::onHandoverDropped() {
+    std::vector<Entry> dropped;
+    bool again = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        runPending_ = false;
+        if (!attached_) {
+            // Nothing of the engine runs this queue yet: the engine was reset
+            // before it ever did, and the work goes with it.
+            dropped.swap(waiting_);
+            ++generation_;
+        } else if (!waiting_.empty()) {
+            runPending_ = again = true;
+        }
+    }
+    if (again) handOver();
+}
+
+void ScenarioQueue::onDetached() {
+    std::vector<Entry> dropped;
+    std::lock_guard<std::mutex> lock(mutex_);
+    attached_ = false;
+    runPending_ = false;
+    dropped.swap(waiting_);
+    ++generation_;
 }
 
 void ScenarioQueue::clear() {
@@ -71,11 +123,9 @@ void ScenarioQueue::onFrame() {
         size_t stale = 0;
         while (stale < waiting_.size() && waiting_[stale].seq < limit) ++stale;
         if (stale == 0) return;
-        // Waiting for a whole frame: their run was dropped with the engine's
-        // queue. Run them now, and hand over again on the next push.
-        batch.assign(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.begin() + stale));
-        waiting_.erase(waiting_.begin(), waiting_.begin() + stale);
-        runPending_ = false;
+        batch.assign(std::make_move_iterator(waiting_.begin()),
+                     std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(stale)));
+        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(stale));
         generation = generation_;
     }
     runBatch(batch, generation);
@@ -83,8 +133,13 @@ void ScenarioQueue::onFrame() {
 
 void ScenarioQueue::attach() {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    if (!scheduler || scheduler->isUpdateScheduled(this)) return;
-    scheduler->scheduleUpdate([this](float) { onFrame(); }, this, engine::Scheduler::kPrioritySystem, false);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (attached_ || !scheduler) return;
+        attached_ = true;
+    }
+    scheduler->scheduleUpdate([attachment = std::make_shared<Attachment>()](float) { getInstance().onFrame(); }, this,
+                              engine::Scheduler::kPrioritySystem, false);
 }
 
 }  // namespace zv

@@ -14,10 +14,11 @@ namespace zv {
 // when the engine's main-thread queue is pumped. A function pushed while the
 // queue runs waits for the next frame.
 //
-// Each push that finds no run pending hands one run of this queue to the
-// engine's main-thread queue; a per-frame update of the engine's scheduler,
-// at system priority, runs whatever was left waiting for a whole frame
-// (when the engine's queue was emptied meanwhile).
+// A push that finds no run pending hands one run of this queue to the
+// engine's main-thread queue. When the engine empties its queue, that run is
+// handed over again. A per-frame update of the engine's scheduler, at system
+// priority, runs whatever has waited for a whole frame. When the engine is
+// reset (its scheduler replaced), the queue is emptied with it.
 class ScenarioQueue {
 public:
     static ScenarioQueue& getInstance();
@@ -31,8 +32,8 @@ public:
     size_t run();
     size_t size() const;
 
-    // Main thread: makes sure the per-frame update is scheduled on the
-    // engine's current scheduler.
+    // Main thread: schedules the per-frame update on the engine's scheduler
+    // unless it is there.
     void attach();
 
 private:
@@ -40,16 +41,22 @@ private:
         uint64_t seq;
         std::function<void()> function;
     };
+    class Handover;
+    class Attachment;
 
     ScenarioQueue() = default;
-    size_t runBatch(std::vector<Entry>& batch, uint64_t generation);
+    void handOver();
+    void onHandoverDropped();
+    void onDetached();
     void onFrame();
+    size_t runBatch(std::vector<Entry>& batch, uint64_t generation);
 
     mutable std::mutex mutex_;
     std::vector<Entry> waiting_;
     uint64_t nextSeq_ = 0;
     uint64_t generation_ = 0;  // bumped by clear()
     bool runPending_ = false;
+    bool attached_ = false;
     // Entries with a lower number were already waiting at the last frame.
     uint64_t seenAtLastFrame_ = 0;
 };
