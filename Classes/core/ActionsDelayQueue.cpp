@@ -66,22 +66,24 @@ int32_t ActionsDelayQueue::delay(const std::vector<engine::Node*>& nodes,
 void ActionsDelayQueue::tick(int32_t id, size_t index, engine::Node* node, engine::FiniteTimeAction* action,
                              bool last, const Callback& done) {
     if (!node || !action) return;
-    if (isRemoved(node)) {
+    const bool removed = isRemoved(node);
+    if (removed) {
         ZV_LOG("--- delay queue %d: node %zu left the scene, its action is dropped", id, index);
-        if (last) finish(id);
-        return;
-    }
-    if (last && done) {
+    } else if (last && done) {
         node->runAction(engine::Sequence::create(action, engine::Call::create([this, id] { finish(id); })));
     } else {
         node->runAction(action);
     }
-    if (last && !done) {
-        // Every action has started and nothing waits for the end: the entry
-        // stays, but no longer holds the nodes.
-        auto entry = queues.find(id);
-        if (entry != queues.end()) entry->second.nodes.clear();
+    if (!last) return;
+    if (done) {
+        // An action that never runs would never end the queue.
+        if (removed) finish(id);
+        return;
     }
+    // Every action has started and nothing waits for the end: the entry
+    // stays, but no longer holds the nodes.
+    auto entry = queues.find(id);
+    if (entry != queues.end()) entry->second.nodes.clear();
 }
 
 void ActionsDelayQueue::finish(int32_t id) {

@@ -1,5 +1,8 @@
 #include "core/PreloadTool.h"
 
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +204,51 @@ TEST_F(PreloadToolTest, WithoutLoadFunctionNothingBreaks) {
     bool called = false;
     bare.load([&](void*) { called = true; });
     EXPECT_FALSE(called);
+}
+
+// A load that answers half a second later on the engine's clock, as the
+// models' loads answer from the main thread.
+class PreloadToolTimingTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        tool.setLoadFunction([this](const Callback& success, const Callback&) {
+            const int load = ++loads;
+            director().getScheduler()->schedule(
+                [this, success, load](float) {
+                    stock.push_back(load);
+                    success(nullptr);
+                },
+                this, 0.0f, 0u, 0.5f, false, "load" + std::to_string(load));
+        });
+    }
+
+    uint64_t frame() const { return director().getTotalFrames(); }
+
+    PreloadTool tool;
+    int loads = 0;
+    std::vector<int> stock;
+    std::vector<std::string> calls;
+};
+
+TEST_F(PreloadToolTimingTest, CallbackThatPreloadsTheNextResult) {
+    tool.preload();
+    advance(0.2);
+    tool.load([this](void*) {
+        calls.push_back("first@" + std::to_string(frame()));
+        tool.preload();  // the next game's data, ahead of need
+    });
+    EXPECT_TRUE(calls.empty());
+    advance(0.4);
+    // The preload made before frame 1 answers in frame 30.
+    EXPECT_EQ(std::vector<std::string>{"first@30"}, calls);
+    EXPECT_TRUE(tool.isWaiting());
+    advance(1.0);
+    EXPECT_TRUE(tool.isWaitingEnded());
+    tool.load([this](void*) { calls.push_back("second@" + std::to_string(frame())); });
+    EXPECT_EQ((std::vector<std::string>{"first@30", "second@96"}), calls);
+    EXPECT_EQ((std::vector<int>{1, 2}), stock);
+    EXPECT_EQ(2, loads);
+    EXPECT_FALSE(tool.isWaiting());
 }
 
 }  // namespace
