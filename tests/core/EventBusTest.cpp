@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -39,6 +40,11 @@ public:
     bool wait() {
         std::unique_lock<std::mutex> lock(mutex_);
         return condition_.wait_for(lock, kWaitLimit, [this] { return raised_; });
+    }
+    // A bounded wait for a flag nobody may raise.
+    bool waitFor(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return condition_.wait_for(lock, limit, [this] { return raised_; });
     }
     bool raised() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -371,24 +377,20 @@ TEST_F(EventBusTest, QueuedTasksRunOnWorkersAndAFailingTaskKeepsTheWorker) {
 
 TEST_F(EventBusTest, DestroyingTheBusDropsQueuedTasks) {
     Signal started;
-    Signal release;
+    Signal never;
     std::atomic<int> later{0};
-    // Keep every worker busy, then queue more.
+    // Every worker is busy for a while, long enough for the teardown to
+    // begin; the tasks queued behind them must never start.
     std::atomic<int> busy{0};
     for (size_t i = 0; i < EventBus::poolSize; ++i) {
         bus().sequence([&] {
             if (++busy == static_cast<int>(EventBus::poolSize)) started.raise();
-            release.wait();
+            never.waitFor(500ms);
         });
     }
     ASSERT_TRUE(started.wait());
     for (int i = 0; i < 5; ++i) bus().sequence([&] { ++later; });
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(10ms);
-        release.raise();
-    });
     EventBus::destroyInstance();  // waits for the running tasks
-    releaser.join();
     EXPECT_EQ(0, later.load());
 }
 
