@@ -57,6 +57,9 @@ TestHttpsServer::TestHttpsServer(const CertificateFiles& identity)
     server_->Put(".*", handler);
     server_->Delete(".*", handler);
     server_->set_keep_alive_timeout(1);
+    // Headers and body go out in separate writes; without this each reply
+    // waits for the peer's delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
 }
 
 TestHttpsServer::~TestHttpsServer() { stop(); }
