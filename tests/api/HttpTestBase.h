@@ -3,7 +3,6 @@
 #include "api/HttpClient.h"
 #include "core/Config.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
 #include "engine/Ref.h"
@@ -47,7 +46,6 @@ protected:
 
     void SetUp() override {
         refsAtStart_ = engine::Ref::liveCount();
-        engine::FileUtils::getInstance()->setWritablePath(writablePath());
         ASSERT_TRUE(server.start());
         client = Client::getInstance();
         client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
