@@ -30,11 +30,10 @@ constexpr auto kWaitLimit = 5s;
 // A flag another thread raises; waits are bounded.
 class Signal {
 public:
+    // Wakes under the lock: the waiter may destroy the signal once it wakes.
     void raise() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            raised_ = true;
-        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        raised_ = true;
         condition_.notify_all();
     }
     bool wait() {
