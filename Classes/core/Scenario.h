@@ -39,8 +39,9 @@ public:
 
     // On the main thread.
     Scenario();
-    // Unsubscribes every subscription, in the order they were made.
-    ~Scenario();
+    // Unsubscribes every subscription, in the order they were made. Virtual:
+    // the registry deletes game scenarios through this base.
+    virtual ~Scenario();
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
 
