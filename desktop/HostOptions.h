@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Command-line options of the desktop host.
+struct HostOptions {
+    int frameWidth = 1080;
+    int frameHeight = 1920;
+    // The app's writable folder; empty: the engine's default.
+    std::string writablePath;
+    // The folder that holds "res/"; empty: the current folder.
+    std::string resourceRoot;
+    // How long to run: frames when given, else seconds, else kDefaultFrames.
+    int frames = -1;
+    double seconds = 0;
+    // Without a window; the only mode so far.
+    bool headless = true;
+    bool helpRequested = false;
+
+    static constexpr int kDefaultFrames = 10;
+
+    // Frames to run at the given frame interval (seconds).
+    int framesToRun(double frameInterval) const;
+};
+
+// Parses argv[1..argc-1]. On a bad or unknown option returns false and
+// says why in error; "--help" sets helpRequested.
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+std::string hostUsage(const char* program);
+
+}  // namespace host

@@ -1,0 +1,64 @@
+#include "desktop/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> args, host::HostOptions& options, std::string& error) {
+    args.insert(args.begin(), "zevolant");
+    return host::parseHostOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+}  // namespace
+
+TEST(HostOptionsTest, DefaultsWithoutArguments) {
+    host::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_EQ(options.frameWidth, 1080);
+    EXPECT_EQ(options.frameHeight, 1920);
+    EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.writablePath.empty());
+    EXPECT_EQ(options.framesToRun(1.0 / 60), host::HostOptions::kDefaultFrames);
+}
+
+TEST(HostOptionsTest, EveryOptionIsRead) {
+    host::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--frame-size", "1440x2560", "--writable", "/tmp/w", "--resources", "/opt/app", "--seconds",
+                       "2.5", "--headless"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.frameWidth, 1440);
+    EXPECT_EQ(options.frameHeight, 2560);
+    EXPECT_EQ(options.writablePath, "/tmp/w");
+    EXPECT_EQ(options.resourceRoot, "/opt/app");
+    EXPECT_EQ(options.framesToRun(1.0 / 60), 150);
+
+    ASSERT_TRUE(parse({"--frames", "0", "--seconds", "9"}, options, error));
+    EXPECT_EQ(options.framesToRun(1.0 / 60), 0);  // frames win over seconds
+
+    host::HostOptions help;
+    ASSERT_TRUE(parse({"--help"}, help, error));
+    EXPECT_TRUE(help.helpRequested);
+    EXPECT_NE(host::hostUsage("zevolant").find("--frame-size"), std::string::npos);
+}
+
+TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--frame-size"},           {"--frame-size", "1080"},   {"--frame-size", "0x100"},
+        {"--frame-size", "10x-5"},  {"--frame-size", "12x34x"}, {"--frame-size", "axb"},
+        {"--frames", "-1"},         {"--frames", "3.5"},        {"--seconds", "0"},
+        {"--seconds", "soon"},      {"--seconds", "inf"},       {"--writable"},
+        {"--bogus"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));
+        host::HostOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, error));
+        EXPECT_FALSE(error.empty());
+    }
+}

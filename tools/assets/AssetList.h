@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace assets {
+
+// One line of the asset list, with "{D}" already replaced by a device
+// folder and the sizes scaled for it.
+struct AssetEntry {
+    enum class Kind { IMAGE, SHEET, SOUND, FONT };
+    Kind kind = Kind::IMAGE;
+    std::string path;  // under res/
+    int width = 0;
+    int height = 0;
+    bool clear = false;                // image: fully transparent
+    std::string textureName;           // sheet: texture file beside the list
+    std::vector<std::string> frames;   // sheet: frame names
+    int milliseconds = 0;              // sound
+    std::string source;                // font: file to copy
+    int line = 0;
+};
+
+// Reads the asset list. Lines: a kind and its fields, separated by spaces;
+// fields with spaces in double quotes; "#" starts a comment line.
+//   device <folder> <scale>
+//   image <path> <width> <height> [clear]
+//   sheet <list path> <texture name> <frame width> <frame height> <frame name>...
+//         (a name "Pattern-%d.png:1-98" stands for the numbers 1 to 98)
+//   sound <path> <milliseconds>
+//   font <path> <source file>
+// A path with "{D}" is repeated for every device folder, its sizes scaled
+// by the folder's scale; other sizes are taken as they are.
+bool readAssetList(const std::string& text, std::vector<AssetEntry>& entries, std::string& error);
+
+}  // namespace assets

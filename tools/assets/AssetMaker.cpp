@@ -1,0 +1,173 @@
+#include "AssetMaker.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Value.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace assets {
+namespace {
+
+struct Colour {
+    unsigned char r, g, b;
+};
+
+// A stable colour per name, so that pictures can be told apart.
+Colour colourOf(const std::string& name) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return Colour{static_cast<unsigned char>(64 + (hash & 0x7F)), static_cast<unsigned char>(64 + ((hash >> 8) & 0x7F)),
+                  static_cast<unsigned char>(64 + ((hash >> 16) & 0x7F))};
+}
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A filled box with a darker border and a lighter diagonal.
+void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, int h, const std::string& name,
+           bool clear) {
+    const Colour c = colourOf(name);
+    const int border = std::max(1, std::min(w, h) / 20);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &rgba[(static_cast<size_t>(y0 + y) * stride + (x0 + x)) * 4];
+            if (clear) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+                continue;
+            }
+            const bool edge = x < border || y < border || x >= w - border || y >= h - border;
+            const bool diagonal = std::abs(x * h - y * w) < border * std::max(w, h);
+            const int shade = edge ? -48 : (diagonal ? 40 : 0);
+            p[0] = static_cast<unsigned char>(std::clamp(c.r + shade, 0, 255));
+            p[1] = static_cast<unsigned char>(std::clamp(c.g + shade, 0, 255));
+            p[2] = static_cast<unsigned char>(std::clamp(c.b + shade, 0, 255));
+            p[3] = 255;
+        }
+    }
+}
+
+bool writePicture(const std::vector<unsigned char>& rgba, int width, int height, const std::string& path) {
+    engine::Image* image = new engine::Image();
+    const bool ok = image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height) &&
+                    image->saveToFile(path);
+    image->release();
+    return ok;
+}
+
+void putLE(std::vector<unsigned char>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+std::string rectText(int x, int y, int w, int h) {
+    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) +
+           "}}";
+}
+
+std::string sizeText(int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; }
+
+}  // namespace
+
+AssetMaker::AssetMaker(std::string outputRoot) : root_(std::move(outputRoot)) {
+    if (!root_.empty() && root_.back() != '/') root_ += '/';
+}
+
+std::string AssetMaker::target(const std::string& path) const {
+    const std::string full = root_ + path;
+    engine::FileUtils::getInstance()->createDirectory(folderOf(full));
+    return full;
+}
+
+bool AssetMaker::make(const AssetEntry& entry) {
+    switch (entry.kind) {
+    case AssetEntry::Kind::IMAGE: return makeImage(entry);
+    case AssetEntry::Kind::SHEET: return makeSheet(entry);
+    case AssetEntry::Kind::SOUND: return makeSound(entry);
+    case AssetEntry::Kind::FONT: return copyFont(entry);
+    }
+    return false;
+}
+
+bool AssetMaker::makeImage(const AssetEntry& entry) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(entry.width) * entry.height * 4);
+    paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.clear);
+    return writePicture(rgba, entry.width, entry.height, target(entry.path));
+}
+
+bool AssetMaker::makeSheet(const AssetEntry& entry) {
+    const int count = static_cast<int>(entry.frames.size());
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
+    const int rows = (count + columns - 1) / columns;
+    const int pad = 2;
+    const int width = columns * (entry.width + pad);
+    const int height = rows * (entry.height + pad);
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4, 0);
+    engine::ValueMap frames;
+    for (int i = 0; i < count; ++i) {
+        const int x = (i % columns) * (entry.width + pad);
+        const int y = (i / columns) * (entry.height + pad);
+        paint(rgba, width, x, y, entry.width, entry.height, entry.frames[i], false);
+        engine::ValueMap frame;
+        frame["frame"] = rectText(x, y, entry.width, entry.height);
+        frame["offset"] = "{0,0}";
+        frame["rotated"] = false;
+        frame["sourceColorRect"] = rectText(0, 0, entry.width, entry.height);
+        frame["sourceSize"] = sizeText(entry.width, entry.height);
+        frames[entry.frames[i]] = engine::Value(std::move(frame));
+    }
+    engine::ValueMap metadata;
+    metadata["format"] = 2;
+    metadata["textureFileName"] = entry.textureName;
+    metadata["realTextureFileName"] = entry.textureName;
+    metadata["size"] = sizeText(width, height);
+    engine::ValueMap sheet;
+    sheet["frames"] = engine::Value(std::move(frames));
+    sheet["metadata"] = engine::Value(std::move(metadata));
+    const std::string listPath = target(entry.path);
+    return writePicture(rgba, width, height, folderOf(listPath) + entry.textureName) &&
+           engine::FileUtils::getInstance()->writeValueMapToFile(sheet, listPath);
+}
+
+bool AssetMaker::makeSound(const AssetEntry& entry) {
+    // 16-bit mono PCM at 22050 Hz, all silence.
+    const uint32_t rate = 22050;
+    const uint32_t samples = static_cast<uint32_t>(static_cast<uint64_t>(rate) * entry.milliseconds / 1000);
+    const uint32_t dataBytes = samples * 2;
+    std::vector<unsigned char> wav;
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    putLE(wav, 36 + dataBytes, 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putLE(wav, 16, 4);
+    putLE(wav, 1, 2);         // PCM
+    putLE(wav, 1, 2);         // mono
+    putLE(wav, rate, 4);
+    putLE(wav, rate * 2, 4);  // bytes a second
+    putLE(wav, 2, 2);         // bytes a frame
+    putLE(wav, 16, 2);        // bits a sample
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    putLE(wav, dataBytes, 4);
+    wav.resize(wav.size() + dataBytes, 0);
+    return engine::FileUtils::getInstance()->writeDataToFile(wav.data(), wav.size(), target(entry.path));
+}
+
+bool AssetMaker::copyFont(const AssetEntry& entry) {
+    std::string contents;
+    if (!engine::FileUtils::getInstance()->readFile(entry.source, contents) || contents.empty()) {
+        engine::log("assets: font source %s missing (is its Debian package installed?)", entry.source.c_str());
+        return false;
+    }
+    return engine::FileUtils::getInstance()->writeStringToFile(contents, target(entry.path));
+}
+
+}  // namespace assets

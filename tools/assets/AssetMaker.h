@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AssetList.h"
+
+#include <string>
+
+namespace assets {
+
+// Writes placeholder assets below one output folder (the build's res/):
+// pictures of distinct colours, sprite sheets with their property lists,
+// silent sounds and copied fonts.
+class AssetMaker {
+public:
+    explicit AssetMaker(std::string outputRoot);
+
+    bool make(const AssetEntry& entry);
+
+private:
+    bool makeImage(const AssetEntry& entry);
+    bool makeSheet(const AssetEntry& entry);
+    bool makeSound(const AssetEntry& entry);
+    bool copyFont(const AssetEntry& entry);
+    std::string target(const std::string& path) const;
+
+    std::string root_;
+};
+
+}  // namespace assets
