@@ -32,7 +32,8 @@ std::string HostServices::defaultWritableFolder() {
     return "/tmp/zevolant-" + std::to_string(getuid()) + "/";
 }
 
-HostServices::HostServices(int frameWidth, int frameHeight) : writableFolder_(defaultWritableFolder()) {
+HostServices::HostServices(int frameWidth, int frameHeight, const std::string& writableFolder)
+    : writableFolder_(writableFolder.empty() ? defaultWritableFolder() : withSlash(writableFolder)) {
     javaPart_ = std::make_unique<platform::DesktopJavaPart>(platform::DesktopJavaPart::Options{writableFolder_});
     CrashlyticsManager::init();
     zv::AppInfo::getInstance()->setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));

@@ -12,7 +12,8 @@ namespace desktop {
 // logs. Lives for the run of the host.
 class HostServices {
 public:
-    HostServices(int frameWidth, int frameHeight);
+    // An empty writable folder means defaultWritableFolder().
+    HostServices(int frameWidth, int frameHeight, const std::string& writableFolder = std::string());
     ~HostServices();
     HostServices(const HostServices&) = delete;
     HostServices& operator=(const HostServices&) = delete;

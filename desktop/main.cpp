@@ -1,41 +1,57 @@
+#include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
-struct Options {
-    int frameWidth = 1080;
-    int frameHeight = 1920;
-    int frames = 10;
-};
-
-bool parseSize(const char* text, int& width, int& height) {
-    return std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+// The frame loop on the wall clock: one frame per interval, each with the
+// time that really passed, until the frame count is reached or the engine
+// asks to end.
+void runFrames(const host::HostOptions& options) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setVisibleSize(engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
+    if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
+    using Clock = std::chrono::steady_clock;
+    const double intervalSeconds = director->getAnimationInterval();
+    const auto interval = std::chrono::duration<double>(intervalSeconds);
+    const int frames = options.framesToRun(intervalSeconds);
+    auto last = Clock::now();
+    for (int frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
+        std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(interval));
+        const auto now = Clock::now();
+        director->mainLoop(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    engine::log("zevolant desktop host ran %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--frame-size" && value && parseSize(value, options.frameWidth, options.frameHeight)) {
-            ++i;
-        } else if (arg == "--frames" && value) {
-            options.frames = std::atoi(value);
-            ++i;
-        } else {
-            engine::log("unknown or incomplete option: %s", arg.c_str());
-            return 2;
-        }
+    host::HostOptions options;
+    std::string error;
+    if (!host::parseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), host::hostUsage(argv[0]).c_str());
+        return 2;
     }
+    if (options.helpRequested) {
+        std::printf("%s", host::hostUsage(argv[0]).c_str());
+        return 0;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRootPath(options.resourceRoot.empty() ? std::string(ZV_BUILD_DIR) + "/" : options.resourceRoot);
+
     engine::log("zevolant desktop host starting, frame %dx%d", options.frameWidth, options.frameHeight);
-    desktop::HostServices services(options.frameWidth, options.frameHeight);
+    desktop::HostServices services(options.frameWidth, options.frameHeight, options.writablePath);
+    files->setWritablePath(services.writableFolder());
+    runFrames(options);
     return 0;
 }

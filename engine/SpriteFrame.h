@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/Rect.h"
 #include "engine/Ref.h"
 
 #include <string>

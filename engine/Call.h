@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/InstantAction.h"
+
+#include <functional>
+
+namespace engine {
+
+// Calls a function.
+class Call : public InstantAction {
+public:
+    static Call* create(std::function<void()> function);
+
+    Call* clone() const override;
+    Call* reverse() const override;
+
+protected:
+    void execute() override;
+
+private:
+    std::function<void()> function_;
+};
+
+}  // namespace engine

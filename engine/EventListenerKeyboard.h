@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/EventListener.h"
+#include "engine/KeyCode.h"
+
+#include <functional>
+
+namespace engine {
+
+// Receives key presses and releases.
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+
+    bool checkAvailable() const override { return onKeyPressed || onKeyReleased; }
+
+    static const char* const kListenerId;
+
+private:
+    EventListenerKeyboard();
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/FadeTo.h"
+
+namespace engine {
+
+// Fades the node in to full opacity.
+class FadeIn : public FadeTo {
+public:
+    static FadeIn* create(float duration);
+
+    FadeIn* clone() const override;
+    FadeTo* reverse() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/FiniteTimeAction.h"
+
+namespace engine {
+
+FiniteTimeAction* FiniteTimeAction::reverse() const { return static_cast<FiniteTimeAction*>(Action::reverse()); }
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/Hide.h"
+
+#include "engine/Show.h"
+#include "engine/Create.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+Hide* Hide::create() {
+    auto* action = new (std::nothrow) Hide();
+    return finishCreate(action, action != nullptr);
+}
+
+Hide* Hide::clone() const { return create(); }
+
+InstantAction* Hide::reverse() const { return Show::create(); }
+
+void Hide::execute() {
+    if (target_) target_->setVisible(false);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/InstantAction.h"
+#include "engine/Vec2.h"
+
+namespace engine {
+
+// Puts the node at a position.
+class Place : public InstantAction {
+public:
+    static Place* create(const Vec2& position);
+
+    Place* clone() const override;
+
+protected:
+    void execute() override;
+
+private:
+    Vec2 position_;
+};
+
+}  // namespace engine

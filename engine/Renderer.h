@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/DrawCommand.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Collects the draw commands of a frame and hands them over in drawing
+// order: by global Z, and in emission (tree) order within one global Z.
+// This renderer only counts and keeps them; a drawing renderer overrides
+// process().
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    void beginFrame();
+    void addCommand(const DrawCommand& command);
+    // Sorts the frame's commands and calls process().
+    void render();
+
+    // Commands of the last rendered frame, in drawing order.
+    const std::vector<DrawCommand>& lastFrameCommands() const { return lastFrame_; }
+    size_t lastFrameCommandCount() const { return lastFrame_.size(); }
+    uint64_t totalCommandCount() const { return totalCommands_; }
+    uint64_t framesRendered() const { return frames_; }
+
+protected:
+    virtual void process(const std::vector<DrawCommand>& commands);
+
+private:
+    std::vector<DrawCommand> pending_;
+    std::vector<DrawCommand> lastFrame_;
+    uint64_t totalCommands_ = 0;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "support/EngineHarness.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventKeyboard.h"
+#include "engine/EventTouch.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
+#include "engine/Touch.h"
+
+#include <cmath>
+#include <thread>
+
+namespace testing_support {
+
+EngineHarness::EngineHarness(const engine::Size& visibleSize) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::Clock::useVirtualClock();
+    director->setVisibleSize(visibleSize);
+    // Files and settings of each test live in its own fresh folder; pictures,
+    // fonts and sounds come from the generated assets of the build.
+    engine::FileUtils::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    engine::FileUtils::getInstance()->setWritablePath(writablePath());
+    engine::FileUtils::getInstance()->setResourceRootPath(std::string(ZV_BUILD_DIR) + "/");
+    scene_ = engine::Scene::create();
+    scene_->retain();
+    director->runWithScene(scene_);
+}
+
+EngineHarness::~EngineHarness() {
+    for (auto& [id, touch] : touches_) touch->release();
+    touches_.clear();
+    engine::Director::getInstance()->reset();
+    scene_->release();
+    engine::AutoreleasePool::getInstance().clear();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::AudioEngine::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+}
+
+engine::Director& EngineHarness::director() const { return *engine::Director::getInstance(); }
+
+engine::Scene* EngineHarness::scene() const { return scene_; }
+
+void EngineHarness::step(double dt) {
+    director().mainLoop(dt);
+    elapsed_ += dt;
+}
+
+void EngineHarness::advance(double seconds) {
+    if (!(seconds > 0)) return;
+    const double exact = seconds / kFrame;
+    const double nearest = std::round(exact);
+    const bool whole = std::fabs(exact - nearest) < 1e-6;
+    const long count = static_cast<long>(whole ? nearest : std::floor(exact));
+    for (long i = 0; i < count; ++i) step(kFrame);
+    if (!whole) {
+        const double rest = seconds - static_cast<double>(count) * kFrame;
+        if (rest > 0) step(rest);
+    }
+}
+
+void EngineHarness::frames(int count) {
+    for (int i = 0; i < count; ++i) step(kFrame);
+}
+
+void EngineHarness::pump() { director().pumpMainThreadQueue(); }
+
+void EngineHarness::touch(engine::EventTouch::Phase phase, const engine::Vec2& point, int id) {
+    engine::Touch*& finger = touches_[id];
+    if (!finger) {
+        finger = engine::Touch::create(id, point);
+        finger->retain();
+    } else if (phase == engine::EventTouch::Phase::Began) {
+        finger->restart(point);
+    } else {
+        finger->moveTo(point);
+    }
+    engine::EventTouch event(phase, {finger});
+    director().getEventDispatcher()->dispatchEvent(&event);
+}
+
+void EngineHarness::touchBegan(const engine::Vec2& point, int id) {
+    touch(engine::EventTouch::Phase::Began, point, id);
+}
+
+void EngineHarness::touchMoved(const engine::Vec2& point, int id) {
+    touch(engine::EventTouch::Phase::Moved, point, id);
+}
+
+void EngineHarness::touchEnded(const engine::Vec2& point, int id) {
+    touch(engine::EventTouch::Phase::Ended, point, id);
+}
+
+void EngineHarness::touchCancelled(const engine::Vec2& point, int id) {
+    touch(engine::EventTouch::Phase::Cancelled, point, id);
+}
+
+void EngineHarness::tap(const engine::Vec2& point, int id) {
+    touchBegan(point, id);
+    touchEnded(point, id);
+}
+
+void EngineHarness::keyPressed(engine::KeyCode code) {
+    engine::EventKeyboard event(code, true);
+    director().getEventDispatcher()->dispatchEvent(&event);
+}
+
+void EngineHarness::keyReleased(engine::KeyCode code) {
+    engine::EventKeyboard event(code, false);
+    director().getEventDispatcher()->dispatchEvent(&event);
+}
+
+void EngineHarness::key(engine::KeyCode code) {
+    keyPressed(code);
+    keyReleased(code);
+}
+
+bool EngineHarness::waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds realTimeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + realTimeLimit;
+    while (true) {
+        pump();
+        if (predicate()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return predicate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace testing_support

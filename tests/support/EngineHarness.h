@@ -1,0 +1,81 @@
+#pragma once
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include "engine/EventTouch.h"
+#include "engine/KeyCode.h"
+#include "engine/Size.h"
+#include "engine/Vec2.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine {
+class Director;
+class Scene;
+class Touch;
+}  // namespace engine
+
+namespace testing_support {
+
+// A fresh engine for one test: virtual clock at its fixed epoch, the chosen
+// visible size, a running empty scene, a fresh temporary writable folder and
+// a captured engine log. The engine is reset again when the harness goes.
+// Frames are stepped only by the test.
+class EngineHarness {
+public:
+    static constexpr double kFrame = 1.0 / 60;
+
+    explicit EngineHarness(const engine::Size& visibleSize = engine::Size(1080, 1920));
+    virtual ~EngineHarness();
+    EngineHarness(const EngineHarness&) = delete;
+    EngineHarness& operator=(const EngineHarness&) = delete;
+
+    engine::Director& director() const;
+    engine::Scene* scene() const;
+    const std::string& writablePath() const { return tempDir_.path(); }
+    const LogCapture& log() const { return log_; }
+    LogCapture& log() { return log_; }
+
+    // One frame of dt seconds.
+    void step(double dt = kFrame);
+    // Frames of 1/60 s covering `seconds`; a remainder that is not a whole
+    // frame runs as one shorter last frame.
+    void advance(double seconds);
+    void frames(int count);
+    // Runs the main-thread queue without time passing.
+    void pump();
+    // Virtual seconds stepped since set-up.
+    double elapsed() const { return elapsed_; }
+
+    // Touches at points in design coordinates; `id` tells fingers apart.
+    void touch(engine::EventTouch::Phase phase, const engine::Vec2& point, int id = 0);
+    void touchBegan(const engine::Vec2& point, int id = 0);
+    void touchMoved(const engine::Vec2& point, int id = 0);
+    void touchEnded(const engine::Vec2& point, int id = 0);
+    void touchCancelled(const engine::Vec2& point, int id = 0);
+    // Began and ended at one point, in the same frame.
+    void tap(const engine::Vec2& point, int id = 0);
+    void keyPressed(engine::KeyCode code);
+    void keyReleased(engine::KeyCode code);
+    // Pressed, then released.
+    void key(engine::KeyCode code);
+
+    // Pumps the main-thread queue until the predicate holds or the real
+    // time limit passes; returns the predicate's last answer. Virtual time
+    // does not move, so no game timer fires while background threads work.
+    bool waitFor(const std::function<bool()>& predicate,
+                 std::chrono::milliseconds realTimeLimit = std::chrono::milliseconds(5000));
+
+private:
+    TempDir tempDir_;
+    LogCapture log_;
+    engine::Scene* scene_ = nullptr;
+    std::map<int, engine::Touch*> touches_;
+    double elapsed_ = 0;
+};
+
+}  // namespace testing_support
