@@ -92,14 +92,15 @@ class GameServer:
             answer = scripted(script, answer, entry["target"])
         if answer.delay:
             await asyncio.sleep(answer.delay)
+        named = "" if entry["target"] == request.path else " " + entry["target"]
         if answer.drop:
             entry["status"] = "dropped"
-            log.info("%s %s %s -> dropped", request.method, request.path, entry["target"])
+            log.info("%s %s%s -> dropped", request.method, request.path, named)
             if request.transport is not None:
                 request.transport.abort()
             raise asyncio.CancelledError()
         entry["status"] = answer.status
-        log.info("%s %s %s -> %d", request.method, request.path, entry["target"], answer.status)
+        log.info("%s %s%s -> %d", request.method, request.path, named, answer.status)
         if answer.raw is not None:
             response = web.Response(status=answer.status, text=answer.raw, content_type="text/plain")
         else:
