@@ -1,5 +1,6 @@
 #include "api/Api.h"
 
+#include "core/AsyncTools.h"
 #include "core/Lib.h"
 #include "core/LogScrubber.h"
 #include "core/ZVLog.h"
@@ -30,17 +31,6 @@ std::string replyLogText(const std::string& method, const ApiDocument& reply) {
     }
     return LogScrubber::scrub(JSONStringify(reply));
 }
-
-// Stand-in for the wait join until the shared one is available.
-struct AsyncTools {
-    static Callback createWaitCallback(const Callback& cb, int n) {
-        auto count = std::make_shared<int>(0);
-        return [cb, n, count](void*) {
-            if (*count >= n) return;
-            if (++*count == n && cb) cb(nullptr);
-        };
-    }
-};
 
 }  // namespace
 
