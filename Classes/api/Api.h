@@ -54,7 +54,8 @@ public:
 
     // A foreground call: `onResult` gets the reply's "result" (sharing the
     // reply's document); a failure or a reply without "result" calls
-    // `onFail` (may be empty) and the fail listener.
+    // `onFail` (may be empty) and the fail listener. A service under which no
+    // client is registered gets a log line and `onFail` only, no request.
     void call(const std::string& service, const std::string& method, const ApiObject& args,
               const ApiCallback& onResult, const Callback& onFail);
     // A background call: not counted as busy, never reported to the fail
