@@ -84,8 +84,7 @@ bool Scale9Sprite::initWithSpriteFrameName(const std::string& frameName, const R
 }
 
 void Scale9Sprite::adoptPicture(const Size& preferred) {
-    adopting_ = false;
-    originalSize_ = getContentSize();
+    --adopting_;
     if (preferredSizeSet_) Node::setContentSize(preferred);
 }
 
@@ -95,27 +94,29 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
         return;
     }
     const Size preferred = getContentSize();
-    adopting_ = true;
+    ++adopting_;
     Sprite::setSpriteFrame(frame);
+    originalSize_ = frame->getOriginalSize();
     adoptPicture(preferred);
 }
 
 void Scale9Sprite::setTexture(const std::string& filename) {
     const Size preferred = getContentSize();
-    adopting_ = true;
+    ++adopting_;
     Sprite::setTexture(filename);
     adoptPicture(preferred);
 }
 
 void Scale9Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     const Size preferred = getContentSize();
-    adopting_ = true;
+    ++adopting_;
     Sprite::setTextureRect(rect, rotated, untrimmedSize);
+    originalSize_ = untrimmedSize;
     adoptPicture(preferred);
 }
 
 void Scale9Sprite::setContentSize(const Size& size) {
-    if (!adopting_) preferredSizeSet_ = true;
+    if (adopting_ == 0) preferredSizeSet_ = true;
     Node::setContentSize(size);
 }
 

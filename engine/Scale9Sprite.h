@@ -90,14 +90,14 @@ protected:
     Scale9Sprite() = default;
 
 private:
-    // After the sprite took a new picture: its size becomes the original
-    // size, and a preferred size that was set comes back.
+    // After the sprite took a new picture: a preferred size that was set
+    // comes back.
     void adoptPicture(const Size& preferred);
 
     Rect capInsets_;
     Size originalSize_;
     bool preferredSizeSet_ = false;
-    bool adopting_ = false;
+    int adopting_ = 0;  // inside the sprite's own picture changes
     RenderingType renderingType_ = RenderingType::SLICE;
     State state_ = State::NORMAL;
 };
