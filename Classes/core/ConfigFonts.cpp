@@ -2,8 +2,7 @@
 
 #include "core/ZVLog.h"
 
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/Sprite.h"
 
 #include <cmath>
 
@@ -16,14 +15,15 @@ using engine::Size;
 constexpr Color4B kNone(0, 0, 0, 0);
 constexpr Size kNoOffset(0, 0);
 
-// Height of a picture found through the search paths; 0 when it is missing.
+// Height of a sprite of a picture found through the search paths; 0 when
+// it is missing. The sprite goes with the autorelease pool.
 float pictureHeight(const char* name) {
-    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(name);
-    if (!texture) {
+    engine::Sprite* sprite = engine::Sprite::create(name);
+    if (!sprite) {
         ZV_LOG("--- fonts: picture %s not found, its fonts get size 0", name);
         return 0;
     }
-    return texture->getContentSize().height;
+    return sprite->getContentSize().height;
 }
 
 // A fraction of a picture's height, cut toward zero.

@@ -1,5 +1,10 @@
 #include "screens/FontConfigTTF.h"
 
+#include "core/ZVLog.h"
+
+#include "engine/Label.h"
+#include "engine/TTFConfig.h"
+
 namespace zv {
 
 FontConfigTTF::FontConfigTTF(const std::string& fontPath_, int fontSize_, const engine::Color4B& textColor_,
@@ -23,7 +28,17 @@ bool FontConfigTTF::operator==(const FontConfigTTF& other) const {
            outlineColor == other.outlineColor && outlineSize == other.outlineSize;
 }
 
-// PENDING-LABEL: replaced once the engine's label node is available.
-void FontConfigTTF::configureLabel(engine::Label*) const {}
+void FontConfigTTF::configureLabel(engine::Label* label) const {
+    if (!label) {
+        ZV_LOG("--- fonts: no label to style with %s", fontPath.c_str());
+        return;
+    }
+    // Everything but the file and the size at the engine's defaults; the
+    // outline comes from the style below, not from the font set-up.
+    label->setTTFConfig(engine::TTFConfig(fontPath, static_cast<float>(fontSize)));
+    label->setTextColor(textColor);
+    if (outlineEnabled) label->enableOutline(outlineColor, outlineSize);
+    if (shadowEnabled) label->enableShadow(shadowColor, shadowOffset, 0);
+}
 
 }  // namespace zv
