@@ -19,6 +19,8 @@ class ScreenState;
 class Transition {
 public:
     Transition() = default;
+    // Virtual: the table keeps hand-built kinds through this base.
+    virtual ~Transition() = default;
     Transition(const Transition&) = delete;
     Transition& operator=(const Transition&) = delete;
 

@@ -18,7 +18,7 @@ class Transition : public zv::Transition {
 public:
     Transition() = default;
     // Frees every command (each with its state), then the destination.
-    ~Transition();
+    ~Transition() override;
 
     // The old screen slides out to the left and is removed while the new
     // one, added on the right, slides into its main placement.
