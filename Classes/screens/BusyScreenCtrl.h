@@ -1,0 +1,30 @@
+#pragma once
+
+namespace zv {
+
+class AppScreen;
+class BusyScreenView;
+
+// Shows and hides the busy overlay over whatever screen is current. Flows
+// show it while the player waits for the server and hide it when the answer
+// or the failure comes. Main thread only.
+class BusyScreenCtrl {
+public:
+    // The root screen the overlay goes on and the view it shows; until then
+    // show and hide do nothing.
+    void bind(AppScreen* screen, BusyScreenView* view);
+
+    // Grows the hourglass in from nothing and dims the screen; nothing while
+    // the overlay is on screen or still leaving it.
+    void show();
+    // Shrinks and fades the overlay away, then takes it off the screen.
+    void hide();
+    // True from show until the exit has ended.
+    bool isShowing() const;
+
+private:
+    AppScreen* screen = nullptr;
+    BusyScreenView* view = nullptr;
+};
+
+}  // namespace zv

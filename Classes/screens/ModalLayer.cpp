@@ -1,0 +1,23 @@
+#include "screens/ModalLayer.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/LayerColor.h"
+
+namespace zv {
+
+engine::LayerColor* createModalLayer(const engine::Color4B& color) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size& size = director->getVisibleSize();
+    engine::LayerColor* layer = engine::LayerColor::create(color, size.width, size.height);
+    if (!layer) return nullptr;
+    layer->setPosition(0, 0);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+    return layer;
+}
+
+}  // namespace zv
