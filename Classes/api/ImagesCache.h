@@ -3,15 +3,12 @@
 #include "api/Downloader.h"
 #include "api/ImagesProtector.h"
 #include "core/Callback.h"
+#include "engine/Image.h"
 #include "engine/Ref.h"
 
 #include <map>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Image;
-}
 
 namespace zv::newclass {
 

@@ -56,12 +56,6 @@ protected:
     bool finished(const Outcome& outcome) {
         return waitFor([&] { return outcome.done + outcome.failed > 0; }, std::chrono::seconds(30));
     }
-
-    // Every reply has been handed to the main thread and run.
-    void settle() {
-        ASSERT_TRUE(waitForQuiet());
-        pump();
-    }
 };
 
 TEST(DownloaderBatchSizeTest, FollowsTheTimeABatchTook) {

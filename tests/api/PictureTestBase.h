@@ -36,6 +36,12 @@ protected:
         return urls;
     }
 
+    // Every reply has been handed to the main thread and run.
+    void settle() {
+        ASSERT_TRUE(waitForQuiet());
+        pump();
+    }
+
     static TestReply picture(const std::vector<unsigned char>& bytes, const std::string& type = "image/jpeg") {
         TestReply reply(200, std::string(bytes.begin(), bytes.end()));
         reply.contentType = type;
