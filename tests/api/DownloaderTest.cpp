@@ -358,7 +358,8 @@ TEST_F(DownloaderTest, LowerLevelsServeItemsThatFailed) {
 
 TEST_F(DownloaderTest, SavesIntoTheWritableFolderOrItsSubFolder) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string bytes("\x89PNG\r\n\x1a\n binary \0 body", 24);
+    static const char raw[] = "\x89PNG\r\n\x1a\n binary \0 body";
+    const std::string bytes(raw, sizeof raw - 1);
     TestReply reply(200, bytes);
     reply.contentType = "image/png";
     server.reply("/pictures/iphone6/q1.png", reply);
