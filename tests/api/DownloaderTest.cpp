@@ -392,6 +392,7 @@ TEST_F(DownloaderTest, AnItemThatCannotBeSavedFails) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     server.reply("/pictures/q1.png", TestReply(200, "picture"));
     server.reply("/pictures/", TestReply(200, "a folder listing"));
+    server.reply("/", TestReply(200, "the site"));
     struct Case {
         std::string name;
         std::string folder;
@@ -401,8 +402,10 @@ TEST_F(DownloaderTest, AnItemThatCannotBeSavedFails) {
     const std::vector<Case> cases = {
         {"missing sub-folder", "missing", server.url("/pictures/q1.png"), "--- cannot save"},
         {"no file name", "", server.url("/pictures/"), "no usable file name"},
-        // libcurl asks for "/pictures/"; the name taken from the URL is ".".
+        // libcurl asks for "/pictures/" and "/"; the names taken from the
+        // URLs are "." and "..".
         {"dot", "", server.url("/pictures/."), "no usable file name"},
+        {"dot dot", "", server.url("/pictures/.."), "no usable file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
