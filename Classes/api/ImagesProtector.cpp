@@ -3,6 +3,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
@@ -90,7 +91,9 @@ void ImagesProtector::protectAndCacheImagesFromDisk(const std::vector<std::strin
 void ImagesProtector::protectCachedSpriteFrameName(const std::string& name) {
     if (isProtected(name)) return;
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (frame) hold(name, frame);
+    if (!frame) return;
+    // The sprite keeps the frame, and so its texture, alive.
+    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame)) hold(name, sprite);
 }
 
 void ImagesProtector::unprotectCachedImage(const std::string& name) {

@@ -12,7 +12,8 @@ class Ref;
 namespace zv {
 
 // Pins pictures in the engine's texture and sprite-frame caches: it holds
-// one reference to a sprite frame (which holds its texture) under a name,
+// one reference to a sprite frame (which holds its texture), or to a sprite
+// of a sheet's frame, under a name,
 // so the purge of unused cache entries after each transition leaves them in
 // place until they are released here. The first picture pinned under a name
 // stays until that name is released. Main thread only.
