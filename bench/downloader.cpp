@@ -3,7 +3,8 @@
 // each request on a connection and thread of its own, replies on the main
 // thread) against the curl tool fetching the same URLs with
 // --parallel --parallel-max 22 (which keeps its connections), in one run, in
-// alternating rounds. Prints both wall times and their ratio.
+// alternating rounds. Prints both wall times and their ratio, and for
+// reference curl's time when it too opens a connection per picture.
 
 #include "api/Downloader.h"
 #include "api/HttpClient.h"
@@ -126,10 +127,14 @@ int main() {
 
     // Warm-up of both.
     const long long expected = static_cast<long long>(picture.size()) * kPictures;
-    bool ok = downloaderRound(urls) == expected && curlRound(command);
+    // The same with a new connection for every picture, as the game's
+    // client makes: shows what the connection reuse is worth.
+    const std::string closingCommand = command + " --header 'Connection: close'";
+    bool ok = downloaderRound(urls) == expected && curlRound(command) && curlRound(closingCommand);
 
     Clock::duration downloaderTime{};
     Clock::duration curlTime{};
+    Clock::duration closingTime{};
     for (int round = 0; round < kRounds && ok; ++round) {
         auto start = Clock::now();
         ok = downloaderRound(urls) == expected;
@@ -137,6 +142,9 @@ int main() {
         start = Clock::now();
         ok = ok && curlRound(command);
         curlTime += Clock::now() - start;
+        start = Clock::now();
+        ok = ok && curlRound(closingCommand);
+        closingTime += Clock::now() - start;
     }
 
     HttpClient::destroyInstance();
@@ -156,8 +164,12 @@ int main() {
     std::printf("%d pictures of %zu bytes, loopback HTTPS, %d alternating rounds (mean wall time)\n", kPictures,
                 picture.size(), kRounds);
     std::printf("  Downloader (batches from 22, adapted):     %8.1f ms\n", downloaderSeconds * 1000);
+    const double closingSeconds = std::chrono::duration<double>(closingTime).count() / kRounds;
     std::printf("  curl --parallel --parallel-max 22:         %8.1f ms\n", curlSeconds * 1000);
+    std::printf("  the same, a new connection per picture:    %8.1f ms\n", closingSeconds * 1000);
     std::printf("  ratio Downloader / curl: %.2f (target at most 1.5)\n",
                 curlSeconds > 0 ? downloaderSeconds / curlSeconds : 0.0);
+    std::printf("  ratio Downloader / curl with a new connection per picture: %.2f\n",
+                closingSeconds > 0 ? downloaderSeconds / closingSeconds : 0.0);
     return 0;
 }
