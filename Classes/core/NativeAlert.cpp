@@ -6,9 +6,10 @@
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"
+#include "screens/AppScreen.h"
+#include "screens/AppScreenCtrl.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -36,25 +37,9 @@ std::unordered_map<std::string, Waiting>& alertTable() {
     return table;
 }
 
-// The lock may be installed on the main thread while a request locks from
-// another one.
-std::mutex& lockMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<const NativeAlert::ScreenLock>& installedLock() {
-    static std::shared_ptr<const NativeAlert::ScreenLock> lock;
-    return lock;
-}
-
+// The root screen's input lock.
 void setScreenLocked(bool locked) {
-    std::shared_ptr<const NativeAlert::ScreenLock> lock;
-    {
-        std::lock_guard<std::mutex> guard(lockMutex());
-        lock = installedLock();
-    }
-    if (lock) (*lock)(locked);
+    if (AppScreen* screen = AppScreenCtrl::getInstance()->get()) screen->getLockScreen().setLocked(locked);
 }
 
 struct Request {
@@ -137,12 +122,6 @@ void NativeAlert::alertDidDismiss(std::string alertId, int buttonCode) {
     const AlertCallback callback = found->second.callback;
     callback(tag, buttonTypeOf(buttonCode));
     table.erase(alertId);
-}
-
-void NativeAlert::setScreenLock(ScreenLock lock) {
-    auto shared = lock ? std::make_shared<const ScreenLock>(std::move(lock)) : nullptr;
-    std::lock_guard<std::mutex> guard(lockMutex());
-    installedLock() = std::move(shared);
 }
 
 void NativeAlert::installJavaCallback() {

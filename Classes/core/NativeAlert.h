@@ -5,16 +5,14 @@
 
 namespace zv {
 
-// The platform's own alert dialogs, shown by the app's Java part. The whole
-// screen is locked from the request until the player answers (or the alert
-// is dismissed), and the answer's button code becomes a ButtonType handed to
+// The platform's own alert dialogs, shown by the app's Java part. The root
+// screen's input is locked from the request until the player answers (or
+// the alert is dismissed), and the answer's button code becomes a ButtonType handed to
 // the caller's callback with the caller's tag.
 class NativeAlert {
 public:
     enum ButtonType : int { Positive = 1, Negative = -1, Neutral = 0 };
     using AlertCallback = std::function<void(int tag, ButtonType button)>;
-    // Locks (true) or unlocks (false) every touch of the game's screen.
-    using ScreenLock = std::function<void(bool locked)>;
 
     // Any thread. `button1` is the negative, `button2` the positive and
     // `button3` the neutral button; an empty text leaves the button out.
@@ -31,9 +29,6 @@ public:
     // Main thread: the Java part's answer to alert `alertId`.
     static void alertDidDismiss(std::string alertId, int buttonCode);
 
-    // The screen's touch lock; the root screen installs it. Without one,
-    // alerts lock nothing.
-    static void setScreenLock(ScreenLock lock);
     // Routes the Java part's "alertDidDismiss" to alertDidDismiss (launch).
     static void installJavaCallback();
     // The button type of a dialog button code: -1 positive, -2 negative,

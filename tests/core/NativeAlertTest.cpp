@@ -1,7 +1,10 @@
 #include "core/NativeAlert.h"
 
+#include "engine/Scene.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
+#include "screens/AppScreen.h"
+#include "screens/AppScreenCtrl.h"
 #include "support/EngineFixture.h"
 #include "support/FakeJava.h"
 
@@ -29,21 +32,21 @@ struct Answer {
 
 void PrintTo(const Answer& answer, std::ostream* out) { *out << "{tag " << answer.tag << ", button " << answer.button << "}"; }
 
-// A Java part whose alerts get the ids "alert-1", "alert-2", ... and a
-// screen lock that records its changes.
+// A Java part whose alerts get the ids "<test>-1", "<test>-2", ... and the
+// root screen in the running scene.
 class NativeAlertTest : public testing_support::EngineFixture {
 protected:
     NativeAlertTest() {
-        NativeAlert::setScreenLock([this](bool value) {
-            locked = value;
-            lockChanges.push_back(value);
-        });
+        scene()->addChild(zv::AppScreenCtrl::getInstance()->get());
         NativeAlert::installJavaCallback();
     }
     ~NativeAlertTest() override {
-        NativeAlert::setScreenLock(nullptr);
         platform::clearJavaCallbackHandlers();
+        zv::AppScreenCtrl::resetForTesting();
     }
+
+    static zv::LockScreenCtrl& lock() { return zv::AppScreenCtrl::getInstance()->get()->getLockScreen(); }
+    static bool locked() { return lock().isLocked(); }
 
     // Ids are unique across the suite: the alert table lives for the process.
     void answerAlerts() {
@@ -66,15 +69,13 @@ protected:
 
     FakeJava java;
     int shown = 0;
-    bool locked = false;
-    std::vector<bool> lockChanges;
     std::vector<Answer> answers;
 };
 
 TEST_F(NativeAlertTest, ScreenLockedFromTheRequestAndJavaAskedOneFrameLaterOnTheMainThread) {
     answerAlerts();
     NativeAlert::showWithCallback("Title", "Message", "No", "Yes", "", 7, recorder());
-    EXPECT_TRUE(locked);
+    EXPECT_TRUE(locked());
     EXPECT_EQ(java.count("showNativeAlert"), 0u);
 
     step();
@@ -86,13 +87,13 @@ TEST_F(NativeAlertTest, ScreenLockedFromTheRequestAndJavaAskedOneFrameLaterOnThe
                                                      JavaValue::string("No"), JavaValue::string("Yes"),
                                                      JavaValue::string("")}));
     EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
-    EXPECT_TRUE(locked);
+    EXPECT_TRUE(locked());
     EXPECT_TRUE(answers.empty());
 
     advance(3.0);
-    EXPECT_TRUE(locked) << "the lock holds until the answer";
+    EXPECT_TRUE(locked()) << "the lock holds until the answer";
     playerAnswers(1, -1);
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked());
     EXPECT_EQ(answers, (std::vector<Answer>{{7, NativeAlert::Positive}}));
     EXPECT_TRUE(log().contains("NativeAlert::showWithCallback 1"));
     EXPECT_TRUE(log().contains("NativeAlert::showWithCallback 2"));
@@ -129,10 +130,10 @@ TEST_F(NativeAlertTest, OneButtonAlertOnlyUnlocksWhenAnswered) {
     EXPECT_EQ(calls[0].args[2], JavaValue::string("Ok"));
     EXPECT_EQ(calls[0].args[3], JavaValue::string(""));
     EXPECT_EQ(calls[0].args[4], JavaValue::string(""));
-    ASSERT_TRUE(locked);
+    ASSERT_TRUE(locked());
 
     playerAnswers(1, -1);
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked());
     EXPECT_TRUE(log().contains("nativeAlert alertDidDismiss NO CALLBACK"));
     EXPECT_TRUE(answers.empty());
 }
@@ -145,14 +146,14 @@ TEST_F(NativeAlertTest, UnknownOrRepeatedIdOnlyUnlocks) {
     ASSERT_EQ(answers.size(), 1u);
 
     log().clear();
-    locked = true;
+    lock().setLocked(true);
     playerAnswers(1, -1);  // the same answer again
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked());
     EXPECT_TRUE(log().contains("nativeAlert alertDidDismiss NO CALLBACK"));
 
-    locked = true;
+    lock().setLocked(true);
     platform::alertDidDismiss(JavaValue::string("never-shown"), -2);
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked());
     EXPECT_EQ(answers.size(), 1u);
 }
 
@@ -160,26 +161,25 @@ TEST_F(NativeAlertTest, DismissUnlocksAndRunsNoCallback) {
     answerAlerts();
     NativeAlert::showWithCallback("T", "M", "No", "Yes", "", 5, recorder());
     frames(2);
-    ASSERT_TRUE(locked);
+    ASSERT_TRUE(locked());
     NativeAlert::dismiss();
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked());
     EXPECT_EQ(java.count("dismissNativeAlert"), 1u);
     EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(NativeAlertTest, DismissWithoutTheJavaMethodStillUnlocks) {
     NativeAlert::showWithCallback("T", "M", "No", "Yes", "", 5, recorder());
-    locked = true;
+    lock().setLocked(true);
     NativeAlert::dismiss();
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked());
 }
 
 TEST_F(NativeAlertTest, WithoutTheJavaPartTheScreenIsUnlockedAndLogged) {
     NativeAlert::showWithCallback("T", "M", "No", "Yes", "", 9, recorder());
-    EXPECT_TRUE(locked);
+    EXPECT_TRUE(locked());
     frames(2);
-    EXPECT_FALSE(locked);
-    EXPECT_EQ(lockChanges, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(locked());
     EXPECT_TRUE(log().contains("the alert could not be shown"));
     EXPECT_TRUE(answers.empty());
 }
@@ -189,7 +189,7 @@ TEST_F(NativeAlertTest, AFailingJavaCallUnlocksAndMakesNoEntry) {
     NativeAlert::showWithCallback("T", "M", "No", "Yes", "", 9, recorder());
     frames(2);
     EXPECT_EQ(java.count("showNativeAlert"), 1u);
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked());
     EXPECT_TRUE(log().contains("the alert could not be shown"));
 }
 
@@ -197,7 +197,7 @@ TEST_F(NativeAlertTest, RequestFromAnotherThreadLocksThereAndAsksJavaOnTheMainTh
     answerAlerts();
     std::thread worker([this] { NativeAlert::showWithCallback("T", "M", "", "Ok", "", 1, recorder()); });
     worker.join();
-    EXPECT_TRUE(locked);
+    EXPECT_TRUE(locked());
     frames(2);
     const auto calls = java.calls("showNativeAlert");
     ASSERT_EQ(calls.size(), 1u);
@@ -211,7 +211,7 @@ TEST_F(NativeAlertTest, OverlappingAlertsShareOneLock) {
     frames(2);
     ASSERT_EQ(java.count("showNativeAlert"), 2u);
     playerAnswers(2, -1);
-    EXPECT_FALSE(locked) << "the lock is one flag, not a count";
+    EXPECT_FALSE(locked()) << "the lock is one flag, not a count";
     EXPECT_EQ(answers, (std::vector<Answer>{{2, NativeAlert::Positive}}));
     playerAnswers(1, -2);
     EXPECT_EQ(answers.back(), (Answer{1, NativeAlert::Negative}));

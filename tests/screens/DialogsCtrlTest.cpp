@@ -3,7 +3,11 @@
 #include "core/NativeFeedback.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
+#include "screens/AppScreen.h"
+#include "screens/AppScreenCtrl.h"
 #include "support/EngineFixture.h"
+
+#include "engine/Scene.h"
 #include "support/FakeJava.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +30,7 @@ constexpr const char* kShowSignature =
 class DialogsCtrlTest : public testing_support::EngineFixture {
 protected:
     DialogsCtrlTest() {
-        NativeAlert::setScreenLock([this](bool value) { locked = value; });
+        scene()->addChild(zv::AppScreenCtrl::getInstance()->get());
         NativeAlert::installJavaCallback();
         zv::NativeFeedback::installJavaCallback();
         java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kShowSignature,
@@ -35,8 +39,8 @@ protected:
     }
     ~DialogsCtrlTest() override {
         zv::NativeFeedback::showFeedbackDialog(nullptr);
-        NativeAlert::setScreenLock(nullptr);
         platform::clearJavaCallbackHandlers();
+        zv::AppScreenCtrl::resetForTesting();
     }
 
     std::string alertId(int number) const {
@@ -56,18 +60,19 @@ protected:
 
     testing_support::FakeJava java;
     DialogsCtrl dialogs;
+    static bool locked() { return zv::AppScreenCtrl::getInstance()->get()->getLockScreen().isLocked(); }
+
     int shown = 0;
-    bool locked = false;
     std::vector<std::pair<int, NativeAlert::ButtonType>> answers;
 };
 
 TEST_F(DialogsCtrlTest, MessageBoxTakesTheMessageFirstAndTheTitleSecond) {
     dialogs.showMessageBox("Check your e-mail", "Coming Soon!");
-    EXPECT_TRUE(locked);
+    EXPECT_TRUE(locked());
     frames(2);
     EXPECT_EQ(lastAlert(), (std::vector<std::string>{"Coming Soon!", "Check your e-mail", "Ok", "", ""}));
     platform::alertDidDismiss(JavaValue::string(alertId(1)), -2);
-    EXPECT_FALSE(locked);
+    EXPECT_FALSE(locked());
     EXPECT_TRUE(answers.empty());
 }
 
@@ -84,9 +89,9 @@ TEST_F(DialogsCtrlTest, YesNoBoxReportsTheButtonWithTag404) {
         frames(2);
         EXPECT_EQ(lastAlert(),
                   (std::vector<std::string>{"Rate us", "Do you like the game?", "No, thanks", "Ok, sure", ""}));
-        EXPECT_TRUE(locked);
+        EXPECT_TRUE(locked());
         platform::alertDidDismiss(JavaValue::string(alertId(++number)), c.buttonCode);
-        EXPECT_FALSE(locked);
+        EXPECT_FALSE(locked());
         ASSERT_EQ(answers.size(), static_cast<size_t>(number));
         EXPECT_EQ(answers.back(), std::make_pair(404, c.expected));
     }
