@@ -26,3 +26,12 @@ endif()
 if(ZV_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The loopback HTTPS server of the HTTP tests and benchmark: cpp-httplib,
+# whose pkg-config file sets its TLS and compression switches, and OpenSSL
+# for the throwaway certificates.
+if(ZV_BUILD_TESTS OR ZV_BUILD_BENCH)
+  find_package(OpenSSL REQUIRED)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()

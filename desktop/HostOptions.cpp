@@ -72,6 +72,18 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             if (!needValue()) return false;
             options.resourceRoot = value;
             ++i;
+        } else if (arg == "--server") {
+            if (!needValue()) return false;
+            if (!*value || std::strchr(value, '/') || std::strchr(value, ' ')) {
+                error = "bad server address \"" + std::string(value) + "\" (expected HOST or HOST:PORT)";
+                return false;
+            }
+            options.serverAddress = value;
+            ++i;
+        } else if (arg == "--ca-file") {
+            if (!needValue()) return false;
+            options.caFile = value;
+            ++i;
         } else if (arg == "--frames") {
             if (!needValue()) return false;
             int frames = 0;
@@ -103,12 +115,15 @@ std::string hostUsage(const char* program) {
     text += program ? program : "zevolant";
     text +=
         " [--frame-size WxH] [--writable DIR] [--resources DIR] [--frames N | --seconds S] [--headless]\n"
+        "                [--server HOST[:PORT]] [--ca-file FILE]\n"
         "  --frame-size WxH  frame in pixels (default 1080x1920)\n"
         "  --writable DIR    the app's writable folder\n"
         "  --resources DIR   the folder that holds res/\n"
         "  --frames N        frames to run\n"
         "  --seconds S       seconds to run (when --frames is not given)\n"
-        "  --headless        no window (the only mode)\n";
+        "  --headless        no window (the only mode)\n"
+        "  --server ADDRESS  store ADDRESS as the game server, load its services and open a session\n"
+        "  --ca-file FILE    trust the certificate authority in FILE for the game server\n";
     return text;
 }
 

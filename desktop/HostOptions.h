@@ -15,6 +15,11 @@ struct HostOptions {
     // How long to run: frames when given, else seconds, else kDefaultFrames.
     int frames = -1;
     double seconds = 0;
+    // The game server ("host" or "host:port"). When given, the host stores it
+    // as the game's server address setting and opens a session there.
+    std::string serverAddress;
+    // CA bundle the HTTP client trusts instead of the system's store.
+    std::string caFile;
     // Without a window; the only mode so far.
     bool headless = true;
     bool helpRequested = false;

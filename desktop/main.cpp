@@ -1,5 +1,6 @@
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
+#include "desktop/ServerCheck.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     engine::log("zevolant desktop host starting, frame %dx%d", options.frameWidth, options.frameHeight);
     desktop::HostServices services(options.frameWidth, options.frameHeight, options.writablePath);
     files->setWritablePath(services.writableFolder());
+    if (const int code = desktop::ServerCheck::runIfAsked(options)) return code;
     runFrames(options);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
 #include "engine/EventDispatcher.h"
+#include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
@@ -139,6 +140,25 @@ void Director::purgeCachedData() {
     for (const auto& [id, hook] : hooks) hook();
 }
 
+Size Director::getWinSize() const { return glView_ ? glView_->getDesignResolutionSize() : visibleSize_; }
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == glView_) {
+        updateFromOpenGLView();
+        return;
+    }
+    if (view) view->retain();
+    if (glView_) glView_->release();
+    glView_ = view;
+    updateFromOpenGLView();
+}
+
+void Director::updateFromOpenGLView() {
+    if (!glView_) return;
+    visibleSize_ = glView_->getVisibleSize();
+    visibleOrigin_ = glView_->getVisibleOrigin();
+}
+
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0) animationInterval_ = seconds;
 }
@@ -188,6 +208,10 @@ void Director::reset() {
     AutoreleasePool::getInstance().clear();
     mainThreadQueue_.clear();
 
+    if (glView_) {
+        glView_->release();
+        glView_ = nullptr;
+    }
     visibleSize_ = kDefaultVisibleSize;
     visibleOrigin_ = Vec2();
     animationInterval_ = 1.0 / 60;

@@ -14,6 +14,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -60,12 +61,22 @@ public:
     void removePurgeCachedDataHook(int id);
     void purgeCachedData();
 
+    // The visible size and origin follow the attached view; without one
+    // (or until the view changes again) they are as set here.
     void setVisibleSize(const Size& size) { visibleSize_ = size; }
     const Size& getVisibleSize() const { return visibleSize_; }
     void setVisibleOrigin(const Vec2& origin) { visibleOrigin_ = origin; }
     const Vec2& getVisibleOrigin() const { return visibleOrigin_; }
     // The design size; the visible size until a view is attached.
-    Size getWinSize() const { return visibleSize_; }
+    Size getWinSize() const;
+
+    // The view the game draws into, retained. Attaching it, and every later
+    // change of its frame size or design resolution, sets the visible size
+    // and origin from it. Null detaches the view and keeps the last values.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return glView_; }
+    // Called by the attached view when its sizes change.
+    void updateFromOpenGLView();
 
     // The host's frame interval (1/60 s unless set).
     void setAnimationInterval(double seconds);
@@ -93,7 +104,8 @@ public:
     // Back to a fresh engine: the running scene leaves (with clean-up), and
     // new scheduler, action manager, event dispatcher and renderer replace
     // the old; the main-thread queue is emptied; the loop runs again; size,
-    // interval and counters return to their defaults. Purge hooks stay:
+    // interval and counters return to their defaults and the view is
+    // detached. Purge hooks stay:
     // they belong to process-wide caches.
     void reset();
 
@@ -113,6 +125,7 @@ private:
     bool endRequested_ = false;
     bool inFrame_ = false;
 
+    GLView* glView_ = nullptr;
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
 

@@ -1,5 +1,6 @@
 #include "engine/GLView.h"
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -56,6 +57,12 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
 }
 
 void GLView::updateDesignResolution() {
+    computeDesignResolution();
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() == this) director->updateFromOpenGLView();
+}
+
+void GLView::computeDesignResolution() {
     const float fw = frameSize_.width;
     const float fh = frameSize_.height;
     if (policy_ == ResolutionPolicy::UNKNOWN || fw <= 0 || fh <= 0) {

@@ -33,7 +33,8 @@ enum class Projection { TWO_D, THREE_D };
 // The view the game draws into: the frame (the window or screen, in
 // pixels), its safe area (in frame pixels), and the design resolution with
 // its policy, from which the visible size and origin (design coordinates)
-// and the scales follow.
+// and the scales follow. The director's view (Director::setOpenGLView)
+// hands every change of the visible size and origin on to the director.
 class GLView : public Ref {
 public:
     static GLView* create(const std::string& viewName);
@@ -73,7 +74,9 @@ protected:
     GLView() = default;
 
 private:
+    // Recomputes the fit and tells the director when this is its view.
     void updateDesignResolution();
+    void computeDesignResolution();
 
     std::string viewName_;
     Size frameSize_;

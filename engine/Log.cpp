@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -13,6 +14,8 @@ void writeToStderr(const std::string& line) {
 struct LogState {
     std::mutex mutex;
     LogSink sink = writeToStderr;
+    // Read without the lock so that a silenced log costs no formatting.
+    std::atomic<bool> hasSink{true};
 };
 
 LogState& state() {
@@ -26,6 +29,7 @@ LogSink setLogSink(LogSink sink) {
     std::lock_guard<std::mutex> lock(state().mutex);
     LogSink previous = std::move(state().sink);
     state().sink = std::move(sink);
+    state().hasSink = static_cast<bool>(state().sink);
     return previous;
 }
 
@@ -55,9 +59,15 @@ std::string format(const char* fmt, ...) {
     return text;
 }
 
-void logv(const char* fmt, va_list args) { logLine(formatv(fmt, args)); }
+bool isLogEnabled() { return state().hasSink.load(std::memory_order_relaxed); }
+
+void logv(const char* fmt, va_list args) {
+    if (!isLogEnabled()) return;
+    logLine(formatv(fmt, args));
+}
 
 void log(const char* fmt, ...) {
+    if (!isLogEnabled()) return;
     va_list args;
     va_start(args, fmt);
     logv(fmt, args);

@@ -15,6 +15,9 @@ LogSink setLogSink(LogSink sink);
 // Restores the default standard-error sink.
 void resetLogSink();
 
+// False while the sink is null: callers may skip building a line.
+bool isLogEnabled();
+
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logv(const char* format, va_list args);
 // Writes an already formatted line.

@@ -1,6 +1,7 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -8,6 +9,11 @@ void Renderer::beginFrame() { pending_.clear(); }
 
 void Renderer::addCommand(const DrawCommand& command) {
     pending_.push_back(command);
+    pending_.back().sequence = pending_.size() - 1;
+}
+
+void Renderer::addCommand(DrawCommand&& command) {
+    pending_.push_back(std::move(command));
     pending_.back().sequence = pending_.size() - 1;
 }
 

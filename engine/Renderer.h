@@ -17,6 +17,7 @@ public:
 
     void beginFrame();
     void addCommand(const DrawCommand& command);
+    void addCommand(DrawCommand&& command);
     // Sorts the frame's commands and calls process().
     void render();
 

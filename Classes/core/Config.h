@@ -2,6 +2,7 @@
 
 #include "core/DeviceInfo.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -14,6 +15,13 @@ public:
 
     const std::string& getDeviceType() const { return deviceType_; }
     void setDeviceType(const std::string& type) { deviceType_ = type; }
+
+    // HTTP time-outs in seconds, given to the HTTP client at launch: to
+    // connect, and for a whole transfer.
+    int32_t connectTimeout = 10;
+    int32_t readTimeout = 20;
+    // Tries of a server call or a batch download, the first one included.
+    int32_t requestTries = 5;
 
     // Whether the server address in use is the default one; analytics are
     // sent only then. Set at launch.

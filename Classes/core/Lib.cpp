@@ -2,6 +2,10 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/encodings.h>
@@ -201,6 +205,28 @@ double Lib::getRandomWithProbabilities(const std::vector<double>& probabilities,
 }
 
 uint64_t Lib::getTimestampInMillis() { return engine::Clock::nowMillis(); }
+
+void Lib::setGlobalZOrderRecursive(engine::Node* node, float z) {
+    if (!node) return;
+    node->setGlobalZOrder(z);
+    for (engine::Node* child : node->getChildren()) setGlobalZOrderRecursive(child, z + 1);
+}
+
+void Lib::loadIntoSpriteFrameCache(const std::string& path) {
+    engine::Sprite* sprite = engine::Sprite::create(path);
+    if (!sprite) {
+        engine::log("Lib::loadIntoSpriteFrameCache: no picture %s", path.c_str());
+        return;
+    }
+    const engine::Size& size = sprite->getContentSize();
+    engine::SpriteFrame* frame =
+        engine::SpriteFrame::createWithTexture(sprite->getTexture(), engine::Rect(0, 0, size.width, size.height));
+    if (frame) engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, path);
+}
+
+void Lib::loadIntoSpriteFrameCache(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) loadIntoSpriteFrameCache(path);
+}
 
 bool Lib::isEmailValid(const std::string& text) {
     if (text.empty()) return false;

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Node;
+}
+
 namespace zv {
 
 // Small shared tools: the game's random numbers, time stamps, input rules for
@@ -50,6 +54,16 @@ public:
 
     // Milliseconds since the Unix epoch, from the engine clock.
     static uint64_t getTimestampInMillis();
+
+    // Gives the node the global Z order z, its children z + 1, their children
+    // z + 2, and so on down the tree. A null node is ignored.
+    static void setGlobalZOrderRecursive(engine::Node* node, float z);
+    // Registers the whole picture at `path` as a sprite frame named `path` in
+    // the engine's sprite-frame cache. A picture that cannot be had is
+    // skipped with a log line.
+    static void loadIntoSpriteFrameCache(const std::string& path);
+    // The same for each path, in order.
+    static void loadIntoSpriteFrameCache(const std::vector<std::string>& paths);
 
     // Not empty, an "@", a last "." at least two places after the first "@",
     // and something after that ".".

@@ -67,11 +67,24 @@ TEST_F(CrashLogAllocationTest, CrashLogFormatsWithOneAllocation) {
 }
 
 TEST_F(CrashLogAllocationTest, LogStepAllocatesOncePerHalf) {
+    size_t engineLines = 0;
+    engine::setLogSink([&engineLines](const std::string&) { ++engineLines; });
     allocations = 0;
     counting = true;
     ZV_LOG("--- reply: %s", text.c_str());
     counting = false;
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(engineLines, 1u);
     EXPECT_EQ(allocations, 2u);
+    EXPECT_GT(received, text.size());
+}
+
+TEST_F(CrashLogAllocationTest, SilencedEngineLogFormatsNothing) {
+    allocations = 0;
+    counting = true;
+    ZV_LOG("--- reply: %s", text.c_str());
+    counting = false;
+    EXPECT_EQ(allocations, 1u);
     EXPECT_GT(received, text.size());
 }
 

@@ -1,6 +1,12 @@
 #include "core/Lib.h"
 
 #include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
 #include <rapidjson/document.h>
@@ -395,6 +401,53 @@ TEST_F(LibTest, Unquote) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(zv::JSONUnquote(c.text), c.expected);
     }
+}
+
+// ---- node helpers -----------------------------------------------------------
+
+class LibNodeTest : public testing_support::EngineFixture {};
+
+TEST_F(LibNodeTest, GlobalZOrderGrowsByOneDownTheTree) {
+    engine::Node* root = engine::Node::create();
+    engine::Node* child = engine::Node::create();
+    engine::Node* sibling = engine::Node::create();
+    engine::Node* grandchild = engine::Node::create();
+    root->addChild(child);
+    root->addChild(sibling);
+    child->addChild(grandchild);
+    Lib::setGlobalZOrderRecursive(root, 5);
+    EXPECT_FLOAT_EQ(root->getGlobalZOrder(), 5);
+    EXPECT_FLOAT_EQ(child->getGlobalZOrder(), 6);
+    EXPECT_FLOAT_EQ(sibling->getGlobalZOrder(), 6);
+    EXPECT_FLOAT_EQ(grandchild->getGlobalZOrder(), 7);
+    Lib::setGlobalZOrderRecursive(child, -1.5f);
+    EXPECT_FLOAT_EQ(child->getGlobalZOrder(), -1.5f);
+    EXPECT_FLOAT_EQ(grandchild->getGlobalZOrder(), -0.5f);
+    EXPECT_FLOAT_EQ(root->getGlobalZOrder(), 5);
+    Lib::setGlobalZOrderRecursive(nullptr, 1);  // ignored
+}
+
+TEST_F(LibNodeTest, WholePicturesBecomeSpriteFramesNamedByTheirPaths) {
+    engine::FileUtils::getInstance()->setSearchPaths({"res/iphone6plus/"});
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    Lib::loadIntoSpriteFrameCache(std::string("common-images/fb-logo.png"));
+    engine::SpriteFrame* logo = cache->getSpriteFrameByName("common-images/fb-logo.png");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getRect(), engine::Rect(0, 0, 90, 90));
+    EXPECT_EQ(logo->getTexture()->getPixelsWide(), 90);
+
+    Lib::loadIntoSpriteFrameCache(std::vector<std::string>{"question-screen/ans-button.png",
+                                                           "common-images/hs-button.png"});
+    ASSERT_NE(cache->getSpriteFrameByName("question-screen/ans-button.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("question-screen/ans-button.png")->getRect(), engine::Rect(0, 0, 500, 170));
+    ASSERT_NE(cache->getSpriteFrameByName("common-images/hs-button.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("common-images/hs-button.png")->getOriginalSize(), engine::Size(620, 150));
+
+    log().clear();
+    const size_t before = cache->getSpriteFrameCount();
+    Lib::loadIntoSpriteFrameCache(std::string("common-images/no-such-picture.png"));
+    EXPECT_EQ(cache->getSpriteFrameCount(), before);
+    EXPECT_TRUE(log().contains("no-such-picture.png"));
 }
 
 }  // namespace

@@ -28,13 +28,15 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     host::HostOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--frame-size", "1440x2560", "--writable", "/tmp/w", "--resources", "/opt/app", "--seconds",
-                       "2.5", "--headless"},
+                       "2.5", "--headless", "--server", "127.0.0.1:18443", "--ca-file", "/tmp/ca.pem"},
                       options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 1440);
     EXPECT_EQ(options.frameHeight, 2560);
     EXPECT_EQ(options.writablePath, "/tmp/w");
     EXPECT_EQ(options.resourceRoot, "/opt/app");
+    EXPECT_EQ(options.serverAddress, "127.0.0.1:18443");
+    EXPECT_EQ(options.caFile, "/tmp/ca.pem");
     EXPECT_EQ(options.framesToRun(1.0 / 60), 150);
 
     ASSERT_TRUE(parse({"--frames", "0", "--seconds", "9"}, options, error));
@@ -52,7 +54,8 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
         {"--frame-size", "10x-5"},  {"--frame-size", "12x34x"}, {"--frame-size", "axb"},
         {"--frames", "-1"},         {"--frames", "3.5"},        {"--seconds", "0"},
         {"--seconds", "soon"},      {"--seconds", "inf"},       {"--writable"},
-        {"--bogus"},
+        {"--bogus"},                {"--server"},               {"--server", ""},
+        {"--server", "https://x"},  {"--server", "a b"},        {"--ca-file"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));

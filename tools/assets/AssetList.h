@@ -8,13 +8,14 @@ namespace assets {
 // One line of the asset list, with "{D}" already replaced by a device
 // folder and the sizes scaled for it.
 struct AssetEntry {
-    enum class Kind { IMAGE, SHEET, SOUND, FONT };
+    enum class Kind { IMAGE, SHEET, SOUND, FONT, BMFONT };
     Kind kind = Kind::IMAGE;
     std::string path;  // under res/
     int width = 0;
     int height = 0;
     bool clear = false;                // image: fully transparent
-    std::string textureName;           // sheet: texture file beside the list
+    std::string textureName;           // sheet, bitmap font: texture file beside the list
+    int fontSize = 0;                  // bitmap font: size in pixels
     std::vector<std::string> frames;   // sheet: frame names
     int milliseconds = 0;              // sound
     std::string source;                // font: file to copy
@@ -29,6 +30,7 @@ struct AssetEntry {
 //         (a name "Pattern-%d.png:1-98" stands for the numbers 1 to 98)
 //   sound <path> <milliseconds>
 //   font <path> <source file>
+//   bmfont <.fnt path> <page name> <size>  (printable ASCII, AngelCode text format)
 // A path with "{D}" is repeated for every device folder, its sizes scaled
 // by the folder's scale; other sizes are taken as they are.
 bool readAssetList(const std::string& text, std::vector<AssetEntry>& entries, std::string& error);

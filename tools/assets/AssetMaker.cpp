@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +96,7 @@ bool AssetMaker::make(const AssetEntry& entry) {
     case AssetEntry::Kind::SHEET: return makeSheet(entry);
     case AssetEntry::Kind::SOUND: return makeSound(entry);
     case AssetEntry::Kind::FONT: return copyFont(entry);
+    case AssetEntry::Kind::BMFONT: return makeBitmapFont(entry);
     }
     return false;
 }
@@ -168,6 +170,64 @@ bool AssetMaker::copyFont(const AssetEntry& entry) {
         return false;
     }
     return engine::FileUtils::getInstance()->writeStringToFile(contents, target(entry.path));
+}
+
+// Printable ASCII in boxes on one page: capitals and digits stand the full
+// cap height on the baseline, small letters are shorter, a few dip below;
+// widths vary by character. "A" and "V" carry a kerning pair.
+bool AssetMaker::makeBitmapFont(const AssetEntry& entry) {
+    const int size = entry.fontSize;
+    const int lineHeight = (size * 5 + 2) / 4;
+    const int base = size;
+    const int columns = 16;
+    const int pad = 2;
+    const int cell = size + pad;
+    const int first = 32;
+    const int last = 126;
+    const int rows = (last - first + columns) / columns;
+    const int pageWidth = columns * cell;
+    const int pageHeight = rows * cell;
+    std::vector<unsigned char> rgba(static_cast<size_t>(pageWidth) * pageHeight * 4, 0);
+    std::string chars;
+    int count = 0;
+    for (int c = first; c <= last; ++c) {
+        const int index = c - first;
+        const int x = (index % columns) * cell;
+        const int y = (index / columns) * cell;
+        int width = 0;
+        int height = 0;
+        int yOffset = 0;
+        int advance = size / 3;
+        if (c != ' ') {
+            const bool small = c >= 'a' && c <= 'z';
+            const bool descends = c == 'g' || c == 'j' || c == 'p' || c == 'q' || c == 'y';
+            width = std::max(2, size / 2 + (c % 5) * size / 16);
+            height = small ? (size * 11) / 20 : (size * 3) / 4;
+            if (descends) height += size / 5;
+            yOffset = base - (small ? (size * 11) / 20 : (size * 3) / 4);
+            advance = width + 2;
+            paint(rgba, pageWidth, x, y, width, height, std::string(1, static_cast<char>(c)), false);
+        }
+        chars += "char id=" + std::to_string(c) + " x=" + std::to_string(x) + " y=" + std::to_string(y) +
+                 " width=" + std::to_string(width) + " height=" + std::to_string(height) +
+                 " xoffset=1 yoffset=" + std::to_string(yOffset) + " xadvance=" + std::to_string(advance) +
+                 " page=0 chnl=15\n";
+        ++count;
+    }
+    std::string face = baseName(entry.path);
+    face = face.substr(0, face.rfind('.'));
+    std::string text = "info face=\"" + face + "\" size=" + std::to_string(size) +
+                       " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 "
+                       "spacing=1,1\n";
+    text += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(base) +
+            " scaleW=" + std::to_string(pageWidth) + " scaleH=" + std::to_string(pageHeight) + " pages=1 packed=0\n";
+    text += "page id=0 file=\"" + entry.textureName + "\"\n";
+    text += "chars count=" + std::to_string(count) + "\n" + chars;
+    text += "kernings count=1\n";
+    text += "kerning first=65 second=86 amount=-" + std::to_string(std::max(1, size / 10)) + "\n";
+    const std::string fntPath = target(entry.path);
+    return writePicture(rgba, pageWidth, pageHeight, folderOf(fntPath) + entry.textureName) &&
+           engine::FileUtils::getInstance()->writeStringToFile(text, fntPath);
 }
 
 }  // namespace assets

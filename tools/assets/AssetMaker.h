@@ -8,7 +8,7 @@ namespace assets {
 
 // Writes placeholder assets below one output folder (the build's res/):
 // pictures of distinct colours, sprite sheets with their property lists,
-// silent sounds and copied fonts.
+// silent sounds, copied fonts and bitmap fonts.
 class AssetMaker {
 public:
     explicit AssetMaker(std::string outputRoot);
@@ -20,6 +20,7 @@ private:
     bool makeSheet(const AssetEntry& entry);
     bool makeSound(const AssetEntry& entry);
     bool copyFont(const AssetEntry& entry);
+    bool makeBitmapFont(const AssetEntry& entry);
     std::string target(const std::string& path) const;
 
     std::string root_;

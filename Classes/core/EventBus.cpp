@@ -1,0 +1,231 @@
+#include "core/EventBus.h"
+
+#include "core/LogScrubber.h"
+#include "core/UniqueId.h"
+#include "core/ZVLog.h"
+
+#include <exception>
+#include <utility>
+
+namespace zv {
+
+std::atomic<EventBus*> EventBus::instance_{nullptr};
+
+EventBus* EventBus::instance() {
+    EventBus* bus = instance_.load(std::memory_order_acquire);
+    if (bus) return bus;
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
+    bus = instance_.load(std::memory_order_acquire);
+    if (!bus) {
+        bus = new EventBus();
+        instance_.store(bus, std::memory_order_release);
+    }
+    return bus;
+}
+
+void EventBus::destroyInstance() {
+    delete instance_.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+void EventBus::resetForTesting() {
+    destroyInstance();
+    resetUniqueIdForTesting();
+}
+
+EventBus::EventBus() {
+    workers.reserve(poolSize);
+    try {
+        for (uint64_t i = 0; i < poolSize; ++i) workers.emplace_back([this] { workerLoop(); });
+    } catch (...) {
+        // Threads already started must not outlive the failed bus.
+        stopWorkers();
+        throw;
+    }
+}
+
+EventBus::~EventBus() { stopWorkers(); }
+
+void EventBus::stopWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        stopping = true;
+    }
+    queueCondition.notify_all();
+    for (std::thread& worker : workers) {
+        if (worker.joinable()) worker.join();
+    }
+    workers.clear();
+    std::deque<std::shared_ptr<EventSequence>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        dropped.swap(queue);
+    }
+}
+
+int64_t EventBus::subscribe(const std::string& name, Handler handler) {
+    const int64_t id = getUniqueId();
+    append(name, std::make_shared<Observer>(id, std::move(handler)));
+    return id;
+}
+
+void EventBus::subscribe(const std::string& name, Handler handler, int64_t id) {
+    append(name, std::make_shared<Observer>(id, std::move(handler)));
+}
+
+void EventBus::subscribe(const std::string& name, std::shared_ptr<Observer> observer) {
+    append(name, std::move(observer));
+}
+
+void EventBus::append(const std::string& name, std::shared_ptr<Observer> observer) {
+    std::lock_guard<std::mutex> lock(observersMutex);
+    ObserverListPtr& list = observers[name];
+    auto grown = list ? std::make_shared<ObserverList>(*list) : std::make_shared<ObserverList>();
+    grown->push_back(std::move(observer));
+    list = std::move(grown);
+}
+
+bool EventBus::unsubscribe(int64_t id, const std::string& name) {
+    ZV_LOG("--- unsubscribe: %ld ->%s<-", static_cast<long>(id), name.c_str());
+    ObserverListPtr previous;  // released after the lock
+    std::lock_guard<std::mutex> lock(observersMutex);
+    auto found = observers.find(name);
+    if (found == observers.end()) return false;
+    ObserverListPtr& list = found->second;
+    if (!list) return true;
+    auto kept = std::make_shared<ObserverList>();
+    kept->reserve(list->size());
+    for (const auto& observer : *list) {
+        if (observer->id != id) kept->push_back(observer);
+    }
+    if (kept->size() != list->size()) {
+        previous = std::move(list);
+        list = std::move(kept);
+    }
+    return true;
+}
+
+size_t EventBus::subscriberCount(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(observersMutex);
+    auto found = observers.find(name);
+    return found == observers.end() || !found->second ? 0 : found->second->size();
+}
+
+void EventBus::dispatch(const Event& event) {
+    ObserverListPtr list;
+    {
+        std::lock_guard<std::mutex> lock(observersMutex);
+        auto found = observers.find(event.getName());
+        if (found == observers.end()) return;
+        list = found->second;
+    }
+    if (!list) return;
+    for (const auto& observer : *list) {
+        try {
+            observer->handler(event);
+        } catch (const std::exception& error) {
+            ZV_LOG("--- a handler of event '%s' failed: %s", event.getName().c_str(), error.what());
+            throw;
+        } catch (...) {
+            ZV_LOG("--- a handler of event '%s' failed", event.getName().c_str());
+            throw;
+        }
+    }
+}
+
+void EventBus::publish(const std::string& name) {
+    ZV_LOG("--- publishing sync event '%s'", name.c_str());
+    // Lives on this thread's stack for the length of the dispatch.
+    const SyncEvent event(Event::BorrowedName{name});
+    dispatch(event);
+}
+
+void EventBus::publish(const std::string& name, const ApiObject& data) {
+    ZV_LOG("--- publishing sync event '%s'", name.c_str());
+    const SyncEvent event(Event::BorrowedName{name}, data);
+    dispatch(event);
+}
+
+void EventBus::publish(const std::string& name, const std::string& json) {
+    // Payloads may carry a session or a token: the log gets them masked.
+    ZV_LOG("--- publishing sync event '%s' ->%s<-", name.c_str(), LogScrubber::scrub(json).c_str());
+    ApiObject data;
+    data.parseJSON(json);
+    const SyncEvent event(Event::BorrowedName{name}, data);
+    dispatch(event);
+}
+
+void EventBus::publish_async_event(const std::string& name) {
+    ZV_LOG("--- publishing async event '%s'", name.c_str());
+    _publish(std::make_shared<AsyncEvent>(name, this));
+}
+
+void EventBus::publish_async_event(const std::string& name, const ApiObject& data) {
+    ZV_LOG("--- publishing async event '%s'", name.c_str());
+    _publish(std::make_shared<AsyncEvent>(name, data, this));
+}
+
+void EventBus::publish_blocking_event(const std::string& name, const std::string& replyName) {
+    publish_blocking_event(name, replyName, ApiObject());
+}
+
+void EventBus::publish_blocking_event(const std::string& name, const std::string& replyName,
+                                      const ApiObject& data) {
+    ZV_LOG("--- publishing blocking event '%s'", name.c_str());
+    auto event = std::make_shared<BlockingEvent>(name, replyName, data);
+    const int64_t replyId = getUniqueId();
+    subscribe(
+        replyName,
+        [this, request = *event, replyId](const Event&) {
+            request.release();
+            unsubscribe(replyId, request.getReplyName());
+        },
+        replyId);
+    try {
+        _publish(event);
+    } catch (...) {
+        // Nobody waits any more: the reply must not find a stale handler.
+        unsubscribe(replyId, replyName);
+        throw;
+    }
+}
+
+void EventBus::sequence(std::function<void()> task) {
+    enqueue(std::make_shared<EventSequence>(std::move(task)));
+}
+
+void EventBus::subscribe_js(JsHook hook) {
+    std::lock_guard<std::mutex> lock(jsHookMutex);
+    jsHook = std::move(hook);
+}
+
+void EventBus::enqueue(std::shared_ptr<EventSequence> sequence) {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        queue.push_back(std::move(sequence));
+    }
+    queueCondition.notify_one();
+}
+
+void EventBus::workerLoop() {
+    for (;;) {
+        std::shared_ptr<EventSequence> next;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex);
+            queueCondition.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            next = std::move(queue.front());
+            queue.pop_front();
+        }
+        // A failing task must not end the worker (nor the process).
+        try {
+            next->task();
+        } catch (const std::exception& error) {
+            ZV_LOG("--- a queued task failed: %s", error.what());
+        } catch (...) {
+            ZV_LOG("--- a queued task failed");
+        }
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "core/SyncEvent.h"
+
+namespace zv {
+
+SyncEvent::~SyncEvent() = default;
+
+}  // namespace zv

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/Event.h"
+
+namespace zv {
+
+// An event whose handlers run on the publishing thread before the publish
+// call returns.
+class SyncEvent : public Event {
+public:
+    using Event::Event;
+    ~SyncEvent() override;
+};
+
+}  // namespace zv

@@ -1,0 +1,112 @@
+#include "desktop/ServerCheck.h"
+
+#include "api/Api.h"
+#include "api/ApiObject.h"
+#include "api/HttpClient.h"
+#include "core/Config.h"
+#include "core/ZVLog.h"
+#include "engine/Director.h"
+#include "engine/UserDefault.h"
+
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+namespace desktop {
+
+using zv::network::newclass::HttpClient;
+
+int ServerCheck::runIfAsked(const host::HostOptions& options) {
+    if (options.serverAddress.empty()) return 0;
+    ServerCheck check(options.serverAddress, options.caFile, *zv::Api::getInstance());
+    if (!check.run()) {
+        std::fprintf(stderr, "zevolant: no session with the game server at %s: %s\n", options.serverAddress.c_str(),
+                     check.failure().c_str());
+        return 1;
+    }
+    std::string names;
+    for (const auto& name : check.servicesLoaded()) names += (names.empty() ? "" : ", ") + name;
+    std::printf("zevolant: services loaded (%zu): %s\n", check.servicesLoaded().size(), names.c_str());
+    std::printf("zevolant: session created: %s\n", check.maskedSessionId().c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+ServerCheck::ServerCheck(std::string serverAddress, std::string caFile, zv::Api& api)
+    : api_(api), serverAddress_(std::move(serverAddress)), caFile_(std::move(caFile)) {}
+
+ServerCheck::~ServerCheck() {
+    // The facade outlives this check: it must not call back into it.
+    api_.setFailListener({});
+}
+
+bool ServerCheck::run(std::chrono::milliseconds limit) {
+    // The game reads its server from the stored settings.
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setStringForKey(kServerAddressKey, serverAddress_);
+    const std::string address = settings->getStringForKey(kServerAddressKey);
+
+    HttpClient* http = HttpClient::getInstance();
+    http->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
+    http->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
+    if (!caFile_.empty()) http->setSSLVerification(caFile_);
+
+    zv::Api* api = &api_;
+    api->setServerAddress(address);
+    api->setFailListener([this](void*) {
+        if (failure_.empty()) failure_ = "a request failed (see the log)";
+        finished_ = true;
+    });
+    ZV_LOG("--- desktop host: loading the game services from %s", address.c_str());
+    api->init([this](void*) { openSession(); },
+              [this](void*) {
+                  failure_ = "a service description did not load";
+                  finished_ = true;
+              });
+
+    engine::Director* director = engine::Director::getInstance();
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + limit;
+    const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+    auto last = Clock::now();
+    while (!finished_ && Clock::now() < deadline) {
+        std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(interval));
+        const auto now = Clock::now();
+        director->mainLoop(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    if (!finished_) failure_ = "no answer in time";
+    return hasSession();
+}
+
+void ServerCheck::openSession() {
+    zv::Api* api = &api_;
+    services_ = api->getServiceNames();
+    zv::Config* config = zv::Config::getInstance();
+    zv::ApiObject args;
+    args["deviceType"] = config->getDeviceType();
+    zv::ApiObject deviceInfo;
+    deviceInfo.parseJSON(config->deviceInfo.toJson());
+    args["deviceInfo"] = deviceInfo;
+    api->call(
+        "Auth", "createSession", args,
+        [this](const zv::ApiObject& result) {
+            if (result.getData().IsString() && !result.getString().empty()) {
+                sessionId_ = result.getString();
+                ZV_LOG("--- desktop host: session created: %s", maskedSessionId().c_str());
+            } else {
+                failure_ = "the session id is not a text";
+            }
+            finished_ = true;
+        },
+        [this](void*) {
+            failure_ = "the server refused to open a session";
+            finished_ = true;
+        });
+}
+
+std::string ServerCheck::maskedSessionId() const {
+    return "******** (" + std::to_string(sessionId_.size()) + " characters)";
+}
+
+}  // namespace desktop

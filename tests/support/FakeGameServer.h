@@ -1,0 +1,103 @@
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// The local fake game server (tools/fake-server/server.py) in a child process
+// for one test: HTTPS on 127.0.0.1 with a throwaway certificate authority, a
+// control endpoint to script answers and read the requests it received. It is
+// started by the constructor and stopped by the destructor (SIGTERM, a
+// bounded wait, then SIGKILL); it also dies with the test process.
+//
+// A target names what a script answers: "Service.method" for a call, a path
+// such as "/spec/v.3/api-game-jsonwsp.json" for a description. A `times` of 0
+// means every matching request until reset().
+class FakeGameServer {
+public:
+    // One request as the server received it.
+    struct Request {
+        std::string method;
+        std::string path;
+        std::string target;  // "Service.method", or the path
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+        std::string status;  // "200", ..., or "dropped"
+
+        // First header of that name (any case); empty when absent.
+        std::string header(const std::string& name) const;
+    };
+
+    // Starts the server; `extraArgs` go to server.py after --cert-dir.
+    explicit FakeGameServer(std::vector<std::string> extraArgs = {});
+    ~FakeGameServer();
+    FakeGameServer(const FakeGameServer&) = delete;
+    FakeGameServer& operator=(const FakeGameServer&) = delete;
+
+    // Whether the server reported ready and has not been stopped.
+    bool isRunning() const { return pid_ > 0 && port_ > 0; }
+    // Why starting failed, with the end of the server's log.
+    const std::string& startError() const { return startError_; }
+
+    // "127.0.0.1:<port>", the game's server address.
+    const std::string& address() const { return address_; }
+    int port() const { return port_; }
+    int controlPort() const { return controlPort_; }
+    // The certificate authority that signed the server's certificate.
+    const std::string& caFile() const { return caFile_; }
+    // "https://" + address() + path.
+    std::string url(const std::string& path) const;
+    // What the server wrote to its log so far.
+    std::string log() const;
+
+    // One script object as JSON text (members as tools/fake-server/control.py
+    // describes). False when the server refused it.
+    bool script(const std::string& scriptJson);
+    // A normal JSON-WSP response whose "result" is `resultJson`.
+    bool replyResult(const std::string& target, const std::string& resultJson, int times = 0);
+    // `bodyJson` sent whole as the body.
+    bool replyBody(const std::string& target, const std::string& bodyJson, int status = 200, int times = 0);
+    // `text` sent as the body as it is.
+    bool replyRaw(const std::string& target, const std::string& text, int status = 200, int times = 0);
+    // The status with a JSON-WSP fault body.
+    bool replyStatus(const std::string& target, int status, int times = 0);
+    // The usual answer, `seconds` late.
+    bool delay(const std::string& target, double seconds, int times = 0);
+    // The connection closed without an answer.
+    bool drop(const std::string& target, int times = 0);
+    // Drops every script and the record of requests; with `sessions` also
+    // forgets every session.
+    bool reset(bool sessions = false);
+
+    std::vector<Request> requests() const;
+    std::vector<Request> requests(const std::string& target) const;
+    size_t count(const std::string& target) const { return requests(target).size(); }
+    // Sessions the server holds; -1 when it cannot be asked.
+    int sessionCount() const;
+
+    // Stops the server; true when it ended by itself after SIGTERM.
+    bool stop();
+
+private:
+    bool start(const std::vector<std::string>& extraArgs);
+    bool readReadyLine(int fd, std::string& line);
+    bool control(const std::string& method, const std::string& path, const std::string& body,
+                 std::string& reply) const;
+    static std::string scriptJson(const std::string& target, const std::string& members, int times);
+
+    TempDir dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    int controlPort_ = 0;
+    std::string address_;
+    std::string caFile_;
+    std::string startError_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "api/HttpClient.h"
+#include "core/Config.h"
+#include "engine/FileUtils.h"
+#include "engine/Ref.h"
+#include "support/EngineFixture.h"
+#include "support/FakeGameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace testing_support {
+
+// A fresh engine, the fake game server and a fresh HTTP client that trusts
+// the server's certificate authority, set up as the launch does. Tear-down
+// detaches the client, waits until it has deleted itself and checks that no
+// engine object leaked.
+class ServerFixture : public EngineFixture {
+protected:
+    using Client = zv::network::newclass::HttpClient;
+
+    void SetUp() override {
+        ASSERT_TRUE(server.isRunning()) << server.startError();
+        refsAtStart_ = engine::Ref::liveCount();
+        engine::FileUtils::getInstance()->setWritablePath(writablePath());
+        client = Client::getInstance();
+        client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
+        client->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
+        client->setSSLVerification(server.caFile());
+    }
+
+    void TearDown() override {
+        Client::destroyInstance();
+        EXPECT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
+        EXPECT_EQ(refsAtStart_, engine::Ref::liveCount());
+    }
+
+    // Until every transfer has ended and its reply has been handed to the
+    // main thread and run: then nothing more can arrive.
+    bool settle() {
+        return waitFor([this] { return client->getThreadCount() == 1; }, std::chrono::seconds(20));
+    }
+
+    // Until the server has answered `count` requests of the target.
+    bool waitForRequests(const std::string& target, size_t count) {
+        return waitFor([&] { return server.count(target) >= count; }, std::chrono::seconds(20));
+    }
+
+    FakeGameServer server;
+    Client* client = nullptr;
+
+private:
+    long refsAtStart_ = 0;
+};
+
+}  // namespace testing_support

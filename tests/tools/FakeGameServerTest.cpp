@@ -1,0 +1,266 @@
+// The fake game server's contract, checked with plain libcurl: what the game
+// and the API suites rely on when they talk to it.
+#include "support/FakeGameServer.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+using testing_support::FakeGameServer;
+
+namespace {
+
+struct Reply {
+    bool performed = false;
+    long status = -1;
+    std::string body;
+};
+
+size_t appendBody(char* data, size_t size, size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+Reply fetch(const std::string& url, const std::string& caFile, const std::string* postBody = nullptr,
+            const std::vector<std::string>& headerLines = {}) {
+    Reply reply;
+    CURL* curl = curl_easy_init();
+    if (!curl) return reply;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    curl_slist* headers = nullptr;
+    for (const auto& line : headerLines) headers = curl_slist_append(headers, line.c_str());
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (postBody) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
+    }
+    reply.performed = curl_easy_perform(curl) == CURLE_OK;
+    if (reply.performed) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return reply;
+}
+
+std::string envelope(const std::string& service, const std::string& method, const std::string& argsJson) {
+    return R"({"type":"jsonwsp/request","version":"1.0","servicename":")" + service + R"(","methodname":")" +
+           method + R"(","args":)" + argsJson + R"(,"mirror":0})";
+}
+
+class FakeGameServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.isRunning()) << server.startError(); }
+
+    std::string endpoint(const std::string& description) {
+        Reply reply = fetch(server.url(description), server.caFile());
+        rapidjson::Document document;
+        document.Parse(reply.body.c_str());
+        if (document.HasParseError() || !document.IsObject() || !document.HasMember("url")) return {};
+        return document["url"].GetString();
+    }
+
+    Reply call(const std::string& service, const std::string& path, const std::string& method,
+               const std::string& argsJson) {
+        const std::string url = endpoint(path);
+        const std::string body = envelope(service, method, argsJson);
+        return fetch(url, server.caFile(), &body, {"Ladon-Proxy-Path: " + url, "Accept-Encoding: gzip"});
+    }
+
+    rapidjson::Document parse(const Reply& reply) {
+        rapidjson::Document document;
+        document.Parse(reply.body.c_str());
+        return document;
+    }
+
+    FakeGameServer server;
+};
+
+const char* kAuth = "/spec/v.3/api-auth-jsonwsp.json";
+const char* kTips = "/spec/v.3/api-tips-jsonwsp.json";
+
+TEST_F(FakeGameServerTest, ServesTheSevenDescriptionsOverVerifiedHttps) {
+    const std::vector<std::pair<std::string, std::string>> services = {
+        {"/spec/v.3/api-auth-jsonwsp.json", "Auth"},
+        {"/spec/v.3/api-game-jsonwsp.json", "Game"},
+        {"/spec/v.3/api-friends-jsonwsp.json", "Friends"},
+        {"/spec/v.3/api-game-with-friend-jsonwsp.json", "GameWithFriend"},
+        {"/spec/v.3/api-purchases-jsonwsp.json", "Purchases"},
+        {"/spec/v.3/api-tips-jsonwsp.json", "Tips"},
+        {"/spec/v.3/api-logging-jsonwsp.json", "Logging"},
+    };
+    EXPECT_EQ(server.address(), "127.0.0.1:" + std::to_string(server.port()));
+    for (const auto& [path, name] : services) {
+        SCOPED_TRACE(path);
+        Reply reply = fetch(server.url(path), server.caFile());
+        ASSERT_TRUE(reply.performed);
+        EXPECT_EQ(reply.status, 200);
+        rapidjson::Document description = parse(reply);
+        ASSERT_TRUE(description.IsObject());
+        EXPECT_STREQ(description["servicename"].GetString(), name.c_str());
+        EXPECT_EQ(std::string(description["url"].GetString()).rfind(server.url("/"), 0), 0u);
+    }
+}
+
+TEST_F(FakeGameServerTest, ItsCertificateIsTrustedOnlyThroughItsOwnAuthority) {
+    Reply reply = fetch(server.url(kAuth), "/dev/null");
+    EXPECT_FALSE(reply.performed);
+}
+
+TEST_F(FakeGameServerTest, SessionMethodsKeepStatePerSessionId) {
+    Reply created = call("Auth", kAuth, "createSession", R"({"deviceType":"phone","deviceInfo":{}})");
+    ASSERT_EQ(created.status, 200);
+    rapidjson::Document session = parse(created);
+    ASSERT_TRUE(session.IsObject());
+    EXPECT_STREQ(session["type"].GetString(), "jsonwsp/response");
+    ASSERT_TRUE(session["result"].IsString());
+    const std::string sid = session["result"].GetString();
+    EXPECT_FALSE(sid.empty());
+    EXPECT_EQ(server.sessionCount(), 1);
+
+    const std::string withSid = R"({"sid":")" + sid + R"("})";
+    rapidjson::Document checked = parse(call("Auth", kAuth, "checkSession", withSid));
+    EXPECT_EQ(checked["result"]["code"].GetInt(), 1);
+    rapidjson::Document refused = parse(call("Auth", kAuth, "checkSession", R"({"sid":"nobody"})"));
+    EXPECT_EQ(refused["result"]["code"].GetInt(), 2);
+
+    rapidjson::Document profile = parse(call("Auth", kAuth, "getMyProfile", withSid));
+    ASSERT_TRUE(profile["result"].IsObject());
+    EXPECT_TRUE(profile["result"].HasMember("id"));
+    EXPECT_TRUE(profile["result"]["powerUps"].IsObject());
+
+    rapidjson::Document tips = parse(call("Tips", kTips, "getTips", withSid));
+    ASSERT_TRUE(tips["result"].IsArray());
+    const auto before = tips["result"].Size();
+    ASSERT_GT(before, 0u);
+    const std::string firstId = tips["result"][0]["id"].GetString();
+    call("Tips", kTips, "dismissTip", R"({"sid":")" + sid + R"(","id":")" + firstId + R"("})");
+    rapidjson::Document after = parse(call("Tips", kTips, "getTips", withSid));
+    EXPECT_EQ(after["result"].Size(), before - 1);
+
+    // A session the server does not know gets a fault, not a result.
+    rapidjson::Document stranger = parse(call("Tips", kTips, "getTips", R"({"sid":"nobody"})"));
+    EXPECT_STREQ(stranger["type"].GetString(), "jsonwsp/fault");
+    EXPECT_FALSE(stranger.HasMember("result"));
+}
+
+TEST_F(FakeGameServerTest, EchoAnswersWithItsArgumentsInEveryService) {
+    rapidjson::Document reply = parse(call("Tips", kTips, "echo", R"({"a":[1,"two",null]})"));
+    ASSERT_TRUE(reply.IsObject());
+    EXPECT_EQ(reply["result"]["a"].Size(), 3u);
+    EXPECT_STREQ(reply["methodname"].GetString(), "echo");
+}
+
+TEST_F(FakeGameServerTest, ScriptedAnswersReplaceTheMethodForTheirTimes) {
+    struct Case {
+        const char* name;
+        bool (*script)(FakeGameServer&);
+        long status;
+        const char* body;  // what the body holds; null: not checked
+    };
+    const std::vector<Case> cases = {
+        {"result", [](FakeGameServer& s) { return s.replyResult("Tips.echo", "[1,2]", 1); }, 200,
+         R"("result":[1,2])"},
+        {"body", [](FakeGameServer& s) { return s.replyBody("Tips.echo", R"({"x":1})", 200, 1); }, 200,
+         R"({"x":1})"},
+        {"raw", [](FakeGameServer& s) { return s.replyRaw("Tips.echo", "<html>busy</html>", 200, 1); }, 200,
+         "<html>busy</html>"},
+        {"status", [](FakeGameServer& s) { return s.replyStatus("Tips.echo", 500, 1); }, 500, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.script(server));
+        Reply scripted = call("Tips", kTips, "echo", "{}");
+        EXPECT_EQ(scripted.status, c.status);
+        if (c.body) {
+            EXPECT_NE(scripted.body.find(c.body), std::string::npos) << scripted.body;
+        }
+        // Used up after one request: the method answers again.
+        rapidjson::Document usual = parse(call("Tips", kTips, "echo", R"({"k":"v"})"));
+        ASSERT_TRUE(usual.IsObject());
+        EXPECT_STREQ(usual["result"]["k"].GetString(), "v");
+    }
+}
+
+TEST_F(FakeGameServerTest, ADroppedConnectionGetsNoStatus) {
+    ASSERT_TRUE(server.drop("Tips.getTips"));
+    Reply reply = call("Tips", kTips, "getTips", "{}");
+    EXPECT_FALSE(reply.performed);
+    auto seen = server.requests("Tips.getTips");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].status, "dropped");
+}
+
+TEST_F(FakeGameServerTest, DescriptionsCanBeScriptedByPath) {
+    ASSERT_TRUE(server.replyStatus(kTips, 503));
+    EXPECT_EQ(fetch(server.url(kTips), server.caFile()).status, 503);
+    EXPECT_EQ(fetch(server.url(kTips), server.caFile()).status, 503);
+    ASSERT_TRUE(server.reset());
+    EXPECT_EQ(fetch(server.url(kTips), server.caFile()).status, 200);
+}
+
+TEST_F(FakeGameServerTest, RecordsRequestsWithHeadersAndExactBody) {
+    const std::string url = endpoint(kTips);
+    ASSERT_TRUE(server.reset());
+    const std::string body = envelope("Tips", "echo", "{}");
+    fetch(url, server.caFile(), &body, {"Ladon-Proxy-Path: " + url, "Accept-Encoding: gzip"});
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].target, "Tips.echo");
+    EXPECT_EQ(seen[0].body, body);
+    EXPECT_EQ(seen[0].header("ladon-proxy-path"), url);
+    EXPECT_EQ(seen[0].header("Accept-Encoding"), "gzip");
+    EXPECT_EQ(seen[0].status, "200");
+}
+
+TEST_F(FakeGameServerTest, RefusesScriptsItCannotFollow) {
+    EXPECT_FALSE(server.script(R"({"status":200})"));
+    EXPECT_FALSE(server.script(R"({"target":"Tips.getTips","status":99})"));
+    EXPECT_FALSE(server.script(R"({"target":"Tips.getTips","result":1,"raw":"x"})"));
+    EXPECT_FALSE(server.script(R"({"target":"Tips.getTips","colour":"red"})"));
+    EXPECT_FALSE(server.script("not json"));
+}
+
+TEST_F(FakeGameServerTest, ItsLogNamesMethodsButNoSecrets) {
+    Reply created = call("Auth", kAuth, "createSession", R"({"deviceType":"phone","password":"hunter2"})");
+    const std::string sid = parse(created)["result"].GetString();
+    call("Auth", kAuth, "getMyProfile", R"({"sid":")" + sid + R"(","token":"tok-123"})");
+    const std::string log = server.log();
+    EXPECT_NE(log.find("Auth.createSession"), std::string::npos);
+    EXPECT_NE(log.find("Auth.getMyProfile"), std::string::npos);
+    EXPECT_EQ(log.find(sid), std::string::npos);
+    EXPECT_EQ(log.find("hunter2"), std::string::npos);
+    EXPECT_EQ(log.find("tok-123"), std::string::npos);
+}
+
+TEST(FakeGameServerLifecycle, StopsOnSigtermAndCanBeRestartedOnTheSamePort) {
+    int port = 0;
+    {
+        FakeGameServer first;
+        ASSERT_TRUE(first.isRunning()) << first.startError();
+        port = first.port();
+        EXPECT_TRUE(first.stop());
+        EXPECT_FALSE(first.isRunning());
+    }
+    FakeGameServer second({"--port", std::to_string(port)});
+    ASSERT_TRUE(second.isRunning()) << second.startError();
+    EXPECT_EQ(second.port(), port);
+}
+
+TEST(FakeGameServerLifecycle, ReportsAFailedStartWithItsLog) {
+    FakeGameServer broken({"--port", "not-a-number"});
+    EXPECT_FALSE(broken.isRunning());
+    EXPECT_NE(broken.startError().find("ended before it was ready"), std::string::npos) << broken.startError();
+    EXPECT_NE(broken.startError().find("--port"), std::string::npos);
+}
+
+}  // namespace
