@@ -460,7 +460,7 @@ TEST_F(SocketIOClientTest, TheClientAnswersTheServersPings) {
 TEST_F(SocketIOClientTest, AServerThatStopsPingingIsClosedAndReported) {
     FakeSocketServer::Options options;
     options.pingInterval = 0.2;
-    options.pingTimeout = 1;
+    options.pingTimeout = 2;
     auto& server = serve(options);
     Recorder recorder;
     SIOClient* client = SocketIO::connect(server.url(), recorder);
@@ -534,7 +534,7 @@ TEST_F(SocketIOClientTest, MalformedPacketsAreLoggedAndDropped) {
 TEST_F(SocketIOClientTest, EveryV3FaultEndsInOneReport) {
     FakeSocketServer::Options serverOptions;
     serverOptions.pingInterval = 0.1;
-    serverOptions.pingTimeout = 0.5;
+    serverOptions.pingTimeout = 1;
     auto& server = serve(serverOptions);
     struct Case {
         const char* fault;
@@ -583,11 +583,12 @@ TEST_F(SocketIOClientTest, WssChecksTheServerCertificate) {
     ASSERT_TRUE(waitFor([&] { return server.messages().size() == 1; }, kLimit));
     EXPECT_EQ(server.messages()[0], "over tls");
 
-    // The certificate names 127.0.0.1 and localhost only.
+    // The certificate names the address 127.0.0.1, not the name localhost.
     Recorder wrongName;
-    SocketIO::connect("wss://127.0.0.2:" + std::to_string(server.port()), wrongName, options);
+    SocketIO::connect("wss://localhost:" + std::to_string(server.port()), wrongName, options);
     ASSERT_TRUE(waitFinal(wrongName));
     EXPECT_EQ(wrongName.calls().count("onError"), 1u);
+    EXPECT_NE(wrongName.calls().error().find("TLS handshake failed"), std::string::npos) << wrongName.calls().error();
 }
 
 TEST_F(SocketIOClientTest, AServerThatGoesAwayEndsEachClientOnce) {

@@ -3,8 +3,8 @@
 
 Serves on 127.0.0.1: socket.io (Engine.IO v4) at "/socket.io/" and the
 Engine.IO v3 endpoint at "/v3/socket.io/", over plain WebSocket, or over TLS
-with --tls-dir (a self-signed certificate for 127.0.0.1 and localhost, made
-with /usr/bin/openssl and written there as cert.pem); the control routes
+with --tls-dir (a self-signed certificate for the address 127.0.0.1 only,
+made with /usr/bin/openssl and written there as cert.pem); the control routes
 under "/control/socket/" on a second, plain-HTTP port.
 
 When both listen it prints one JSON line on stdout:
@@ -42,7 +42,7 @@ def make_certificate(folder):
     key_file = os.path.join(folder, "key.pem")
     subprocess.run(["/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                     "-nodes", "-keyout", key_file, "-out", cert_file, "-days", "2", "-subj", "/CN=127.0.0.1",
-                    "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"],
+                    "-addext", "subjectAltName=IP:127.0.0.1"],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     return cert_file, key_file
 
