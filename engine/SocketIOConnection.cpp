@@ -1,5 +1,12 @@
 // The only file that sees Boost.Beast: it is slow to compile, so the rest of
 // the engine reaches the WebSocket through SocketIOConnection alone.
+
+// Asio's memory fences are invisible to the thread sanitizer. They are not
+// needed here: one thread runs the I/O context, and work posted from other
+// threads goes through its scheduler's lock. This is the only file that
+// includes Asio, so the choice is the same everywhere.
+#define BOOST_ASIO_DISABLE_FENCED_BLOCK
+
 #include "engine/SocketIOConnection.h"
 
 #include "engine/EngineIOPacket.h"
@@ -187,20 +194,17 @@ public:
         outbox_.push_back(std::move(packet));
     }
 
-    // The owner ends the connection: leave the server, then close.
+    // The owner ends the connection: leave the server, then close. A
+    // connection that is not up yet has nobody to take leave of: it is cut.
     void requestClose() {
         if (phase_ >= Phase::Closing) return;
         finalReported_ = true;  // the owner reports this end itself
         shared_.ended = true;
-        const bool leave = phase_ == Phase::Connected;
-        const bool open = phase_ >= Phase::AwaitingOpen;
-        stopTimers();
-        if (!open) {
+        if (phase_ != Phase::Connected) {
             cut();
             return;
         }
-        if (leave)
-            queueFrame(EngineIOPacket::encode(EngineIOPacket::Type::Message, SocketIOPacket::encodeDisconnect()));
+        queueFrame(EngineIOPacket::encode(EngineIOPacket::Type::Message, SocketIOPacket::encodeDisconnect()));
         closePolitely();
     }
 

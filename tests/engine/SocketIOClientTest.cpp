@@ -271,6 +271,13 @@ TEST_F(SocketIOClientTest, PushedMessagesArriveAsJsonStringLiterals) {
     EXPECT_EQ(unquote(data[1]), pushed);
     EXPECT_EQ(recorder.calls().count("onMessage"), 2u);  // only for "message"
     EXPECT_EQ(recorder.calls().eventData("other")[0], "\"plain text\"");
+
+    // A burst keeps its order.
+    constexpr int kBurst = 40;
+    for (int i = 0; i < kBurst; ++i) ASSERT_EQ(server.push(std::to_string(i), std::string(), "burst"), 1);
+    ASSERT_TRUE(waitFor([&] { return recorder.calls().events("burst") == kBurst; }, kLimit));
+    const auto burst = recorder.calls().eventData("burst");
+    for (int i = 0; i < kBurst; ++i) EXPECT_EQ(burst[static_cast<size_t>(i)], "\"" + std::to_string(i) + "\"");
     for (const auto& call : recorder.calls().list) EXPECT_TRUE(call.onMainThread);
 }
 
