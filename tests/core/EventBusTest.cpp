@@ -338,22 +338,31 @@ TEST_F(EventBusTest, AsyncEventIsHandledOnAWorkerAfterPublishReturns) {
 }
 
 TEST_F(EventBusTest, TwoAsyncEventsMayRunAtTheSameTime) {
-    std::mutex mutex;
-    std::condition_variable condition;
-    int inside = 0;
-    int bothInside = 0;
-    Signal done;
-    bus().subscribe("slow", [&](const Event&) {
-        std::unique_lock<std::mutex> lock(mutex);
-        ++inside;
-        condition.notify_all();
-        // Each handler waits until the other has started too.
-        if (condition.wait_for(lock, kWaitLimit, [&] { return inside >= 2; })) ++bothInside;
-        if (bothInside == 2) done.raise();
+    // Shared with the handlers: the second one may still be leaving its lock
+    // when the test body ends.
+    struct Meeting {
+        std::mutex mutex;
+        std::condition_variable condition;
+        int inside = 0;
+        int bothInside = 0;
+        Signal done;
+    };
+    auto meeting = std::make_shared<Meeting>();
+    bus().subscribe("slow", [meeting](const Event&) {
+        bool last = false;
+        {
+            std::unique_lock<std::mutex> lock(meeting->mutex);
+            ++meeting->inside;
+            meeting->condition.notify_all();
+            // Each handler waits until the other has started too.
+            if (meeting->condition.wait_for(lock, kWaitLimit, [&] { return meeting->inside >= 2; }))
+                last = ++meeting->bothInside == 2;
+        }
+        if (last) meeting->done.raise();
     });
     bus().publish_async_event("slow");
     bus().publish_async_event("slow");
-    EXPECT_TRUE(done.wait());
+    EXPECT_TRUE(meeting->done.wait());
 }
 
 TEST_F(EventBusTest, QueuedTasksRunOnWorkersAndAFailingTaskKeepsTheWorker) {

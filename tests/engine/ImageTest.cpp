@@ -2,7 +2,7 @@
 #include "engine/ZipUtils.h"
 
 #include "ServicesFixture.h"
-#include "TestImages.h"
+#include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 

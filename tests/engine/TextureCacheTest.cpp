@@ -5,7 +5,7 @@
 #include "engine/TextureCache.h"
 
 #include "ServicesFixture.h"
-#include "TestImages.h"
+#include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 

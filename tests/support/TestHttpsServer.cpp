@@ -3,6 +3,10 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -42,6 +46,30 @@ std::string gzipped(const std::string& text) {
     return out;
 }
 
+// The library listens with a backlog of 5: a burst of new connections then
+// loses handshakes, each waiting a second for the retry. Listening again on
+// the same socket only raises the backlog.
+void raiseListenBacklog(int port) {
+    rlimit limit{};
+    const int last = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 65536
+                         ? static_cast<int>(limit.rlim_cur)
+                         : 65536;
+    for (int fd = 0; fd < last; ++fd) {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
+            ntohs(address.sin_port) != port) {
+            continue;
+        }
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && listening) {
+            listen(fd, 1024);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 std::string ReceivedRequest::header(const std::string& name) const {
@@ -68,6 +96,7 @@ bool TestHttpsServer::start() {
     if (!server_->is_valid() || thread_.joinable()) return false;
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
+    raiseListenBacklog(port_);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only reaches a server whose accept loop runs.
     for (int i = 0; i < 5000 && !server_->is_running(); ++i) {
@@ -144,6 +173,10 @@ void TestHttpsServer::releaseHangs() {
 }
 
 void TestHttpsServer::setKeepAliveMaxCount(size_t count) { server_->set_keep_alive_max_count(count); }
+
+void TestHttpsServer::setThreadCount(size_t count) {
+    server_->new_task_queue = [count] { return new httplib::ThreadPool(count); };
+}
 
 std::vector<ReceivedRequest> TestHttpsServer::received() const {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -82,6 +82,9 @@ public:
 
     // Keep-alive connections: at most this many requests each (default 5).
     void setKeepAliveMaxCount(size_t count);
+    // Connections served at once (default: the library's, about one per
+    // core); more wait. Call before start().
+    void setThreadCount(size_t count);
 
     std::vector<ReceivedRequest> received() const;
     std::vector<ReceivedRequest> received(const std::string& path) const;

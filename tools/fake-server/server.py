@@ -28,6 +28,7 @@ from aiohttp import web
 
 import certs
 import control
+import pictures
 import services
 
 HOST = "127.0.0.1"
@@ -49,6 +50,7 @@ class GameServer:
 
     def app(self):
         app = web.Application()
+        pictures.install(app, self.control)
         app.router.add_route("*", "/{tail:.*}", self.handle)
         return app
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/Image.h"
+
+#include <sys/types.h>
+
+// An image that decodes downloaded pictures defensively. JPEG goes through
+// a decoder of its own whose libjpeg errors return instead of aborting and
+// which fails on any libjpeg warning (data cut short, corrupt segments), so
+// a half-grey picture never reaches the screen. Other formats use the
+// engine's decoders; data of no known format fails.
+class ImageDefended : public engine::Image {
+public:
+    // Any format the engine decodes, also wrapped in gzip or in the engine's
+    // compressed container. False for null or empty data and for anything
+    // that does not decode; the image is then empty.
+    bool initWithImageDataDefended(const unsigned char* data, ssize_t length);
+    // JPEG only, 8-bit grey or RGB.
+    bool initWithJpgDataDefended(const unsigned char* data, ssize_t length);
+};

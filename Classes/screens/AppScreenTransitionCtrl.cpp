@@ -1,0 +1,102 @@
+#include "screens/AppScreenTransitionCtrl.h"
+
+#include "api/ApiObject.h"
+#include "core/EventBus.h"
+#include "core/FirebaseManager.h"
+#include "core/ZVLog.h"
+#include "screens/AppScreen.h"
+#include "screens/LockScreenCtrl.h"
+#include "screens/Transition.h"
+
+#include <string>
+
+namespace zv {
+namespace {
+
+constexpr const char* kHome = "HomeScreenState";
+constexpr const char* kStateEnding = "State";
+
+// The name analytics knows a screen by: the state name without "State".
+std::string screenName(const std::string& stateName) {
+    const size_t ending = std::char_traits<char>::length(kStateEnding);
+    return stateName.size() > ending ? stateName.substr(0, stateName.size() - ending) : stateName;
+}
+
+}  // namespace
+
+void AppScreenTransitionCtrl::init(AppScreen* rootScreen) { screen = rootScreen; }
+
+void AppScreenTransitionCtrl::addTransition(Transition& transition) { table[transition.getId()] = &transition; }
+
+bool AppScreenTransitionCtrl::makeTransition(const std::string& from, const std::string& to) {
+    ZV_LOG("makeTransition from %s to %s", from.c_str(), to.c_str());
+    return makeTransition(from, to, Callback(), true);
+}
+
+bool AppScreenTransitionCtrl::makeTransition(const std::string& from, const std::string& to, const Callback& onEnd,
+                                             bool pushHistory) {
+    ApiObject payload;
+    payload["from"] = from;
+    payload["to"] = to;
+    EventBus::instance()->publish("screens.makeTransition.before", payload);
+
+    if (from == to) {
+        // Nothing to run; the busy flag belongs to whatever transition may
+        // be running now and is left to it.
+        unlockInput();
+        if (onEnd) onEnd(nullptr);
+        EventBus::instance()->publish("screens.makeTransition.ended", payload);
+        return true;
+    }
+
+    auto found = table.find(from + "_To_" + to);
+    if (found == table.end()) {
+        ZV_LOG("can not perform transition from %s to %s", from.c_str(), to.c_str());
+        unlockInput();
+        return false;
+    }
+    if (performing) {
+        ZV_LOG("transition is performing");
+        unlockInput();
+        return false;
+    }
+
+    performing = true;
+    sourceName = from;
+    destinationName = to;
+    if (pushHistory) {
+        history.push_back(from);
+        while (history.size() > kMaxHistory) history.pop_front();
+    }
+
+    found->second->perform([this, onEnd, payload, to](void*) {
+        performing = false;
+        if (onEnd) onEnd(nullptr);
+        unlockInput();
+        EventBus::instance()->publish("screens.makeTransition.ended", payload);
+        FirebaseManager::logScreen(screenName(to));
+    });
+    EventBus::instance()->publish("screens.makeTransition.begun", payload);
+    return true;
+}
+
+bool AppScreenTransitionCtrl::makeTransitionBack(const Callback& onEnd) {
+    const std::string from = destinationName;
+    const std::string to = popPreviousScreenStateName();
+    return makeTransition(from, to, onEnd, false);
+}
+
+std::string AppScreenTransitionCtrl::popPreviousScreenStateName() {
+    if (history.empty()) return kHome;
+    std::string previous = std::move(history.back());
+    history.pop_back();
+    return previous;
+}
+
+void AppScreenTransitionCtrl::resetTransitionBlocking() { performing = false; }
+
+void AppScreenTransitionCtrl::unlockInput() {
+    if (screen) screen->getLockScreen().setLocked(false);
+}
+
+}  // namespace zv

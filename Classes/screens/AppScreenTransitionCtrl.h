@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Callback.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+namespace zv {
+
+class AppScreen;
+class Transition;
+
+// The one place where the visible screen changes. It finds the transition
+// for a pair of screen-state names, runs one at a time, remembers where the
+// player came from, announces each request on the event bus
+// ("screens.makeTransition.before", ".begun", ".ended", each with
+// {"from", "to"}), unlocks input whenever a request ends or is dropped, and
+// reports each screen reached to analytics. Main thread only.
+class AppScreenTransitionCtrl {
+public:
+    static constexpr size_t kMaxHistory = 100;
+
+    AppScreenTransitionCtrl() = default;
+    AppScreenTransitionCtrl(const AppScreenTransitionCtrl&) = delete;
+    AppScreenTransitionCtrl& operator=(const AppScreenTransitionCtrl&) = delete;
+
+    // Called once by the root screen's init.
+    void init(AppScreen* screen);
+    // Registers under the transition's id, replacing an entry with that id.
+    // The transition stays owned by the caller and must outlive the
+    // controller's use of it.
+    void addTransition(Transition& transition);
+
+    // Logs the request, then the form below with no callback, recording the
+    // source in the history.
+    bool makeTransition(const std::string& from, const std::string& to);
+    // True when the request ended at once (`from` equals `to`) or a
+    // transition was started; false when it was dropped: no transition for
+    // the pair, or another one running. `onEnd` is called with null before
+    // "screens.makeTransition.ended" is published; a dropped request never
+    // calls it.
+    bool makeTransition(const std::string& from, const std::string& to, const Callback& onEnd, bool pushHistory);
+    // From the last destination to the newest history entry, adding no
+    // entry; the entry stays taken when the request is dropped.
+    bool makeTransitionBack(const Callback& onEnd);
+
+    // Removes and returns the newest history entry; "HomeScreenState" when
+    // there is none.
+    std::string popPreviousScreenStateName();
+    // Clears the busy flag (a reset of the game state).
+    void resetTransitionBlocking();
+    bool isTransitionPerforming() const { return performing; }
+    std::string getPerformingTransitionSrcState() const { return sourceName; }
+    std::string getPerformingTransitionDstState() const { return destinationName; }
+    // Oldest first.
+    const std::deque<std::string>& getHistory() const { return history; }
+
+private:
+    void unlockInput();
+
+    AppScreen* screen = nullptr;
+    bool performing = false;
+    std::string sourceName;
+    std::string destinationName;
+    std::deque<std::string> history;
+    std::unordered_map<std::string, Transition*> table;
+};
+
+}  // namespace zv

@@ -1,0 +1,22 @@
+#include "screens/ScreenStateAdd.h"
+
+#include "screens/ScreenCtrl.h"
+#include "screens/ScreenView.h"
+
+namespace zv {
+
+std::string ScreenStateAdd::getId() const { return viewId() + "AddState"; }
+
+void ScreenStateAdd::init() {
+    ScreenView* view = getScreenView();
+    if (!view) return;
+    view->initWidgets();
+    if (ScreenCtrl* ctrl = getScreenCtrl()) ctrl->init(view);
+    view->getScreenWidgets().addToScreen(getScreen());
+}
+
+void ScreenStateAdd::show() { init(); }
+
+void ScreenStateAdd::set() { init(); }
+
+}  // namespace zv

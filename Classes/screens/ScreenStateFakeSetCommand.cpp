@@ -1,0 +1,9 @@
+#include "screens/ScreenStateFakeSetCommand.h"
+
+namespace zv {
+
+void ScreenStateFakeSetCommand::Do() { done(); }
+
+void ScreenStateFakeSetCommand::undo() {}
+
+}  // namespace zv

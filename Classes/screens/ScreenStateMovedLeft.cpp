@@ -1,0 +1,15 @@
+#include "screens/ScreenStateMovedLeft.h"
+
+#include "engine/Director.h"
+
+namespace zv {
+
+std::string ScreenStateMovedLeft::getId() const { return viewId() + "MovedLeftState"; }
+
+void ScreenStateMovedLeft::init() {
+    ScreenStateMain::init();
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    for (engine::Vec2& target : targets) target.x -= width;
+}
+
+}  // namespace zv

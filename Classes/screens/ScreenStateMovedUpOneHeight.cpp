@@ -1,0 +1,21 @@
+#include "screens/ScreenStateMovedUpOneHeight.h"
+
+#include "engine/Node.h"
+#include "screens/ScreenView.h"
+
+#include <vector>
+
+namespace zv {
+
+std::string ScreenStateMovedUpOneHeight::getId() const { return viewId() + "MovedUpOneHeightState"; }
+
+void ScreenStateMovedUpOneHeight::init() {
+    ScreenStateMain::init();
+    ScreenView* view = getScreenView();
+    if (!view) return;
+    const std::vector<engine::Node*>& nodes = view->getScreenWidgets().getNodes();
+    for (size_t i = 0; i < nodes.size() && i < targets.size(); ++i)
+        targets[i].y += nodes[i]->getContentSize().height * nodes[i]->getScaleY();
+}
+
+}  // namespace zv

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "screens/ScreenStateMain.h"
+
+namespace zv {
+
+// The main positions; init() also puts every widget there at once, so show() starts from them.
+class ScreenStateSetPositions : public ScreenStateMain {
+public:
+    using ScreenStateMain::ScreenStateMain;
+
+    std::string getId() const override;
+    void init() override;
+};
+
+}  // namespace zv
