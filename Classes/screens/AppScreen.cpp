@@ -1,6 +1,12 @@
 #include "screens/AppScreen.h"
 
+#include "core/Scenario.h"
+#include "core/ZVLog.h"
+#include "screens/AppScreenCtrl.h"
+#include "ui/FadableImage.h"
+
 #include "engine/Create.h"
+#include "engine/Director.h"
 
 #include <new>
 
@@ -17,8 +23,76 @@ AppScreen::~AppScreen() = default;
 
 bool AppScreen::init() {
     if (!engine::Layer::init()) return false;
+    currentState = &possibleStates.emptyState;
+    possibleStates.flyingAvatarAddState.setScreen(this);
+    possibleStates.flyingAvatarRemoveState.setScreen(this);
+    possibleStates.flyingAvatarOnOpponentMatchingScreenState.setScreen(this);
+    possibleStates.flyingAvatarOnQuestionScreenState.setScreen(this);
+
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    background = FadableImage::create();
+    if (!background) return false;
+    background->setFadeDuration(1.0f);
+    background->setImage(kNormalBackground);
+    const engine::Size picture = background->getContentSize();
+    // Each axis on its own, so the picture fills the visible area exactly.
+    backgroundScale = engine::Vec2(picture.width > 0 ? visible.width / picture.width : 1.0f,
+                                   picture.height > 0 ? visible.height / picture.height : 1.0f);
+    background->setScaleX(backgroundScale.x);
+    background->setScaleY(backgroundScale.y);
+    addChild(background);
+
     transitionCtrl.init(this);
+    ctrls.init(this);
     return true;
+}
+
+bool AppScreen::makeTransition(const std::string& name) {
+    return transitionCtrl.makeTransition(currentState->getId(), name);
+}
+
+bool AppScreen::makeTransition(const std::string& name, const Callback& onEnd) {
+    return transitionCtrl.makeTransition(currentState->getId(), name, onEnd, true);
+}
+
+void AppScreen::clear() {
+    views.clearAllViews(this);
+    // Its view is gone with the others; the controller must know it is closed.
+    ctrls.testModeScreenCtrl.hide();
+    currentState = &possibleStates.emptyState;
+}
+
+void AppScreen::clearCurrentScreenState() {
+    if (ScreenView* view = currentState ? currentState->getScreenView() : nullptr) removeScreenView(*view);
+    currentState = &possibleStates.emptyState;
+}
+
+void AppScreen::removeScreenView(ScreenView& view) {
+    view.getScreenWidgets().removeFromScreen(this);
+    view.getScreenWidgets().clear();
+}
+
+void AppScreen::fadeDarkBackground() {
+    if (backgroundMode == DarkBackground) return;
+    backgroundMode = DarkBackground;
+    background->fadeToImage(kDarkBackground);
+}
+
+void AppScreen::fadeNormalBackground() {
+    if (backgroundMode == NormalBackground) return;
+    backgroundMode = NormalBackground;
+    background->fadeToImage(kNormalBackground);
+}
+
+// The screens' side of the scenario base.
+AppScreenView* Scenario::views() {
+    AppScreen* screen = AppScreenCtrl::getInstance()->get();
+    return screen ? &screen->getViews() : nullptr;
+}
+
+AppScreenViewCtrls* Scenario::viewCtrls() {
+    AppScreen* screen = AppScreenCtrl::getInstance()->get();
+    return screen ? &screen->getCtrls() : nullptr;
 }
 
 }  // namespace zv

@@ -20,28 +20,29 @@ constexpr uint8_t kDimmedOpacity = 128;
 
 }  // namespace
 
-void BusyScreenCtrl::bind(AppScreen* root, BusyScreenView* busyView) {
-    screen = root;
-    view = busyView;
+BusyScreenView* BusyScreenCtrl::view() const { return screen ? &screen->getViews().busyScreenView : nullptr; }
+
+bool BusyScreenCtrl::isShowing() const {
+    BusyScreenView* busy = view();
+    return busy && busy->isInited();
 }
 
-bool BusyScreenCtrl::isShowing() const { return view && view->isInited(); }
-
 void BusyScreenCtrl::show() {
-    if (!screen || !view) {
-        ZV_LOG("--- busy overlay not bound to the root screen");
+    BusyScreenView* busy = view();
+    if (!busy) {
+        ZV_LOG("--- busy overlay without a root screen");
         return;
     }
-    if (isShowing()) return;
-    view->initWidgets();
-    engine::Node* holder = view->getHolder();
-    engine::LayerColor* background = view->getBackground();
+    if (busy->isInited()) return;
+    busy->initWidgets();
+    engine::Node* holder = busy->getHolder();
+    engine::LayerColor* background = busy->getBackground();
     holder->setScale(0);
     if (background) background->setOpacity(0);
-    view->getScreenWidgets().addToScreen(screen);
+    busy->getScreenWidgets().addToScreen(screen);
 
     const float d = Config::getInstance()->screenShowTime;
-    Hourglass* hourglass = view->getHourglass();
+    Hourglass* hourglass = busy->getHourglass();
     holder->runAction(engine::Sequence::create(
         engine::Ease::create(engine::Easing::QuadraticOut, engine::ScaleTo::create(d, 1)),
         engine::Call::create([hourglass] {
@@ -52,16 +53,17 @@ void BusyScreenCtrl::show() {
 
 void BusyScreenCtrl::hide() {
     if (!isShowing()) return;
-    if (Hourglass* hourglass = view->getHourglass()) hourglass->pause();
+    BusyScreenView* busy = view();
+    if (Hourglass* hourglass = busy->getHourglass()) hourglass->pause();
 
     const float d = Config::getInstance()->screenShowTime;
-    if (engine::LayerColor* background = view->getBackground()) background->runAction(engine::FadeOut::create(d));
+    if (engine::LayerColor* background = busy->getBackground()) background->runAction(engine::FadeOut::create(d));
     // The first exit to end takes the widgets away; its removal stops any
     // later exit still running on them.
-    view->getHolder()->runAction(engine::Sequence::create(
+    busy->getHolder()->runAction(engine::Sequence::create(
         engine::Ease::create(engine::Easing::QuadraticOut, engine::ScaleTo::create(d, 0)),
-        engine::Call::create([this] {
-            ScreenViewTool& widgets = view->getScreenWidgets();
+        engine::Call::create([this, busy] {
+            ScreenViewTool& widgets = busy->getScreenWidgets();
             widgets.removeFromScreen(screen);
             widgets.clear();
         })));

@@ -10,9 +10,9 @@ class BusyScreenView;
 // or the failure comes. Main thread only.
 class BusyScreenCtrl {
 public:
-    // The root screen the overlay goes on and the view it shows; until then
-    // show and hide do nothing.
-    void bind(AppScreen* screen, BusyScreenView* view);
+    // The root screen the overlay goes on, whose views hold the overlay's;
+    // given by the root screen. Until then show and hide do nothing.
+    void setScreen(AppScreen* root) { screen = root; }
 
     // Grows the hourglass in from nothing and dims the screen; nothing while
     // the overlay is on screen or still leaving it.
@@ -23,8 +23,9 @@ public:
     bool isShowing() const;
 
 private:
+    BusyScreenView* view() const;
+
     AppScreen* screen = nullptr;
-    BusyScreenView* view = nullptr;
 };
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 #include "core/Scenario.h"
 
 #include "core/EventBus.h"
+#include "engine/AutoreleasePool.h"
+#include "screens/AppScreenCtrl.h"
 #include "screens/ZVScreens.h"
 #include "support/LogCapture.h"
 
@@ -246,9 +248,12 @@ public:
 
 TEST_F(ScenarioTest, BackAndCurrentScreenGoThroughTheScreensFacade) {
     Scenario scenario;
-    scenario.makeTransitionBack();  // none installed: logged, nothing else
-    EXPECT_EQ("", scenario.getCurrentScreenName());
-    EXPECT_TRUE(log.contains("makeTransitionBack"));
+    // The root screen's own facade: no screen yet, and no way back from none.
+    EXPECT_EQ("EmptyState", scenario.getCurrentScreenName());
+    scenario.makeTransitionBack();
+    EXPECT_TRUE(log.contains("can not perform transition from  to HomeScreenState"));
+    zv::AppScreenCtrl::resetForTesting();
+    engine::AutoreleasePool::getInstance().clear();  // no frame drains it here
 
     FakeScreens screens;
     zv::ZVScreens::setInstance(&screens);

@@ -17,19 +17,16 @@ using engine::Vec2;
 constexpr double kFrame = testing_support::EngineHarness::kFrame;
 constexpr double kShowTime = 0.5;
 
-class BusyScreenTest : public screens_test::OverlayFixture {
+class BusyScreenTest : public screens_testing::OverlayFixture {
 protected:
-    BusyScreenTest() { busy.bind(screen(), &view); }
-
-    size_t layers() const { return screen()->getChildrenCount(); }
     bool hourglassTurns() const {
         zv::Hourglass* hourglass = view.getHourglass();
         return hourglass && hourglass->getHourglassSprite()->getNumberOfRunningActions() > 0 &&
                !director().getActionManager()->isTargetPaused(hourglass->getHourglassSprite());
     }
 
-    zv::BusyScreenView view;
-    zv::BusyScreenCtrl busy;
+    zv::BusyScreenView& view = root->getViews().busyScreenView;
+    zv::BusyScreenCtrl& busy = root->getCtrls().busyScreenCtrl;
 };
 
 TEST_F(BusyScreenTest, ShowDimsTheScreenAndGrowsTheHourglass) {
@@ -48,10 +45,10 @@ TEST_F(BusyScreenTest, ShowDimsTheScreenAndGrowsTheHourglass) {
     EXPECT_TRUE(onScreen(holder));
     EXPECT_EQ(500, background->getLocalZOrder());
     EXPECT_EQ(501, holder->getLocalZOrder());
-    EXPECT_EQ(engine::Size(640, 960), background->getContentSize());
+    EXPECT_EQ(engine::Size(1080, 1920), background->getContentSize());
     EXPECT_EQ(Vec2(0, 0), background->getPosition());
     EXPECT_EQ(engine::Color3B(47, 18, 2), background->getColor());
-    EXPECT_EQ(Vec2(320, 480), holder->getPosition());
+    EXPECT_EQ(Vec2(540, 960), holder->getPosition());
     EXPECT_EQ(holder, view.getHourglass()->getParent());
     EXPECT_EQ(Vec2(0, 0), view.getHourglass()->getPosition());
 
@@ -159,11 +156,10 @@ TEST_F(BusyScreenTest, HideWhileHiddenDoesNothing) {
 }
 
 TEST_F(BusyScreenTest, WithoutARootScreenNothingShows) {
-    zv::BusyScreenView other;
     zv::BusyScreenCtrl unbound;
     unbound.show();
     EXPECT_FALSE(unbound.isShowing());
-    EXPECT_FALSE(other.isInited());
+    EXPECT_FALSE(view.isInited());
     unbound.hide();
 }
 

@@ -33,7 +33,7 @@ protected:
     }
 
     zv::LockScreenCtrl& lock() { return screen()->getLockScreen(); }
-    size_t lockLayers() const { return screen()->getChildrenCount() - 1; }
+    size_t lockLayers() const { return screen()->getChildrenCount() - ownChildren - 1; }
 
     engine::LayerColor* button = nullptr;
     int presses = 0;

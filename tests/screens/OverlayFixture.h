@@ -1,34 +1,24 @@
 #pragma once
 
-#include "TestScreens.h"
+#include "RootScreenFixture.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
-#include "engine/FileUtils.h"
 #include "engine/LayerColor.h"
 #include "engine/Touch.h"
 
-#include <string>
+namespace screens_testing {
 
-namespace screens_test {
-
-// A root screen with the generated pictures of the largest device within
-// reach, and touch targets that count the touches they are given.
-class OverlayFixture : public ScreenFixture {
+// The root screen with touch targets that count the touches they are given.
+class OverlayFixture : public RootScreenFixture {
 protected:
-    OverlayFixture() {
-        const std::string d = "res/iphone6plus";
-        engine::FileUtils::getInstance()->setSearchPaths(
-            {d, "res", "res/audio", d + "/common-images", d + "/question-screen", d + "/matching-screen"});
-    }
-
     // A layer at (x, y) of 200 x 200 on the root screen that claims and
     // counts each touch that begins on it.
     engine::LayerColor* addTarget(int* presses, float x, float y, int zOrder) {
         auto* target = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 200, 200);
         target->setPosition(x, y);
-        screen()->addChild(target, zOrder);
+        root->addChild(target, zOrder);
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(true);
         listener->onTouchBegan = [target, presses](engine::Touch* touch, engine::Event*) {
@@ -40,6 +30,7 @@ protected:
         director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
         return target;
     }
+    size_t layers() const { return root->getChildrenCount(); }
 };
 
-}  // namespace screens_test
+}  // namespace screens_testing

@@ -111,7 +111,7 @@ TEST_F(ScreenViewTest, AnEmptyViewHasNothingToMove) {
     view.getScreenWidgets().removeFromScreen(screen());
     view.getScreenWidgets().removeLast();
     EXPECT_FALSE(view.isInited());
-    EXPECT_EQ(0u, screen()->getChildrenCount());
+    EXPECT_EQ(ownChildren, screen()->getChildrenCount());
 }
 
 TEST_F(ScreenViewTest, ControllerInitCallsItsListenerWhenSet) {

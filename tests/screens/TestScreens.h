@@ -68,7 +68,7 @@ private:
 class ScreenFixture : public testing_support::EngineFixture {
 protected:
     explicit ScreenFixture(const engine::Size& visibleSize = engine::Size(640, 960))
-        : EngineFixture(visibleSize), root(zv::AppScreen::create()) {
+        : EngineFixture(visibleSize), root(zv::AppScreen::create()), ownChildren(root->getChildrenCount()) {
         scene()->addChild(root.get());
     }
 
@@ -76,6 +76,8 @@ protected:
     bool onScreen(const engine::Node* node) const { return node->getParent() == root.get(); }
 
     engine::RefPtr<zv::AppScreen> root;
+    // What the root screen holds of its own (the background).
+    size_t ownChildren;
     std::vector<std::string> journal;
 };
 

@@ -1,0 +1,7 @@
+#include "accountscreens/AddAFriendScreenCtrl.h"
+
+namespace zv {
+
+void AddAFriendScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

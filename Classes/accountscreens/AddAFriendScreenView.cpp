@@ -1,0 +1,9 @@
+#include "accountscreens/AddAFriendScreenView.h"
+
+namespace zv {
+
+std::string AddAFriendScreenView::getId() const { return "AddAFriendScreen"; }
+
+void AddAFriendScreenView::initWidgets() {}
+
+}  // namespace zv

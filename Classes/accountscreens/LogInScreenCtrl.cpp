@@ -1,0 +1,7 @@
+#include "accountscreens/LogInScreenCtrl.h"
+
+namespace zv {
+
+void LogInScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "screens/ScreenView.h"
+
+namespace zv {
+
+// Log-in by e-mail or Facebook. Addressed as "LogInScreenState".
+class LogInScreenView : public ScreenView {
+public:
+    std::string getId() const override;
+    void initWidgets() override;
+};
+
+}  // namespace zv

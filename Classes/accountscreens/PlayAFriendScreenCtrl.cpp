@@ -1,0 +1,7 @@
+#include "accountscreens/PlayAFriendScreenCtrl.h"
+
+namespace zv {
+
+void PlayAFriendScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

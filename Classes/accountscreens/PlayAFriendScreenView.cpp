@@ -1,0 +1,9 @@
+#include "accountscreens/PlayAFriendScreenView.h"
+
+namespace zv {
+
+std::string PlayAFriendScreenView::getId() const { return "PlayAFriendScreen"; }
+
+void PlayAFriendScreenView::initWidgets() {}
+
+}  // namespace zv

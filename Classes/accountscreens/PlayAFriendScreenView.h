@@ -1,0 +1,14 @@
+#pragma once
+
+#include "screens/ScreenView.h"
+
+namespace zv {
+
+// The friends list to start a game with a friend. Addressed as "PlayAFriendScreenState".
+class PlayAFriendScreenView : public ScreenView {
+public:
+    std::string getId() const override;
+    void initWidgets() override;
+};
+
+}  // namespace zv

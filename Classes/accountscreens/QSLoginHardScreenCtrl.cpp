@@ -1,0 +1,7 @@
+#include "accountscreens/QSLoginHardScreenCtrl.h"
+
+namespace zv {
+
+void QSLoginHardScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

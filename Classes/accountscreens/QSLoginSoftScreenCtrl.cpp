@@ -1,0 +1,7 @@
+#include "accountscreens/QSLoginSoftScreenCtrl.h"
+
+namespace zv {
+
+void QSLoginSoftScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

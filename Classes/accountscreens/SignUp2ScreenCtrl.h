@@ -1,0 +1,13 @@
+#pragma once
+
+#include "screens/ScreenCtrl.h"
+
+namespace zv {
+
+// The controller of SignUp2ScreenView.
+class SignUp2ScreenCtrl : public ScreenCtrl {
+public:
+    void setEnabled(bool enabled) override;
+};
+
+}  // namespace zv

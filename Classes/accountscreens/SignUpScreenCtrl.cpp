@@ -1,0 +1,7 @@
+#include "accountscreens/SignUpScreenCtrl.h"
+
+namespace zv {
+
+void SignUpScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

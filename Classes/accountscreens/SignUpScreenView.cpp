@@ -1,0 +1,9 @@
+#include "accountscreens/SignUpScreenView.h"
+
+namespace zv {
+
+std::string SignUpScreenView::getId() const { return "SignUpScreen"; }
+
+void SignUpScreenView::initWidgets() {}
+
+}  // namespace zv

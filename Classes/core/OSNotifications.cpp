@@ -1,0 +1,7 @@
+#include "core/OSNotifications.h"
+
+namespace zv {
+
+void OSNotifications::setIconBadgeNumber(unsigned long) {}
+
+}  // namespace zv

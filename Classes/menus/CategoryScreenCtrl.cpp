@@ -1,0 +1,7 @@
+#include "menus/CategoryScreenCtrl.h"
+
+namespace zv {
+
+void CategoryScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

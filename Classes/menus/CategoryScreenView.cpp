@@ -1,0 +1,9 @@
+#include "menus/CategoryScreenView.h"
+
+namespace zv {
+
+std::string CategoryScreenView::getId() const { return "CategoryScreen"; }
+
+void CategoryScreenView::initWidgets() {}
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "menus/FAQScreenCtrl.h"
+
+namespace zv {
+
+void FAQScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

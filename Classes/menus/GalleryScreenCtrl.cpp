@@ -1,0 +1,7 @@
+#include "menus/GalleryScreenCtrl.h"
+
+namespace zv {
+
+void GalleryScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

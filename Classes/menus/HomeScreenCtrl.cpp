@@ -1,0 +1,7 @@
+#include "menus/HomeScreenCtrl.h"
+
+namespace zv {
+
+void HomeScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "menus/PowerUpShopScreenCtrl.h"
+
+namespace zv {
+
+void PowerUpShopScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "screens/ScreenView.h"
+
+namespace zv {
+
+// The power-up shop. Addressed as "PowerUpShopScreenState".
+class PowerUpShopScreenView : public ScreenView {
+public:
+    std::string getId() const override;
+    void initWidgets() override;
+};
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "menus/SettingsScreenCtrl.h"
+
+namespace zv {
+
+void SettingsScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "screens/ScreenView.h"
+
+namespace zv {
+
+// The settings screen. Addressed as "SettingsScreenState".
+class SettingsScreenView : public ScreenView {
+public:
+    std::string getId() const override;
+    void initWidgets() override;
+};
+
+}  // namespace zv

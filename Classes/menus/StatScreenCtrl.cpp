@@ -1,0 +1,7 @@
+#include "menus/StatScreenCtrl.h"
+
+namespace zv {
+
+void StatScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "screens/ScreenView.h"
+
+namespace zv {
+
+// The player's statistics. Addressed as "StatScreenState".
+class StatScreenView : public ScreenView {
+public:
+    std::string getId() const override;
+    void initWidgets() override;
+};
+
+}  // namespace zv

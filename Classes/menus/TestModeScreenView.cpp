@@ -1,0 +1,9 @@
+#include "menus/TestModeScreenView.h"
+
+namespace zv {
+
+std::string TestModeScreenView::getId() const { return "TestModeScreenView"; }
+
+void TestModeScreenView::initWidgets() {}
+
+}  // namespace zv

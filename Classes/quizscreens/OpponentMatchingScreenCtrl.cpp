@@ -1,0 +1,7 @@
+#include "quizscreens/OpponentMatchingScreenCtrl.h"
+
+namespace zv {
+
+void OpponentMatchingScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "screens/ScreenCtrl.h"
+
+namespace zv {
+
+// The controller of OpponentMatchingScreenView.
+class OpponentMatchingScreenCtrl : public ScreenCtrl {
+public:
+    void setEnabled(bool enabled) override;
+};
+
+}  // namespace zv

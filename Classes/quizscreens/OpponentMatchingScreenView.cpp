@@ -1,0 +1,9 @@
+#include "quizscreens/OpponentMatchingScreenView.h"
+
+namespace zv {
+
+std::string OpponentMatchingScreenView::getId() const { return "OpponentMatchingScreen"; }
+
+void OpponentMatchingScreenView::initWidgets() {}
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
+
+namespace zv {
+
+void QSNextActionLoggedInScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "screens/ScreenCtrl.h"
+
+namespace zv {
+
+// The controller of QSNextActionLoggedInScreenView.
+class QSNextActionLoggedInScreenCtrl : public ScreenCtrl {
+public:
+    void setEnabled(bool enabled) override;
+};
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "quizscreens/QSQuestionScreenCtrl.h"
+
+namespace zv {
+
+void QSQuestionScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

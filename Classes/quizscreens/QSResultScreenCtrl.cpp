@@ -1,0 +1,7 @@
+#include "quizscreens/QSResultScreenCtrl.h"
+
+namespace zv {
+
+void QSResultScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

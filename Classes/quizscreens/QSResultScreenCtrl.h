@@ -1,0 +1,13 @@
+#pragma once
+
+#include "screens/ScreenCtrl.h"
+
+namespace zv {
+
+// The controller of QSResultScreenView.
+class QSResultScreenCtrl : public ScreenCtrl {
+public:
+    void setEnabled(bool enabled) override;
+};
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "quizscreens/QSResultWithFriendScreenOneRoundCtrl.h"
+
+namespace zv {
+
+void QSResultWithFriendScreenOneRoundCtrl::setEnabled(bool) {}
+
+}  // namespace zv

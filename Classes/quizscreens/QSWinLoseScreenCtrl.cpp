@@ -1,0 +1,7 @@
+#include "quizscreens/QSWinLoseScreenCtrl.h"
+
+namespace zv {
+
+void QSWinLoseScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

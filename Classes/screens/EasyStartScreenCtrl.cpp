@@ -1,0 +1,7 @@
+#include "screens/EasyStartScreenCtrl.h"
+
+namespace zv {
+
+void EasyStartScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

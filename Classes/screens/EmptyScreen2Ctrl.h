@@ -1,0 +1,13 @@
+#pragma once
+
+#include "screens/ScreenCtrl.h"
+
+namespace zv {
+
+// The controller of EmptyScreen2View.
+class EmptyScreen2Ctrl : public ScreenCtrl {
+public:
+    void setEnabled(bool enabled) override;
+};
+
+}  // namespace zv

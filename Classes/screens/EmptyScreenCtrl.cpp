@@ -1,0 +1,7 @@
+#include "screens/EmptyScreenCtrl.h"
+
+namespace zv {
+
+void EmptyScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv

@@ -1,0 +1,95 @@
+#include "screens/HeaderCtrl.h"
+
+#include "screens/AppScreen.h"
+#include "screens/AppScreenCtrl.h"
+#include "screens/HeaderView.h"
+#include "screens/ScreenStateAdd.h"
+#include "screens/ScreenStateMain.h"
+#include "screens/ScreenStateMovedUpOneHeight.h"
+
+#include "engine/ui/Button.h"
+
+namespace zv {
+namespace {
+
+AppScreen* rootScreen() { return AppScreenCtrl::getInstance()->get(); }
+
+}  // namespace
+
+HeaderCtrl::HeaderCtrl() = default;
+HeaderCtrl::~HeaderCtrl() = default;
+
+const std::vector<int32_t>& HeaderCtrl::testModeTapCodeSetting() {
+    static const std::vector<int32_t> code = {2, 1, 1, 2, 2, 1};
+    return code;
+}
+
+void HeaderCtrl::init(ScreenView* screenView) {
+    view = dynamic_cast<HeaderView*>(screenView);
+    testModeTapCode = testModeTapCodeSetting();
+    if (!view) return;
+    const auto onBegan = [this](int button) {
+        return [this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::BEGAN) checkTestMode(button);
+        };
+    };
+    if (engine::ui::Button* left = view->getLeftButton()) left->addTouchEventListener(onBegan(1));
+    if (engine::ui::Button* right = view->getRightButton()) right->addTouchEventListener(onBegan(2));
+}
+
+void HeaderCtrl::setEnabled(bool) {}
+
+void HeaderCtrl::slideTo(std::unique_ptr<ScreenStateMain> state) {
+    state->init();
+    if (state->isSet()) return;
+    ScreenStateMain* moving = state.get();
+    moving->setShownListener([this, moving](void*) {
+        if (slide.get() == moving) slide.reset();
+    });
+    slide = std::move(state);
+    moving->show();
+}
+
+void HeaderCtrl::show() {
+    AppScreen* screen = rootScreen();
+    if (!screen) return;
+    slideTo(std::make_unique<ScreenStateMain>(&screen->getViews().headerView, this));
+}
+
+void HeaderCtrl::hide() {
+    AppScreen* screen = rootScreen();
+    if (!screen) return;
+    slideTo(std::make_unique<ScreenStateMovedUpOneHeight>(&screen->getViews().headerView, this));
+}
+
+bool HeaderCtrl::isShown() const {
+    AppScreen* screen = rootScreen();
+    return screen && screen->getViews().headerView.isInMainPosition();
+}
+
+void HeaderCtrl::create() {
+    AppScreen* screen = rootScreen();
+    if (!screen) return;
+    HeaderView& headerView = screen->getViews().headerView;
+    ScreenStateAdd add(&headerView, this);
+    ScreenStateMovedUpOneHeight hidden(&headerView, this);
+    add.setScreen(screen);
+    hidden.setScreen(screen);
+    add.set();
+    hidden.init();
+    hidden.set();
+}
+
+void HeaderCtrl::checkTestMode(int button) {
+    if (!testModeTapsEnabled) return;
+    AppScreen* screen = rootScreen();
+    if (!screen) return;
+    if (enteredTaps.empty())
+        screen->scheduleOnce([this](float) { resetTestModeSet(); }, kTestModeSeconds, kTestModeTimer);
+    enteredTaps.push_back(button);
+    if (enteredTaps == testModeTapCode) screen->getCtrls().testModeScreenCtrl.show();
+}
+
+void HeaderCtrl::resetTestModeSet() { enteredTaps.clear(); }
+
+}  // namespace zv

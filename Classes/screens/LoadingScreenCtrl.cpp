@@ -1,0 +1,7 @@
+#include "screens/LoadingScreenCtrl.h"
+
+namespace zv {
+
+void LoadingScreenCtrl::setEnabled(bool) {}
+
+}  // namespace zv
