@@ -1,12 +1,43 @@
 #include "screens/FlyingAvatarOnOpponentMatchingScreenState.h"
 
+#include "core/ZVLog.h"
+#include "quizscreens/WheelSelect.h"
+#include "quizscreens/WheelSelectSegment.h"
+#include "screens/AppScreen.h"
+#include "screens/FlyingAvatarAddState.h"
+#include "screens/FlyingAvatarView.h"
+#include "ui/AvatarFrame.h"
+
 namespace zv {
 
-std::string FlyingAvatarOnOpponentMatchingScreenState::getId() const { return "FlyingAvatarOnOpponentMatchingScreenState"; }
+std::string FlyingAvatarOnOpponentMatchingScreenState::getId() const {
+    return "FlyingAvatarOnOpponentMatchingScreenState";
+}
 
-// The targets come from the matching wheel and the question screen's players
-// panel; until those widgets exist there is nothing to place.
-void FlyingAvatarOnOpponentMatchingScreenState::set() {}
+bool FlyingAvatarOnOpponentMatchingScreenState::init() {
+    AppScreen* screen = getScreen();
+    WheelSelect* wheel = screen ? screen->getViews().opponentMatchingScreenView.getWheel() : nullptr;
+    if (!wheel) {
+        ZV_LOG("--- flying avatar: no matching wheel");
+        return false;
+    }
+    targetPosition = screen->convertToNodeSpace(wheel->getAvatarFrameGlobalPosition());
+    targetScale = wheel->getAvatarFrame()->getScale() * wheel->getScale();
+    return true;
+}
+
+void FlyingAvatarOnOpponentMatchingScreenState::set() {
+    FlyingAvatarView* view = flyingAvatarViewOf(*this);
+    AvatarFrame* flying = view ? view->getAvatarFrame() : nullptr;
+    if (!flying || !init()) return;
+    WheelSelect* wheel = getScreen()->getViews().opponentMatchingScreenView.getWheel();
+    AvatarFrame* source = wheel->getAvatarFrame();
+    flying->setAvatar(source->getAvatar());
+    flying->setLevel(source->getLevel());
+    flying->setPosition(targetPosition);
+    flying->setScale(targetScale);
+    wheel->getSegment1()->setOpacityOfAvatar(0);
+}
 
 void FlyingAvatarOnOpponentMatchingScreenState::show() {}
 

@@ -1,13 +1,87 @@
 #include "screens/FlyingAvatarOnQuestionScreenState.h"
 
+#include "core/ZVLog.h"
+#include "engine/Call.h"
+#include "engine/Ease.h"
+#include "engine/MoveBy.h"
+#include "engine/Ref.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "quizscreens/PlayerPanel.h"
+#include "quizscreens/PlayersPanel.h"
+#include "screens/AppScreen.h"
+#include "screens/FlyingAvatarAddState.h"
+#include "screens/FlyingAvatarView.h"
+#include "ui/AvatarFrame.h"
+
 namespace zv {
+namespace {
+
+PlayersPanel* playersPanelOf(AppScreen* screen) {
+    return screen ? screen->getViews().qsQuestionScreenView.getPlayersPanel() : nullptr;
+}
+
+engine::FiniteTimeAction* eased(engine::Easing easing, engine::IntervalAction* action) {
+    return engine::Ease::create(easing, action);
+}
+
+}  // namespace
 
 std::string FlyingAvatarOnQuestionScreenState::getId() const { return "FlyingAvatarOnQuestionScreenState"; }
 
-// The targets come from the matching wheel and the question screen's players
-// panel; until those widgets exist there is nothing to place.
-void FlyingAvatarOnQuestionScreenState::set() {}
+bool FlyingAvatarOnQuestionScreenState::init() {
+    PlayersPanel* panel = playersPanelOf(getScreen());
+    if (!panel) {
+        ZV_LOG("--- flying avatar: no players panel on the question screen");
+        return false;
+    }
+    PlayerPanel* right = panel->getRightPlayerPanel();
+    targetPosition = getScreen()->convertToNodeSpace(right->getAvatarFrameGlobalPosition());
+    targetScale = panel->getScale() * right->getScale() * right->getAvatarFrame()->getScale();
+    return true;
+}
 
-void FlyingAvatarOnQuestionScreenState::show() {}
+void FlyingAvatarOnQuestionScreenState::set() {
+    FlyingAvatarView* view = flyingAvatarViewOf(*this);
+    AvatarFrame* flying = view ? view->getAvatarFrame() : nullptr;
+    if (!flying || !init()) return;
+    AvatarFrame* target = playersPanelOf(getScreen())->getRightPlayerPanel()->getAvatarFrame();
+    flying->setAvatar(target->getAvatar());
+    flying->setLevel(target->getLevel());
+    flying->setPosition(targetPosition);
+    flying->setScale(targetScale);
+    target->setOpacityOfFrame(0);
+}
+
+void FlyingAvatarOnQuestionScreenState::show() {
+    FlyingAvatarView* view = flyingAvatarViewOf(*this);
+    AvatarFrame* flying = view ? view->getAvatarFrame() : nullptr;
+    if (!flying || !init()) {
+        // Nothing to fly; the transition goes on.
+        shown();
+        return;
+    }
+    const float d = kFlightShowTimes * showTime();
+    // Held by the flight, so a question screen taken away meanwhile
+    // leaves nothing dangling.
+    engine::RefPtr<AvatarFrame> target(playersPanelOf(getScreen())->getRightPlayerPanel()->getAvatarFrame());
+    target->setAvatar(flying->getAvatar());
+    target->setLevel(flying->getLevel());
+    target->setVisible(false);
+
+    const engine::Vec2 from = flying->getPosition();
+    const float scale = flying->getScale();
+    flying->runAction(eased(engine::Easing::QuadraticOut, engine::ScaleTo::create(d, 0.3f * scale + 0.7f * targetScale)));
+    flying->runAction(
+        eased(engine::Easing::QuarticOut, engine::MoveBy::create(d, engine::Vec2(targetPosition.x - from.x, 0))));
+    const std::function<void()> done = shownLater();
+    flying->runAction(engine::Sequence::create(
+        eased(engine::Easing::QuadraticOut, engine::MoveBy::create(d, engine::Vec2(0, targetPosition.y - from.y))),
+        eased(engine::Easing::QuadraticOut, engine::ScaleTo::create(d, targetScale)),
+        engine::Call::create([target, done] {
+            target->setVisible(true);
+            done();
+        })));
+}
 
 }  // namespace zv

@@ -1,9 +1,24 @@
 #include "screens/FlyingAvatarView.h"
 
+#include "ui/AvatarFrame.h"
+
 namespace zv {
 
-// The flight's widget is the quiz screens' avatar frame; until those widgets
-// exist a flight has nothing to show.
-void FlyingAvatarView::initView() {}
+void FlyingAvatarView::initView() {
+    for (engine::Node* node : tool.getNodes()) {
+        node->stopAllActions();
+        node->removeFromParentAndCleanup(true);
+    }
+    tool.clear();
+    frame = AvatarFrame::create("user-border-wood.png");
+    if (!frame) return;
+    frame->setAvatar("empty.png");
+    frame->setNickname("");
+    frame->setLevel("");
+    frame->setLocalZOrder(kZOrder);
+    tool.addNode(frame);
+}
+
+AvatarFrame* FlyingAvatarView::getAvatarFrame() const { return tool.getNodes().empty() ? nullptr : frame; }
 
 }  // namespace zv
