@@ -8,6 +8,8 @@ std::string FlyingAvatarOnQuestionScreenState::getId() const { return "FlyingAva
 // panel; until those widgets exist there is nothing to place.
 void FlyingAvatarOnQuestionScreenState::set() {}
 
-void FlyingAvatarOnQuestionScreenState::show() {}
+// With nothing to fly the flight is over at once; a show that never reported
+// would leave the transition to the question screen running for ever.
+void FlyingAvatarOnQuestionScreenState::show() { shown(); }
 
 }  // namespace zv
