@@ -4,6 +4,7 @@
 
 #include "core/EventBus.h"
 #include "screens/CommandSequence.h"
+#include "screens/ScreenStateChangeCommand.h"
 #include "screens/ScreenStateAdd.h"
 #include "screens/ScreenStateMain.h"
 #include "screens/ScreenStateSetCommand.h"
@@ -16,6 +17,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,7 @@ protected:
         node->setPosition(main);
         view.addWidget(node);
         node->setPosition(main + engine::Vec2(7, 9));
+        held.emplace_back(node);
         return node;
     }
 
@@ -106,6 +109,8 @@ protected:
         return !ctrl().isTransitionPerforming();
     }
 
+    // Kept alive past their screen's removal, so the tests can look at them.
+    std::vector<engine::RefPtr<engine::Node>> held;
     std::vector<std::string> journal;
     engine::Node* source = nullptr;
     std::unique_ptr<zv::ScreenStateMain> current;
@@ -184,6 +189,90 @@ TEST_F(TransitionTableTest, UnknownStepsAreLoggedAndLeftOut) {
     EXPECT_FALSE(script.fill(steps, "set HomeScreen Main; seq(set HomeScreen Remove"));
     EXPECT_FALSE(script.fill(steps, "set HomeScreen Main); set HomeScreen Remove"));
     EXPECT_TRUE(steps.getCommands().empty());
+}
+
+// The steps of a stream as "set <state id>", "show <state id>", "seq(...)",
+// "all(...)" or "shared <state id>", to compare a transition's shape.
+std::string shapeOf(const zv::CommandStream& stream) {
+    std::string text;
+    for (zv::Command* command : stream.getCommands()) {
+        if (!text.empty()) text += "; ";
+        if (auto* shared = dynamic_cast<zv::SharedCommand*>(command)) {
+            auto* group = dynamic_cast<zv::CommandStream*>(&shared->getShared());
+            text += group ? "shared(" + shapeOf(*group) + ")" : "shared " + shared->getState()->getId();
+        } else if (auto* sequence = dynamic_cast<zv::CommandSequence*>(command)) {
+            text += "seq(" + shapeOf(*sequence) + ")";
+        } else if (auto* group = dynamic_cast<zv::CommandStream*>(command)) {
+            text += "all(" + shapeOf(*group) + ")";
+        } else if (auto* show = dynamic_cast<zv::ScreenStateShowCommand*>(command)) {
+            text += "show " + (show->getState() ? show->getState()->getId() : std::string("?"));
+        } else if (auto* set = dynamic_cast<zv::ScreenStateChangeCommand*>(command)) {
+            text += "set " + (set->getState() ? set->getState()->getId() : std::string("-"));
+        }
+    }
+    return text;
+}
+
+std::string shapeOf(zv::AppScreenTransitionCtrl& ctrl, const std::string& id) {
+    zv::Transition* transition = ctrl.findTransition(id);
+    return transition ? shapeOf(transition->getStream()) : "missing";
+}
+
+TEST_F(TransitionTableTest, SettingsLeaveForTheCategoriesAtOnceAndOnlyTheCategoriesSlideIn) {
+    EXPECT_EQ(
+        "set SettingsScreenState; set SettingsScreenMovedLeftState; set SettingsScreenRemoveState; "
+        "set CategoryScreenAddState; set CategoryScreenMovedRightState; set CategoryScreenMovedUpOneHeightState; "
+        "show CategoryScreenState",
+        shapeOf(ctrl(), "SettingsScreenState_To_CategoryScreenState"));
+}
+
+TEST_F(TransitionTableTest, TheFooterMovesDownTwiceOnTheWayFromSignUp2ToTheGallery) {
+    EXPECT_EQ(
+        "set SignUp2ScreenState; seq(show SignUp2ScreenMovedLeftState; set SignUp2ScreenRemoveState); "
+        "show FooterMovedDownOneHeightState; set GalleryScreenAddState; set GalleryScreenMovedRightState; "
+        "show GalleryScreenState; show FooterMovedDownOneHeightState",
+        shapeOf(ctrl(), "SignUp2ScreenState_To_GalleryScreenState"));
+}
+
+TEST_F(TransitionTableTest, TheQuestionScreenLeavesForHomeThroughASequenceOfOne) {
+    EXPECT_EQ(
+        "set QSQuestionScreenState; set HomeScreenAddState; set HomeScreenMovedLeftState; "
+        "seq(set QSQuestionScreenRemoveState); show HeaderState; show FooterState; show HomeScreenState",
+        shapeOf(ctrl(), "QSQuestionScreenState_To_HomeScreenState"));
+}
+
+// The flight ends the sequence: it starts only after the slide of the two
+// screens and the header.
+TEST_F(TransitionTableTest, TheFlyingAvatarLandsAfterTheSlide) {
+    const std::string shape = shapeOf(ctrl(), "OpponentMatchingScreenState_To_QSQuestionScreenState");
+    EXPECT_EQ(0u, shape.find("set OpponentMatchingScreenState; shared FlyingAvatarAddState; "
+                             "shared FlyingAvatarOnOpponentMatchingScreenState; seq(set QSQuestionScreenAddState; "
+                             "set QSQuestionScreenMovedRightState; "))
+        << shape;
+    EXPECT_NE(std::string::npos,
+              shape.find("all(show HeaderMovedUpOneHeightState; seq(show OpponentMatchingScreenMovedLeftState; "
+                         "set OpponentMatchingScreenRemoveState); show QSQuestionScreenState); "
+                         "shared(show FlyingAvatarOnQuestionScreenState; set FlyingAvatarRemoveState))"))
+        << shape;
+}
+
+// Four transitions are only set commands: they end inside the request, before
+// it is announced as begun.
+TEST_F(TransitionTableTest, TransitionsOfSetCommandsOnlyEndBeforeTheyBegin) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{nullptr, "LoadingScreenState"}, Case{nullptr, "HomeScreenState"},
+                          Case{nullptr, "QSWinLoseScreenState"}, Case{"HomeScreen", "QSWinLoseScreenState"}}) {
+        root->clear();
+        if (c.from) putUp(c.from);
+        journal.clear();
+        const std::string from = root->getCurrentState()->getId();
+        ASSERT_TRUE(root->makeTransition(c.to)) << c.to;
+        EXPECT_EQ((std::vector<std::string>{"ended " + from + ">" + c.to, "begun " + from + ">" + c.to}), journal);
+        EXPECT_FALSE(ctrl().isTransitionPerforming());
+    }
 }
 
 // Every entry, from its source with the screens as they exist.
