@@ -6,6 +6,10 @@ find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(pugixml REQUIRED)
+# TLS for the socket.io client's wss connections.
+find_package(OpenSSL REQUIRED)
+# Boost.Beast (header-only) carries the socket.io client's WebSocket.
+find_package(Boost 1.74 REQUIRED)
 
 # RapidJSON's config only sets an include directory; wrap it in a target.
 find_package(RapidJSON CONFIG REQUIRED)

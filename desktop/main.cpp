@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SocketIO.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,5 +56,7 @@ int main(int argc, char** argv) {
     files->setWritablePath(services.writableFolder());
     if (const int code = desktop::ServerCheck::runIfAsked(options)) return code;
     runFrames(options);
+    // Socket workers end before the process does.
+    engine::network::SocketIO::getInstance()->shutdown();
     return 0;
 }

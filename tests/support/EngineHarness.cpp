@@ -9,6 +9,7 @@
 #include "engine/EventTouch.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/SocketIO.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
@@ -39,6 +40,8 @@ EngineHarness::EngineHarness(const engine::Size& visibleSize) {
 EngineHarness::~EngineHarness() {
     for (auto& [id, touch] : touches_) touch->release();
     touches_.clear();
+    // Socket clients end before the queue their reports go to is emptied.
+    engine::network::SocketIO::getInstance()->shutdown();
     engine::Director::getInstance()->reset();
     scene_->release();
     engine::AutoreleasePool::getInstance().clear();
