@@ -6,4 +6,7 @@ std::string QSLoginHardScreenView::getId() const { return "QSLoginHardScreen"; }
 
 void QSLoginHardScreenView::initWidgets() {}
 
+
+void QSLoginHardScreenView::transformFromResultScreenToNextActionScreenLoginHard(const Callback&) {}
+
 }  // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Callback.h"
 #include "screens/ScreenView.h"
 
 namespace zv {
@@ -9,6 +10,9 @@ class QSLoginHardScreenView : public ScreenView {
 public:
     std::string getId() const override;
     void initWidgets() override;
+
+    // Neither animates nor calls `done`: no transition morphs into this screen.
+    void transformFromResultScreenToNextActionScreenLoginHard(const Callback& done);
 };
 
 }  // namespace zv

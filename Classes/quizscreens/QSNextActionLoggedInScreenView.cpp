@@ -6,4 +6,11 @@ std::string QSNextActionLoggedInScreenView::getId() const { return "QSNextAction
 
 void QSNextActionLoggedInScreenView::initWidgets() {}
 
+
+// Until the widgets have their own entrance they simply appear.
+void QSNextActionLoggedInScreenView::transformFromResultScreenToNextActionScreenLoggedIn(const Callback& done) {
+    setVisible(true);
+    if (done) done(nullptr);
+}
+
 }  // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Callback.h"
 #include "screens/ScreenView.h"
 
 namespace zv {
@@ -9,6 +10,10 @@ class QSNextActionLoggedInScreenView : public ScreenView {
 public:
     std::string getId() const override;
     void initWidgets() override;
+
+    // Brings in this screen's widgets after the result screen; `done` once
+    // at the end.
+    void transformFromResultScreenToNextActionScreenLoggedIn(const Callback& done);
 };
 
 }  // namespace zv

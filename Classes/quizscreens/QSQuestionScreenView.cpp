@@ -21,4 +21,10 @@ void QSQuestionScreenView::initWidgets() {
     getScreenWidgets().addScale(playersPanel->getScale());
 }
 
+
+// Nothing of this screen slides yet; the morph goes on at once.
+void QSQuestionScreenView::transformFromQuestionScreenToWinLoseScreen(const Callback& done) {
+    if (done) done(nullptr);
+}
+
 }  // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Callback.h"
 #include "screens/ScreenView.h"
 
 namespace zv {
@@ -11,6 +12,10 @@ class QSQuestionScreenView : public ScreenView {
 public:
     std::string getId() const override;
     void initWidgets() override;
+
+    // Slides the hourglass down and the answers out to the right; `done` is
+    // called once when the slide has ended.
+    void transformFromQuestionScreenToWinLoseScreen(const Callback& done);
 
     // Null while the screen's widgets do not exist.
     PlayersPanel* getPlayersPanel() const { return isInited() ? playersPanel : nullptr; }

@@ -7,6 +7,9 @@
 #include "screens/AppScreen.h"
 #include "screens/LockScreenCtrl.h"
 #include "screens/Transition.h"
+#include "screens/TransitionScript.h"
+#include "screens/TransitionTable.h"
+#include "screens/heap/Transition.h"
 
 #include <string>
 
@@ -24,7 +27,41 @@ std::string screenName(const std::string& stateName) {
 
 }  // namespace
 
-void AppScreenTransitionCtrl::init(AppScreen* rootScreen) { screen = rootScreen; }
+void AppScreenTransitionCtrl::init(AppScreen* rootScreen) {
+    screen = rootScreen;
+    table.clear();
+    owned.clear();
+    flyingAvatarEndSequence.clear();
+    if (!screen) return;
+
+    AppScreenStates& states = screen->getPossibleStates();
+    emptyStateSet.set(screen, &states.emptyState);
+    flyingAvatarAddSet.set(screen, &states.flyingAvatarAddState);
+    flyingAvatarOnOpponentMatchingScreenSet.set(screen, &states.flyingAvatarOnOpponentMatchingScreenState);
+    flyingAvatarOnQuestionScreenShow.set(screen, &states.flyingAvatarOnQuestionScreenState);
+    flyingAvatarRemoveSet.set(screen, &states.flyingAvatarRemoveState);
+    flyingAvatarEndSequence.addCommand(&flyingAvatarOnQuestionScreenShow);
+    flyingAvatarEndSequence.addCommand(&flyingAvatarRemoveSet);
+
+    TransitionScript script(screen);
+    script.addShared("set EmptyState", emptyStateSet);
+    script.addShared("set FlyingAvatarAddState", flyingAvatarAddSet);
+    script.addShared("set FlyingAvatarOnOpponentMatchingScreenState", flyingAvatarOnOpponentMatchingScreenSet);
+    script.addShared("FlyingAvatarEndSequence", flyingAvatarEndSequence);
+
+    for (const TransitionEntry& entry : TransitionTable::entries()) {
+        std::unique_ptr<heap::Transition> transition = TransitionTable::build(entry, screen, script);
+        if (transition) owned.push_back(std::move(transition));
+    }
+    ZV_LOG("AppScreenTransitionCtrl::init 14");
+    for (const std::unique_ptr<Transition>& transition : owned) addTransition(*transition);
+    ZV_LOG("AppScreenTransitionCtrl::init 15");
+}
+
+Transition* AppScreenTransitionCtrl::findTransition(const std::string& id) const {
+    auto found = table.find(id);
+    return found == table.end() ? nullptr : found->second;
+}
 
 void AppScreenTransitionCtrl::addTransition(Transition& transition) { table[transition.getId()] = &transition; }
 

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "core/Callback.h"
+#include "screens/CommandSequence.h"
+#include "screens/ScreenStateSetCommand.h"
+#include "screens/ScreenStateShowCommand.h"
+#include "screens/Transition.h"
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace zv {
 
 class AppScreen;
-class Transition;
 
 // The one place where the visible screen changes. It finds the transition
 // for a pair of screen-state names, runs one at a time, remembers where the
@@ -26,7 +31,8 @@ public:
     AppScreenTransitionCtrl(const AppScreenTransitionCtrl&) = delete;
     AppScreenTransitionCtrl& operator=(const AppScreenTransitionCtrl&) = delete;
 
-    // Called once by the root screen's init.
+    // Called once by the root screen's init: builds and registers every
+    // transition of the game's table, bound to that screen.
     void init(AppScreen* screen);
     // Registers under the transition's id, replacing an entry with that id.
     // The transition stays owned by the caller and must outlive the
@@ -56,6 +62,9 @@ public:
     std::string getPerformingTransitionDstState() const { return destinationName; }
     // Oldest first.
     const std::deque<std::string>& getHistory() const { return history; }
+    // The transition registered under `id`; null when there is none.
+    Transition* findTransition(const std::string& id) const;
+    size_t getTransitionCount() const { return table.size(); }
 
 private:
     void unlockInput();
@@ -66,6 +75,18 @@ private:
     std::string destinationName;
     std::deque<std::string> history;
     std::unordered_map<std::string, Transition*> table;
+
+    // Commands several transitions share, bound to the root screen's own
+    // states; the transitions hold stand-ins, so freeing one leaves these.
+    ScreenStateSetCommand emptyStateSet;
+    ScreenStateSetCommand flyingAvatarAddSet;
+    ScreenStateSetCommand flyingAvatarOnOpponentMatchingScreenSet;
+    ScreenStateShowCommand flyingAvatarOnQuestionScreenShow;
+    ScreenStateSetCommand flyingAvatarRemoveSet;
+    CommandSequence flyingAvatarEndSequence;
+    // The table's transitions; declared last so they go before the shared
+    // commands.
+    std::vector<std::unique_ptr<Transition>> owned;
 };
 
 }  // namespace zv

@@ -174,9 +174,9 @@ TEST_F(AppScreenTransitionCtrlTest, RequestForTheShownStateEndsAtOnce) {
 
 TEST_F(AppScreenTransitionCtrlTest, PairWithoutTransitionIsDropped) {
     log().clear();
-    EXPECT_FALSE(request(kHome, "CategoryScreenState"));
-    EXPECT_EQ((std::vector<std::string>{"before HomeScreenState>CategoryScreenState"}), journal);
-    EXPECT_TRUE(log().contains("can not perform transition from HomeScreenState to CategoryScreenState"));
+    EXPECT_FALSE(request(kHome, "GalleryScreenState"));
+    EXPECT_EQ((std::vector<std::string>{"before HomeScreenState>GalleryScreenState"}), journal);
+    EXPECT_TRUE(log().contains("can not perform transition from HomeScreenState to GalleryScreenState"));
     EXPECT_FALSE(lock().isLocked());
     EXPECT_FALSE(ctrl().isTransitionPerforming());
     EXPECT_TRUE(ctrl().getHistory().empty());

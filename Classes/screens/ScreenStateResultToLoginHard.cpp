@@ -1,0 +1,27 @@
+#include "screens/ScreenStateResultToLoginHard.h"
+
+#include "screens/AppScreen.h"
+
+namespace zv {
+
+std::string ScreenStateResultToLoginHard::getId() const { return "ResultToLoginHard"; }
+
+void ScreenStateResultToLoginHard::set() {}
+
+// No transition uses it: the hard prompt's entrance never reports, so this
+// morph would never end.
+void ScreenStateResultToLoginHard::show() {
+    AppScreen* screen = getScreen();
+    if (!screen) return;
+    AppScreenView& views = screen->getViews();
+    QSLoginHardScreenView& loginHard = views.qsLoginHardScreenView;
+    loginHard.setVisible(false);
+    views.qsResultScreenView.transformFromResultScreenToNextActionScreenLoginHard();
+    auto finished = shownLater();
+    loginHard.transformFromResultScreenToNextActionScreenLoginHard([&loginHard, finished](void*) {
+        loginHard.setVisible(true);
+        finished();
+    });
+}
+
+}  // namespace zv

@@ -1,0 +1,28 @@
+#include "screens/ScreenStateResultToLoginSoft.h"
+
+#include "screens/AppScreen.h"
+
+namespace zv {
+
+std::string ScreenStateResultToLoginSoft::getId() const { return "ResultToLoginSoft"; }
+
+void ScreenStateResultToLoginSoft::set() {}
+
+void ScreenStateResultToLoginSoft::show() {
+    AppScreen* screen = getScreen();
+    if (!screen) {
+        shown();
+        return;
+    }
+    AppScreenView& views = screen->getViews();
+    QSLoginSoftScreenView& loginSoft = views.qsLoginSoftScreenView;
+    loginSoft.setVisible(false);
+    views.qsResultScreenView.transformFromResultScreenToNextActionScreenLoginSoft();
+    auto finished = shownLater();
+    loginSoft.transformFromResultScreenToNextActionScreenLoginSoft([&loginSoft, finished](void*) {
+        loginSoft.setVisible(true);
+        finished();
+    });
+}
+
+}  // namespace zv

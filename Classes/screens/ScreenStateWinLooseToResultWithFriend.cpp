@@ -1,0 +1,53 @@
+#include "screens/ScreenStateWinLooseToResultWithFriend.h"
+
+#include "core/ZVLog.h"
+#include "screens/AppScreen.h"
+
+#include <vector>
+
+namespace zv {
+namespace {
+
+// Where the one-round result view registers its two avatar frames.
+constexpr size_t kLeftAvatar = 5;
+constexpr size_t kRightAvatar = 8;
+
+}  // namespace
+
+std::string ScreenStateWinLooseToResultWithFriend::getId() const {
+    return "ScreenStateQuestionToResultWithFriendState";
+}
+
+void ScreenStateWinLooseToResultWithFriend::set() {}
+
+void ScreenStateWinLooseToResultWithFriend::show() {
+    AppScreen* screen = getScreen();
+    if (!screen) {
+        shown();
+        return;
+    }
+    AppScreenView& views = screen->getViews();
+    const ScreenViewTool& target = views.qsResultWithFriendScreenOneRoundView.getScreenWidgets();
+    const std::vector<engine::Vec2>& positions = target.getPositions();
+    const std::vector<float>& scales = target.getScales();
+    engine::Vec2 left;
+    engine::Vec2 right;
+    float leftScale = 1.0f;
+    float rightScale = 1.0f;
+    if (positions.size() > kRightAvatar && scales.size() > kRightAvatar) {
+        left = positions[kLeftAvatar];
+        right = positions[kRightAvatar];
+        leftScale = scales[kLeftAvatar];
+        rightScale = scales[kRightAvatar];
+    } else {
+        // The avatars then fly to the origin at their own size instead of
+        // reading past the lists.
+        ZV_LOG("--- result with friend has %zu positions and %zu scales; avatar frames not registered",
+               positions.size(), scales.size());
+    }
+    auto finished = shownLater();
+    views.qsWinLoseScreenView.transformFromWinLoseScreenToResultWithFriendScreen(
+        left, right, leftScale, rightScale, [finished](void*) { finished(); });
+}
+
+}  // namespace zv

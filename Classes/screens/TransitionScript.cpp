@@ -1,0 +1,185 @@
+#include "screens/TransitionScript.h"
+
+#include "core/ZVLog.h"
+#include "screens/AppScreen.h"
+#include "screens/CommandSequence.h"
+#include "screens/CommandStream.h"
+#include "screens/FlyingAvatarScaledUpCommand.h"
+#include "screens/ScreenStateAdd.h"
+#include "screens/ScreenStateMain.h"
+#include "screens/ScreenStateMovedDownOneHeight.h"
+#include "screens/ScreenStateMovedLeft.h"
+#include "screens/ScreenStateMovedRight.h"
+#include "screens/ScreenStateMovedUpOneHeight.h"
+#include "screens/ScreenStateQuestionToWinLose.h"
+#include "screens/ScreenStateRemove.h"
+#include "screens/ScreenStateResultToLoginSoft.h"
+#include "screens/ScreenStateResultToNextActionLoggedIn.h"
+#include "screens/ScreenStateScaled.h"
+#include "screens/ScreenStateScaledSequentially.h"
+#include "screens/ScreenStateScaledZero.h"
+#include "screens/ScreenStateSetCommand.h"
+#include "screens/ScreenStateSetPositions.h"
+#include "screens/ScreenStateShowCommand.h"
+#include "screens/ScreenStateWinLoseToResult.h"
+#include "screens/ScreenStateWinLooseToResultWithFriend.h"
+#include "screens/SharedCommand.h"
+
+#include <sstream>
+#include <vector>
+
+namespace zv {
+namespace {
+
+constexpr const char* kFlyingAvatarScaledUp = "show FlyingAvatarOnOpponentMatchingScreenScaledUpState";
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The steps of a list, split at the semicolons outside parentheses; empty
+// when the parentheses do not match.
+std::vector<std::string> stepsOf(const std::string& list, bool& ok) {
+    std::vector<std::string> steps;
+    int depth = 0;
+    std::string current;
+    for (char c : list) {
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) break;
+        if (c == ';' && depth == 0) {
+            steps.push_back(trimmed(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (depth != 0) {
+        ok = false;
+        return {};
+    }
+    steps.push_back(trimmed(current));
+    return steps;
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+TransitionScript::TransitionScript(AppScreen* rootScreen) : screen(rootScreen) {
+    if (!screen) return;
+    AppScreenView& v = screen->getViews();
+    AppScreenViewCtrls& c = screen->getCtrls();
+    const std::vector<std::pair<ScreenView*, ScreenCtrl*>> all = {
+        {&v.loadingScreenView, &c.loadingScreenCtrl},
+        {&v.headerView, &c.headerCtrl},
+        {&v.footerView, &c.footerCtrl},
+        {&v.homeScreenView, &c.homeScreenCtrl},
+        {&v.settingsScreenView, &c.settingsScreenCtrl},
+        {&v.categoryScreenView, &c.categoryScreenCtrl},
+        {&v.logInScreenView, &c.logInScreenCtrl},
+        {&v.signUpScreenView, &c.signUpScreenCtrl},
+        {&v.signUp2ScreenView, &c.signUp2ScreenCtrl},
+        {&v.galleryScreenView, &c.galleryScreenCtrl},
+        {&v.faqScreenView, &c.faqScreenCtrl},
+        {&v.opponentMatchingScreenView, &c.opponentMatchingScreenCtrl},
+        {&v.qsLoginHardScreenView, &c.qsLoginHardScreenCtrl},
+        {&v.qsQuestionScreenView, &c.qsQuestionScreenCtrl},
+        {&v.qsWinLoseScreenView, &c.qsWinLoseScreenCtrl},
+        {&v.qsResultScreenView, &c.qsResultScreenCtrl},
+        {&v.qsNextActionLoggedInScreenView, &c.qsNextActionLoggedInScreenCtrl},
+        {&v.qsLoginSoftScreenView, &c.qsLoginSoftScreenCtrl},
+        {&v.playAFriendScreenView, &c.playAFriendScreenCtrl},
+        {&v.qsResultWithFriendScreenOneRoundView, &c.qsResultWithFriendScreenOneRoundCtrl},
+        {&v.addAFriendScreenView, &c.addAFriendScreenCtrl},
+        {&v.powerUpShopScreenView, &c.powerUpShopScreenCtrl},
+        {&v.statScreenView, &c.statScreenCtrl},
+        {&v.easyStartScreenView, &c.easyStartScreenCtrl},
+        {&v.emptyScreenView, &c.emptyScreenCtrl},
+        {&v.emptyScreen2View, &c.emptyScreen2Ctrl},
+    };
+    for (const auto& entry : all) screens[entry.first->getId()] = entry;
+}
+
+void TransitionScript::addShared(const std::string& word, Command& command) { shared[word] = &command; }
+
+bool TransitionScript::findScreen(const std::string& viewId, ScreenView*& view, ScreenCtrl*& ctrl) const {
+    auto found = screens.find(viewId);
+    if (found == screens.end()) return false;
+    view = found->second.first;
+    ctrl = found->second.second;
+    return true;
+}
+
+ScreenState* TransitionScript::newMainState(const std::string& viewId) const {
+    ScreenView* view = nullptr;
+    ScreenCtrl* ctrl = nullptr;
+    if (!findScreen(viewId, view, ctrl)) {
+        ZV_LOG("--- no screen %s", viewId.c_str());
+        return nullptr;
+    }
+    return new ScreenStateMain(view, ctrl);
+}
+
+bool TransitionScript::fill(CommandStream& stream, const std::string& list) const {
+    bool ok = true;
+    for (const std::string& step : stepsOf(list, ok)) {
+        Command* command = newStep(step, ok);
+        if (command) stream.addCommand(command);
+    }
+    if (!ok) ZV_LOG("--- transition steps not all read: %s", list.c_str());
+    return ok;
+}
+
+Command* TransitionScript::newStep(const std::string& step, bool& ok) const {
+    const bool sequence = startsWith(step, "seq(");
+    if ((sequence || startsWith(step, "all(")) && step.back() == ')') {
+        CommandStream* group = sequence ? new CommandSequence() : new CommandStream();
+        ok = fill(*group, step.substr(4, step.size() - 5)) && ok;
+        return group;
+    }
+    auto found = shared.find(step);
+    if (found != shared.end()) return new SharedCommand(*found->second);
+    if (step == kFlyingAvatarScaledUp) return newFlyingAvatarScaledUpCommand(screen);
+
+    std::istringstream words(step);
+    std::string verb, viewId, kind, extra;
+    words >> verb >> viewId >> kind >> extra;
+    ScreenView* view = nullptr;
+    ScreenCtrl* ctrl = nullptr;
+    ScreenState* state = nullptr;
+    if ((verb == "set" || verb == "show") && extra.empty() && findScreen(viewId, view, ctrl)) {
+        state = newState(kind, view, ctrl);
+    }
+    if (!state) {
+        ZV_LOG("--- unknown transition step: %s", step.c_str());
+        ok = false;
+        return nullptr;
+    }
+    if (verb == "set") return new ScreenStateSetCommand(screen, state);
+    return new ScreenStateShowCommand(screen, state);
+}
+
+ScreenState* TransitionScript::newState(const std::string& kind, ScreenView* view, ScreenCtrl* ctrl) const {
+    if (kind == "Main") return new ScreenStateMain(view, ctrl);
+    if (kind == "Add") return new ScreenStateAdd(view, ctrl);
+    if (kind == "Remove") return new ScreenStateRemove(view, ctrl);
+    if (kind == "MovedLeft") return new ScreenStateMovedLeft(view, ctrl);
+    if (kind == "MovedRight") return new ScreenStateMovedRight(view, ctrl);
+    if (kind == "MovedUpOneHeight") return new ScreenStateMovedUpOneHeight(view, ctrl);
+    if (kind == "MovedDownOneHeight") return new ScreenStateMovedDownOneHeight(view, ctrl);
+    if (kind == "ScaledZero") return new ScreenStateScaledZero(view, ctrl);
+    if (kind == "Scaled") return new ScreenStateScaled(view, ctrl);
+    if (kind == "ScaledSequentially") return new ScreenStateScaledSequentially(view, ctrl);
+    if (kind == "SetPositions") return new ScreenStateSetPositions(view, ctrl);
+    if (kind == "QuestionToWinLose") return new ScreenStateQuestionToWinLose(view, ctrl);
+    if (kind == "WinLoseToResult") return new ScreenStateWinLoseToResult(view, ctrl);
+    if (kind == "WinLooseToResultWithFriend") return new ScreenStateWinLooseToResultWithFriend(view, ctrl);
+    if (kind == "ResultToNextActionLoggedIn") return new ScreenStateResultToNextActionLoggedIn(view, ctrl);
+    if (kind == "ResultToLoginSoft") return new ScreenStateResultToLoginSoft(view, ctrl);
+    return nullptr;
+}
+
+}  // namespace zv
