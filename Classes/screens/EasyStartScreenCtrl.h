@@ -1,13 +1,26 @@
 #pragma once
 
+#include "core/Callback.h"
 #include "screens/ScreenCtrl.h"
 
 namespace zv {
 
-// The controller of EasyStartScreenView.
+class EasyStartScreenView;
+
+// The controller of the easy-start screen: its two buttons call their
+// listeners with null.
 class EasyStartScreenCtrl : public ScreenCtrl {
 public:
+    void init(ScreenView* view) override;
     void setEnabled(bool enabled) override;
+
+    void setPlayNowListener(const Callback& listener) { playNowListener = listener; }
+    void setPlayWithFriendListener(const Callback& listener) { playWithFriendListener = listener; }
+
+private:
+    EasyStartScreenView* view = nullptr;
+    Callback playNowListener;
+    Callback playWithFriendListener;
 };
 
 }  // namespace zv

@@ -4,7 +4,9 @@
 
 namespace zv {
 
-// A layout test screen; never requested. Addressed as "EmptyScreenState".
+// A layout test screen; never requested: a button, an answer picture, an
+// avatar frame and two labels, all at the centre. Addressed as
+// "EmptyScreenState".
 class EmptyScreenView : public ScreenView {
 public:
     std::string getId() const override;

@@ -1,0 +1,28 @@
+#include "screens/LoadingScreenScenario.h"
+
+#include "core/Config.h"
+#include "engine/ScaleTo.h"
+#include "screens/AppScreenView.h"
+#include "ui/Hourglass.h"
+
+namespace zv {
+namespace {
+
+constexpr float kHideSeconds = 1.0f;
+
+}  // namespace
+
+LoadingScreenScenario::LoadingScreenScenario() {
+    on("loadingScreen.hideHourglass", [this](const Event&) {
+        if (getCurrentScreenName() != "LoadingScreenState") return;
+        AppScreenView* all = views();
+        if (Hourglass* hourglass = all ? all->loadingScreenView.getHourglass() : nullptr) hourglass->hide(kHideSeconds);
+    });
+    detectTransitionToBegun("LoadingScreenState", [this](void*) {
+        AppScreenView* all = views();
+        engine::Node* holder = all ? all->loadingScreenView.getHourglassHolder() : nullptr;
+        if (holder) holder->runAction(engine::ScaleTo::create(Config::getInstance()->screenShowTime, 1));
+    });
+}
+
+}  // namespace zv

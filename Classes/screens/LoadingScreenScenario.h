@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/Scenario.h"
+
+namespace zv {
+
+// Grows the loading screen's hourglass in as the screen comes in, and
+// hides it on "loadingScreen.hideHourglass" while the loading screen shows.
+class LoadingScreenScenario : public Scenario {
+public:
+    LoadingScreenScenario();
+};
+
+}  // namespace zv
