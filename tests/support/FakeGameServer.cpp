@@ -1,33 +1,19 @@
 #include "support/FakeGameServer.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
-#include <thread>
 
 namespace testing_support {
 
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";
-// Python's start, the key generation and the bind take well under a second;
-// a loaded machine running sanitizer builds in parallel gets ample room.
-constexpr auto kReadyWait = std::chrono::seconds(30);
-constexpr auto kStopWait = std::chrono::seconds(5);
 constexpr long kControlTimeoutSeconds = 15;
 
 std::string serverScript() {
@@ -78,46 +64,10 @@ FakeGameServer::FakeGameServer(std::vector<std::string> extraArgs) {
 FakeGameServer::~FakeGameServer() { stop(); }
 
 bool FakeGameServer::start(const std::vector<std::string>& extraArgs) {
-    // Everything the child needs is built before fork: after it only
-    // async-signal-safe calls are allowed.
-    std::vector<std::string> args = {kPython, serverScript(), "--cert-dir", dir_.path() + "certs"};
+    std::vector<std::string> args = {serverScript(), "--cert-dir", dir_.path() + "certs"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string logPath = dir_.file("server.log");
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        startError_ = "pipe failed";
-        return false;
-    }
-    const int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const pid_t parent = getpid();
-    pid_ = logFd >= 0 && nullFd >= 0 ? fork() : -1;
-    if (pid_ == 0) {
-        dup2(nullFd, 0);
-        dup2(out[1], 1);
-        dup2(logFd, 2);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(126);
-        execv(kPython, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    if (logFd >= 0) close(logFd);
-    if (nullFd >= 0) close(nullFd);
-    if (pid_ < 0) {
-        close(out[0]);
-        startError_ = "cannot start " + std::string(kPython);
-        return false;
-    }
-
     std::string line;
-    const bool gotLine = readReadyLine(out[0], line);
-    close(out[0]);
-    if (!gotLine) return false;
+    if (!process_.start("the fake server", args, dir_.file("server.log"), line, startError_)) return false;
 
     rapidjson::Document ready;
     ready.Parse(line.c_str());
@@ -137,50 +87,9 @@ bool FakeGameServer::start(const std::vector<std::string>& extraArgs) {
     return true;
 }
 
-bool FakeGameServer::readReadyLine(int fd, std::string& line) {
-    const auto deadline = std::chrono::steady_clock::now() + kReadyWait;
-    while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            startError_ = "no ready line from the fake server in time";
-            return false;
-        }
-        pollfd waiting{fd, POLLIN, 0};
-        const int polled = poll(&waiting, 1, static_cast<int>(left.count()));
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) continue;
-        char buffer[512];
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            startError_ = "the fake server ended before it was ready";
-            return false;
-        }
-        line.append(buffer, static_cast<size_t>(got));
-    }
-    line.resize(line.find('\n'));
-    return true;
-}
-
 bool FakeGameServer::stop() {
-    if (pid_ <= 0) return false;
-    const pid_t pid = pid_;
-    pid_ = -1;
     port_ = 0;
-    kill(pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0 && errno != EINTR) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return false;
+    return process_.stop();
 }
 
 std::string FakeGameServer::url(const std::string& path) const { return "https://" + address_ + path; }

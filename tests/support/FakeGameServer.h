@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PythonServerProcess.h"
 #include "support/TempDir.h"
 
 #include <sys/types.h>
@@ -41,7 +42,7 @@ public:
     FakeGameServer& operator=(const FakeGameServer&) = delete;
 
     // Whether the server reported ready and has not been stopped.
-    bool isRunning() const { return pid_ > 0 && port_ > 0; }
+    bool isRunning() const { return process_.isRunning() && port_ > 0; }
     // Why starting failed, with the end of the server's log.
     const std::string& startError() const { return startError_; }
 
@@ -86,13 +87,12 @@ public:
 
 private:
     bool start(const std::vector<std::string>& extraArgs);
-    bool readReadyLine(int fd, std::string& line);
     bool control(const std::string& method, const std::string& path, const std::string& body,
                  std::string& reply) const;
     static std::string scriptJson(const std::string& target, const std::string& members, int times);
 
     TempDir dir_;
-    pid_t pid_ = -1;
+    PythonServerProcess process_;
     int port_ = 0;
     int controlPort_ = 0;
     std::string address_;

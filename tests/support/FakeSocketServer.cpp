@@ -1,35 +1,25 @@
 #include "support/FakeSocketServer.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace testing_support {
 
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";
-// Python's start and the imports take well under a second; a machine
-// running sanitizer builds in parallel gets ample room.
-constexpr auto kReadyWait = std::chrono::seconds(30);
-constexpr auto kStopWait = std::chrono::seconds(5);
 constexpr auto kControlWait = std::chrono::seconds(15);
 
 std::string serverScript() {
@@ -103,10 +93,7 @@ FakeSocketServer::FakeSocketServer(const Options& options) {
 FakeSocketServer::~FakeSocketServer() { stop(); }
 
 bool FakeSocketServer::start(const Options& options) {
-    // Everything the child needs is built before fork: after it only
-    // async-signal-safe calls are allowed.
-    std::vector<std::string> args = {kPython,
-                                     serverScript(),
+    std::vector<std::string> args = {serverScript(),
                                      "--port",
                                      "0",
                                      "--control-port",
@@ -119,42 +106,8 @@ bool FakeSocketServer::start(const Options& options) {
         args.push_back("--tls-dir");
         args.push_back(dir_.path() + "tls");
     }
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string logPath = dir_.file("server.log");
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        startError_ = "pipe failed";
-        return false;
-    }
-    const int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const pid_t parent = getpid();
-    pid_ = logFd >= 0 && nullFd >= 0 ? fork() : -1;
-    if (pid_ == 0) {
-        dup2(nullFd, 0);
-        dup2(out[1], 1);
-        dup2(logFd, 2);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(126);
-        execv(kPython, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    if (logFd >= 0) close(logFd);
-    if (nullFd >= 0) close(nullFd);
-    if (pid_ < 0) {
-        close(out[0]);
-        startError_ = "cannot start " + std::string(kPython);
-        return false;
-    }
-
     std::string line;
-    const bool gotLine = readReadyLine(out[0], line);
-    close(out[0]);
-    if (!gotLine) return false;
+    if (!process_.start("the fake socket server", args, dir_.file("server.log"), line, startError_)) return false;
 
     rapidjson::Document ready;
     ready.Parse(line.c_str());
@@ -175,44 +128,9 @@ bool FakeSocketServer::start(const Options& options) {
     return true;
 }
 
-bool FakeSocketServer::readReadyLine(int fd, std::string& line) {
-    const auto deadline = std::chrono::steady_clock::now() + kReadyWait;
-    while (line.find('\n') == std::string::npos) {
-        if (!waitFd(fd, POLLIN, deadline)) {
-            startError_ = "no ready line from the fake socket server in time";
-            return false;
-        }
-        char buffer[512];
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            startError_ = "the fake socket server ended before it was ready";
-            return false;
-        }
-        line.append(buffer, static_cast<size_t>(got));
-    }
-    line.resize(line.find('\n'));
-    return true;
-}
-
 bool FakeSocketServer::stop() {
-    if (pid_ <= 0) return false;
-    const pid_t pid = pid_;
-    pid_ = -1;
     port_ = 0;
-    kill(pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0 && errno != EINTR) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return false;
+    return process_.stop();
 }
 
 std::string FakeSocketServer::url(const std::string& path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PythonServerProcess.h"
 #include "support/TempDir.h"
 
 #include <sys/types.h>
@@ -51,7 +52,7 @@ public:
     FakeSocketServer(const FakeSocketServer&) = delete;
     FakeSocketServer& operator=(const FakeSocketServer&) = delete;
 
-    bool isRunning() const { return pid_ > 0 && port_ > 0; }
+    bool isRunning() const { return process_.isRunning() && port_ > 0; }
     // Why starting failed, with the end of the server's log.
     const std::string& startError() const { return startError_; }
 
@@ -89,13 +90,12 @@ public:
 
 private:
     bool start(const Options& options);
-    bool readReadyLine(int fd, std::string& line);
     bool control(const std::string& method, const std::string& path, const std::string& body,
                  std::string& reply) const;
     int countReply(const std::string& path, const std::string& body, const char* member);
 
     TempDir dir_;
-    pid_t pid_ = -1;
+    PythonServerProcess process_;
     int port_ = 0;
     int controlPort_ = 0;
     bool secure_ = false;
