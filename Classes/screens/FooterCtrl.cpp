@@ -23,27 +23,16 @@ void FooterCtrl::init(ScreenView* screenView) {
 
 void FooterCtrl::setEnabled(bool) {}
 
-void FooterCtrl::slideTo(std::unique_ptr<ScreenStateMain> state) {
-    state->init();
-    if (state->isSet()) return;
-    ScreenStateMain* moving = state.get();
-    moving->setShownListener([this, moving](void*) {
-        if (slide.get() == moving) slide.reset();
-    });
-    slide = std::move(state);
-    moving->show();
-}
-
 void FooterCtrl::show() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    slideTo(std::make_unique<ScreenStateMain>(&screen->getViews().footerView, this));
+    slide.to(std::make_unique<ScreenStateMain>(&screen->getViews().footerView, this));
 }
 
 void FooterCtrl::hide() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    slideTo(std::make_unique<ScreenStateMovedDownOneHeight>(&screen->getViews().footerView, this));
+    slide.to(std::make_unique<ScreenStateMovedDownOneHeight>(&screen->getViews().footerView, this));
 }
 
 }  // namespace zv

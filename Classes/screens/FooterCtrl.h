@@ -2,13 +2,11 @@
 
 #include "screens/BottomMenuCtrl.h"
 #include "screens/ScreenCtrl.h"
-
-#include <memory>
+#include "screens/ScreenSlide.h"
 
 namespace zv {
 
 class FooterView;
-class ScreenStateMain;
 
 // The footer: slides the bottom menu in and out and owns its controller.
 class FooterCtrl : public ScreenCtrl {
@@ -26,11 +24,9 @@ public:
     BottomMenuCtrl& getBottomMenuCtrl() { return bottomMenuCtrl; }
 
 private:
-    void slideTo(std::unique_ptr<ScreenStateMain> state);
-
     BottomMenuCtrl bottomMenuCtrl;
     FooterView* view = nullptr;
-    std::unique_ptr<ScreenStateMain> slide;
+    ScreenSlide slide;
 };
 
 }  // namespace zv

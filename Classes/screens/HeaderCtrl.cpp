@@ -39,27 +39,16 @@ void HeaderCtrl::init(ScreenView* screenView) {
 
 void HeaderCtrl::setEnabled(bool) {}
 
-void HeaderCtrl::slideTo(std::unique_ptr<ScreenStateMain> state) {
-    state->init();
-    if (state->isSet()) return;
-    ScreenStateMain* moving = state.get();
-    moving->setShownListener([this, moving](void*) {
-        if (slide.get() == moving) slide.reset();
-    });
-    slide = std::move(state);
-    moving->show();
-}
-
 void HeaderCtrl::show() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    slideTo(std::make_unique<ScreenStateMain>(&screen->getViews().headerView, this));
+    slide.to(std::make_unique<ScreenStateMain>(&screen->getViews().headerView, this));
 }
 
 void HeaderCtrl::hide() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    slideTo(std::make_unique<ScreenStateMovedUpOneHeight>(&screen->getViews().headerView, this));
+    slide.to(std::make_unique<ScreenStateMovedUpOneHeight>(&screen->getViews().headerView, this));
 }
 
 bool HeaderCtrl::isShown() const {

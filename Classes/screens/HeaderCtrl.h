@@ -1,15 +1,14 @@
 #pragma once
 
 #include "screens/ScreenCtrl.h"
+#include "screens/ScreenSlide.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace zv {
 
 class HeaderView;
-class ScreenStateMain;
 
 // The header: slides the logo in and out, and opens the developer test mode
 // when the tap code (six taps on the logo's halves, 1 left, 2 right) is
@@ -44,13 +43,10 @@ public:
     bool testModeTapsEnabled = false;
 
 private:
-    void slideTo(std::unique_ptr<ScreenStateMain> state);
-
     HeaderView* view = nullptr;
     std::vector<int32_t> testModeTapCode;
     std::vector<int32_t> enteredTaps;
-    // The slide under way; dropped when it ends or another one starts.
-    std::unique_ptr<ScreenStateMain> slide;
+    ScreenSlide slide;
 };
 
 }  // namespace zv
