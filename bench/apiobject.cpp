@@ -3,7 +3,7 @@
 // of the two, from separate runs and from runs paired iteration by iteration.
 
 #include "api/ApiObject.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>

@@ -5,8 +5,8 @@
 // handler call of both and their ratio, and the same for the dispatch alone
 // (publish less its log line).
 
-#include "core/EventBus.h"
-#include "engine/Log.h"
+#include "core/events/EventBus.h"
+#include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>
 

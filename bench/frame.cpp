@@ -3,17 +3,17 @@
 // per mainLoop in microseconds and as a share of a 60 Hz frame (16.7 ms).
 // Target: the busy frame under 0.5 ms (3 %).
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Ease.h"
-#include "engine/LayerColor.h"
-#include "engine/Log.h"
-#include "engine/MoveBy.h"
-#include "engine/Node.h"
-#include "engine/RepeatForever.h"
-#include "engine/RotateBy.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
+#include "engine/base/Clock.h"
+#include "engine/app/Director.h"
+#include "engine/actions/Ease.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/base/Log.h"
+#include "engine/actions/interval/MoveBy.h"
+#include "engine/scene/Node.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/interval/RotateBy.h"
+#include "engine/scene/Scene.h"
+#include "engine/actions/Sequence.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,11 @@
 // keeps its connection.
 
 #include "api/HttpClient.h"
-#include "core/Config.h"
-#include "engine/Director.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
-#include "engine/Log.h"
+#include "core/config/Config.h"
+#include "engine/app/Director.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/base/Log.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 #include "support/TestHttpsServer.h"

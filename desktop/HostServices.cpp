@@ -1,10 +1,10 @@
 #include "desktop/HostServices.h"
 
-#include "core/AppInfo.h"
-#include "core/Config.h"
-#include "core/CrashlyticsManager.h"
-#include "core/DeviceInfo.h"
-#include "core/ZVLog.h"
+#include "core/native/AppInfo.h"
+#include "core/config/Config.h"
+#include "core/log/CrashlyticsManager.h"
+#include "core/config/DeviceInfo.h"
+#include "core/log/ZVLog.h"
 
 #include <unistd.h>
 

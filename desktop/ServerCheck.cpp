@@ -3,10 +3,10 @@
 #include "api/Api.h"
 #include "api/ApiObject.h"
 #include "api/HttpClient.h"
-#include "core/Config.h"
-#include "core/ZVLog.h"
-#include "engine/Director.h"
-#include "engine/UserDefault.h"
+#include "core/config/Config.h"
+#include "core/log/ZVLog.h"
+#include "engine/app/Director.h"
+#include "engine/storage/UserDefault.h"
 
 #include <cstdio>
 #include <thread>

@@ -1,11 +1,11 @@
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
 #include "desktop/ServerCheck.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SocketIO.h"
+#include "engine/app/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/network/SocketIO.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "platform/JavaCallbacks.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstring>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Callback.h"
-#include "screens/ScreenView.h"
+#include "core/flow/Callback.h"
+#include "screens/framework/ScreenView.h"
 
 namespace zv {
 

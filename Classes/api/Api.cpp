@@ -1,9 +1,9 @@
 #include "api/Api.h"
 
-#include "core/AsyncTools.h"
+#include "core/flow/AsyncTools.h"
 #include "core/Lib.h"
-#include "core/LogScrubber.h"
-#include "core/ZVLog.h"
+#include "core/log/LogScrubber.h"
+#include "core/log/ZVLog.h"
 
 #include <rapidjson/document.h>
 

@@ -2,7 +2,7 @@
 
 #include "api/ApiObject.h"
 #include "api/JSONWSPClient.h"
-#include "core/Callback.h"
+#include "core/flow/Callback.h"
 
 #include <map>
 #include <memory>

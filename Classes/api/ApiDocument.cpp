@@ -1,6 +1,6 @@
 #include "api/ApiDocument.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdlib>
 #include <new>

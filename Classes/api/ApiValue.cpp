@@ -1,7 +1,7 @@
 #include "api/ApiValue.h"
 
 #include "core/Lib.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>

@@ -1,8 +1,8 @@
 #include "api/CURLRaii.h"
 
 #include "api/HttpClient.h"
-#include "core/ZVLog.h"
-#include "engine/HttpRequest.h"
+#include "core/log/ZVLog.h"
+#include "engine/network/HttpRequest.h"
 
 namespace zv::network::newclass {
 

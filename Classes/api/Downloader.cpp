@@ -1,12 +1,12 @@
 #include "api/Downloader.h"
 
-#include "core/Config.h"
+#include "core/config/Config.h"
 #include "core/Lib.h"
-#include "core/ZVLog.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
+#include "core/log/ZVLog.h"
+#include "engine/base/Clock.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 
 #include <algorithm>
 #include <cerrno>

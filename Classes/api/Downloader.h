@@ -2,7 +2,7 @@
 
 #include "api/DownloadedItem.h"
 #include "api/HttpManager.h"
-#include "core/Callback.h"
+#include "core/flow/Callback.h"
 
 #include <cstdint>
 #include <functional>

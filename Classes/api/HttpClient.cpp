@@ -1,11 +1,11 @@
 #include "api/HttpClient.h"
 
 #include "api/CURLRaii.h"
-#include "core/ZVLog.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
+#include "core/log/ZVLog.h"
+#include "engine/app/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 
 #include <curl/curl.h>
 

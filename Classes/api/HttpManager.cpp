@@ -1,8 +1,8 @@
 #include "api/HttpManager.h"
 
 #include "api/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 
 #include <utility>
 

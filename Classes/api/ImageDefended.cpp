@@ -1,8 +1,8 @@
 #include "api/ImageDefended.h"
 
-#include "core/ZVLog.h"
-#include "engine/Log.h"
-#include "engine/ZipUtils.h"
+#include "core/log/ZVLog.h"
+#include "engine/base/Log.h"
+#include "engine/textures/ZipUtils.h"
 
 #include <csetjmp>
 #include <cstdio>

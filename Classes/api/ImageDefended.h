@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Image.h"
+#include "engine/textures/Image.h"
 
 #include <sys/types.h>
 

@@ -1,11 +1,11 @@
 #include "api/ImagesCache.h"
 
 #include "api/ImageDefended.h"
-#include "core/Config.h"
+#include "core/config/Config.h"
 #include "core/Lib.h"
-#include "core/ZVLog.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
+#include "core/log/ZVLog.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/textures/Image.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "api/Downloader.h"
 #include "api/ImagesProtector.h"
-#include "core/Callback.h"
-#include "engine/Image.h"
-#include "engine/Ref.h"
+#include "core/flow/Callback.h"
+#include "engine/textures/Image.h"
+#include "engine/base/Ref.h"
 
 #include <map>
 #include <string>

@@ -1,11 +1,11 @@
 #include "api/JSONWSPClient.h"
 
-#include "core/Config.h"
+#include "core/config/Config.h"
 #include "core/Lib.h"
-#include "core/LogScrubber.h"
-#include "core/ZVLog.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
+#include "core/log/LogScrubber.h"
+#include "core/log/ZVLog.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 
 #include <rapidjson/document.h>
 

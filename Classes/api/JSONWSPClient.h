@@ -3,7 +3,7 @@
 #include "api/ApiDocument.h"
 #include "api/ApiObject.h"
 #include "api/HttpManager.h"
-#include "core/Callback.h"
+#include "core/flow/Callback.h"
 
 #include <functional>
 #include <memory>

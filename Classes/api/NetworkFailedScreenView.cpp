@@ -1,10 +1,10 @@
 #include "api/NetworkFailedScreenView.h"
 
-#include "core/Config.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "screens/ModalLayer.h"
-#include "screens/UIHelper.h"
+#include "core/config/Config.h"
+#include "engine/app/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "screens/overlays/ModalLayer.h"
+#include "screens/framework/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 

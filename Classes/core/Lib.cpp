@@ -1,11 +1,11 @@
 #include "core/Lib.h"
 
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/encodings.h>

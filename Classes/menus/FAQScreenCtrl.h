@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/ScreenCtrl.h"
+#include "screens/framework/ScreenCtrl.h"
 
 namespace zv {
 

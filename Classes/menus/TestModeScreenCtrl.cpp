@@ -1,6 +1,6 @@
 #include "menus/TestModeScreenCtrl.h"
 
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 #include "quizscreens/OpponentMatchingScreenView.h"
 
-#include "core/Config.h"
-#include "engine/Director.h"
+#include "core/config/Config.h"
+#include "engine/app/Director.h"
 #include "quizscreens/WheelSelect.h"
-#include "screens/UIHelper.h"
+#include "screens/framework/UIHelper.h"
 
 namespace zv {
 

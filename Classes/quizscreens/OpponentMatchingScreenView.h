@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/FlyingAvatarView.h"
-#include "screens/ScreenView.h"
+#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "screens/framework/ScreenView.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #include "quizscreens/PlayerPanel.h"
 
-#include "engine/Create.h"
-#include "engine/Director.h"
+#include "engine/base/Create.h"
+#include "engine/app/Director.h"
 #include "ui/AvatarFrame.h"
 
 #include <new>

@@ -1,8 +1,8 @@
 #include "quizscreens/PlayersPanel.h"
 
-#include "core/Config.h"
-#include "engine/Create.h"
-#include "engine/Director.h"
+#include "core/config/Config.h"
+#include "engine/base/Create.h"
+#include "engine/app/Director.h"
 #include "quizscreens/PlayerPanel.h"
 #include "ui/Hourglass.h"
 

@@ -1,6 +1,6 @@
 #include "quizscreens/QSQuestionScreenView.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 #include "quizscreens/PlayersPanel.h"
 #include "ui/Hourglass.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Callback.h"
-#include "engine/Vec2.h"
-#include "screens/ScreenView.h"
+#include "core/flow/Callback.h"
+#include "engine/base/Vec2.h"
+#include "screens/framework/ScreenView.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #include "quizscreens/WheelSelectSegment.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 #include "ui/AvatarFrame.h"
 
 #include <new>

@@ -1,7 +1,7 @@
 #include "quizscreens/WheelSelectSegmentWidget.h"
 
-#include "engine/Create.h"
-#include "engine/Sprite.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Sprite.h"
 #include "ui/AvatarFrame.h"
 
 #include <new>

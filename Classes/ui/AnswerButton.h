@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/ImagesProtector.h"
-#include "engine/FiniteTimeAction.h"
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/actions/FiniteTimeAction.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
 #include "ui/AnswerButtonData.h"
 
 #include <functional>

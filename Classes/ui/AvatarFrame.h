@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Callback.h"
-#include "engine/Node.h"
+#include "core/flow/Callback.h"
+#include "engine/scene/Node.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "ui/CommonButton.h"
 
-#include "core/Config.h"
-#include "engine/Create.h"
-#include "engine/Sprite.h"
+#include "core/config/Config.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Sprite.h"
 #include "ui/LabelRichTTF.h"
 
 #include <new>

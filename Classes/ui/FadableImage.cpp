@@ -1,13 +1,13 @@
 #include "ui/FadableImage.h"
 
 #include "core/Lib.h"
-#include "core/ZVLog.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "core/log/ZVLog.h"
+#include "engine/actions/interval/FadeIn.h"
+#include "engine/actions/interval/FadeOut.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 #include <new>
 #include <utility>

@@ -1,15 +1,15 @@
 #include "ui/Hourglass.h"
 
-#include "core/ZVLog.h"
-#include "engine/Animation.h"
-#include "engine/Create.h"
-#include "engine/FadeOut.h"
-#include "engine/RepeatForever.h"
-#include "engine/ScaleTo.h"
-#include "engine/Spawn.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBatchNode.h"
-#include "engine/SpriteFrameCache.h"
+#include "core/log/ZVLog.h"
+#include "engine/scene/Animation.h"
+#include "engine/base/Create.h"
+#include "engine/actions/interval/FadeOut.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/interval/ScaleTo.h"
+#include "engine/actions/Spawn.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <cstdio>
 #include <new>

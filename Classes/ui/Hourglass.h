@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Animate.h"
-#include "engine/Node.h"
-#include "engine/Ref.h"
-#include "engine/Sequence.h"
-#include "engine/SpriteFrame.h"
+#include "engine/actions/interval/Animate.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/SpriteFrame.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@ ImageButton* ImageButton::create() {
 }
 
 bool ImageButton::init() {
-    return initWithNormalImage(std::string(), std::string(), std::string(), engine::ccMenuCallback());
+    return initWithNormalImage(std::string(), std::string(), std::string(), engine::MenuCallback());
 }
 
 void ImageButton::selected() {

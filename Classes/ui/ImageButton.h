@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MenuItemImage.h"
+#include "engine/menu/MenuItemImage.h"
 
 #include <functional>
 #include <mutex>

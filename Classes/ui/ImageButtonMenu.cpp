@@ -2,9 +2,9 @@
 
 #include "ui/ImageButton.h"
 
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/Touch.h"
+#include "engine/app/Camera.h"
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #include "ui/LabelContainer.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
 #include "ui/LabelRichBase.h"
 
-#include "core/ZVLog.h"
-#include "engine/Label.h"
+#include "core/log/ZVLog.h"
+#include "engine/text/Label.h"
 #include "ui/LabelContainer.h"
 #include "ui/LinesWrapVariant.h"
 

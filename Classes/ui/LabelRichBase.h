@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Ref.h"
-#include "engine/TextAlignment.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
+#include "engine/text/TextAlignment.h"
 
 #include <string>
 #include <vector>

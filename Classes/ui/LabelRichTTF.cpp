@@ -1,7 +1,7 @@
 #include "ui/LabelRichTTF.h"
 
-#include "engine/Create.h"
-#include "engine/Label.h"
+#include "engine/base/Create.h"
+#include "engine/text/Label.h"
 
 #include <new>
 

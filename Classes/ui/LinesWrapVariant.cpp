@@ -1,7 +1,7 @@
 #include "ui/LinesWrapVariant.h"
 
 #include "core/Lib.h"
-#include "engine/Label.h"
+#include "engine/text/Label.h"
 
 #include <algorithm>
 

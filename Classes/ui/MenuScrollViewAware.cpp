@@ -1,7 +1,7 @@
 #include "ui/MenuScrollViewAware.h"
 
-#include "engine/MenuItem.h"
-#include "engine/Touch.h"
+#include "engine/menu/MenuItem.h"
+#include "engine/input/Touch.h"
 
 #include <new>
 

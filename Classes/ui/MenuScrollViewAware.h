@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Menu.h"
+#include "engine/menu/Menu.h"
 
 #include <cstdarg>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "engine/Action.h"
+#include "engine/actions/Action.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/ActionManager.h"
+#include "engine/actions/ActionManager.h"
 
-#include "engine/Action.h"
-#include "engine/Node.h"
-#include "engine/Scheduler.h"
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+#include "engine/app/Scheduler.h"
 
 #include <algorithm>
 

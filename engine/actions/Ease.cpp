@@ -1,6 +1,6 @@
-#include "engine/Ease.h"
+#include "engine/actions/Ease.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

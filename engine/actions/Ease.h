@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Easing.h"
-#include "engine/IntervalAction.h"
+#include "engine/actions/Easing.h"
+#include "engine/actions/IntervalAction.h"
 
 namespace engine {
 

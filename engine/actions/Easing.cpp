@@ -1,4 +1,4 @@
-#include "engine/Easing.h"
+#include "engine/actions/Easing.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/FiniteTimeAction.h"
+#include "engine/actions/FiniteTimeAction.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/InstantAction.h"
+#include "engine/actions/InstantAction.h"
 
 namespace engine {
 

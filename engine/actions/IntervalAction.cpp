@@ -1,6 +1,6 @@
-#include "engine/IntervalAction.h"
+#include "engine/actions/IntervalAction.h"
 
-#include "engine/Scheduler.h"
+#include "engine/app/Scheduler.h"
 
 namespace engine {
 

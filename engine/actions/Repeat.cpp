@@ -1,7 +1,7 @@
-#include "engine/Repeat.h"
+#include "engine/actions/Repeat.h"
 
-#include "engine/Create.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Create.h"
+#include "engine/app/Scheduler.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "engine/RepeatForever.h"
+#include "engine/actions/RepeatForever.h"
 
-#include "engine/Create.h"
-#include "engine/IntervalAction.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Create.h"
+#include "engine/actions/IntervalAction.h"
+#include "engine/app/Scheduler.h"
 
 namespace engine {
 

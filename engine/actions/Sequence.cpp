@@ -1,9 +1,9 @@
-#include "engine/Sequence.h"
+#include "engine/actions/Sequence.h"
 
-#include "engine/Create.h"
-#include "engine/Delay.h"
-#include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Create.h"
+#include "engine/actions/interval/Delay.h"
+#include "engine/base/Log.h"
+#include "engine/app/Scheduler.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IntervalAction.h"
+#include "engine/actions/IntervalAction.h"
 
 #include <initializer_list>
 #include <vector>

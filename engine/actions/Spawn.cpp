@@ -1,8 +1,8 @@
-#include "engine/Spawn.h"
+#include "engine/actions/Spawn.h"
 
-#include "engine/Create.h"
-#include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/app/Scheduler.h"
 
 #include <algorithm>
 

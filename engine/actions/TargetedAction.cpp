@@ -1,7 +1,7 @@
-#include "engine/TargetedAction.h"
+#include "engine/actions/TargetedAction.h"
 
-#include "engine/Create.h"
-#include "engine/Node.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

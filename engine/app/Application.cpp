@@ -1,6 +1,6 @@
-#include "engine/Application.h"
+#include "engine/app/Application.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
-#include "engine/AudioEngine.h"
+#include "engine/app/AudioEngine.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 

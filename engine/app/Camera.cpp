@@ -1,4 +1,4 @@
-#include "engine/Camera.h"
+#include "engine/app/Camera.h"
 
 namespace engine {
 

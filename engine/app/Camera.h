@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/AffineTransform.h"
-#include "engine/Rect.h"
-#include "engine/Vec2.h"
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
 
 namespace engine {
 

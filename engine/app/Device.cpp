@@ -1,4 +1,4 @@
-#include "engine/Device.h"
+#include "engine/app/Device.h"
 
 #include <atomic>
 

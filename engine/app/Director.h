@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/MainThreadQueue.h"
-#include "engine/Ref.h"
-#include "engine/Size.h"
-#include "engine/Vec2.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "engine/GLView.h"
+#include "engine/app/GLView.h"
 
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "engine/Scheduler.h"
+#include "engine/app/Scheduler.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/AffineTransform.h"
+#include "engine/base/AffineTransform.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Rect.h"
-#include "engine/Vec2.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Vec2.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color3B.h"
+#include "engine/base/Color3B.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color4B.h"
+#include "engine/base/Color4B.h"
 
 namespace engine {
 

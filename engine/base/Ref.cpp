@@ -1,6 +1,6 @@
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 
-#include "engine/AutoreleasePool.h"
+#include "engine/base/AutoreleasePool.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EventListener.h"
-#include "engine/Ref.h"
+#include "engine/input/EventListener.h"
+#include "engine/base/Ref.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Event.h"
-#include "engine/KeyCode.h"
+#include "engine/input/Event.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/EventListenerCustom.h"
+#include "engine/input/EventListenerCustom.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/EventListenerKeyboard.h"
+#include "engine/input/EventListenerKeyboard.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EventListener.h"
-#include "engine/KeyCode.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/KeyCode.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EventListener.h"
+#include "engine/input/EventListener.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Event.h"
+#include "engine/input/Event.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Ref.h"
-#include "engine/Vec2.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vec2.h"
 
 namespace engine {
 

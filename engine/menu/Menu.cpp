@@ -1,11 +1,11 @@
-#include "engine/Menu.h"
+#include "engine/menu/Menu.h"
 
-#include "engine/Camera.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/MenuItem.h"
-#include "engine/Touch.h"
+#include "engine/app/Camera.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/menu/MenuItem.h"
+#include "engine/input/Touch.h"
 
 #include <algorithm>
 

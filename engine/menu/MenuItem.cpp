@@ -1,17 +1,17 @@
-#include "engine/MenuItem.h"
+#include "engine/menu/MenuItem.h"
 
 namespace engine {
 
-MenuItem* MenuItem::create() { return create(ccMenuCallback()); }
+MenuItem* MenuItem::create() { return create(MenuCallback()); }
 
-MenuItem* MenuItem::create(const ccMenuCallback& callback) {
+MenuItem* MenuItem::create(const MenuCallback& callback) {
     auto* item = new (std::nothrow) MenuItem();
     return finishCreate(item, item && item->initWithCallback(callback));
 }
 
-bool MenuItem::init() { return initWithCallback(ccMenuCallback()); }
+bool MenuItem::init() { return initWithCallback(MenuCallback()); }
 
-bool MenuItem::initWithCallback(const ccMenuCallback& callback) {
+bool MenuItem::initWithCallback(const MenuCallback& callback) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     callback_ = callback;
@@ -24,7 +24,7 @@ void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     // The callback may drop the last other reference to this item.
     retain();
-    const ccMenuCallback callback = callback_;
+    const MenuCallback callback = callback_;
     callback(this);
     release();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 #include <functional>
 
 namespace engine {
 
 // Called with the item when a menu item is activated.
-using ccMenuCallback = std::function<void(Ref*)>;
+using MenuCallback = std::function<void(Ref*)>;
 
 // Something a Menu can press. The menu selects an item when a finger goes
 // down on it, unselects it when the finger leaves it or lifts, and
@@ -16,10 +16,10 @@ using ccMenuCallback = std::function<void(Ref*)>;
 class MenuItem : public Node {
 public:
     static MenuItem* create();
-    static MenuItem* create(const ccMenuCallback& callback);
+    static MenuItem* create(const MenuCallback& callback);
 
     bool init() override;
-    bool initWithCallback(const ccMenuCallback& callback);
+    bool initWithCallback(const MenuCallback& callback);
 
     // Calls the callback with this item when the item is enabled.
     virtual void activate();
@@ -28,7 +28,7 @@ public:
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     bool isSelected() const { return selected_; }
-    void setCallback(const ccMenuCallback& callback) { callback_ = callback; }
+    void setCallback(const MenuCallback& callback) { callback_ = callback; }
 
     // The item's rectangle in its parent's space, ignoring scale and rotation.
     Rect rect() const;
@@ -37,7 +37,7 @@ protected:
     MenuItem() = default;
 
 private:
-    ccMenuCallback callback_;
+    MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
 };

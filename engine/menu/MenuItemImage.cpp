@@ -1,7 +1,7 @@
-#include "engine/MenuItemImage.h"
+#include "engine/menu/MenuItemImage.h"
 
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 namespace {
@@ -21,20 +21,20 @@ std::string frameReference(const std::string& frameName) { return frameName.empt
 
 }  // namespace
 
-MenuItemImage* MenuItemImage::create() { return create(std::string(), std::string(), std::string(), ccMenuCallback()); }
+MenuItemImage* MenuItemImage::create() { return create(std::string(), std::string(), std::string(), MenuCallback()); }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage) {
-    return create(normalImage, selectedImage, disabledImage, ccMenuCallback());
+    return create(normalImage, selectedImage, disabledImage, MenuCallback());
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
-                                     const ccMenuCallback& callback) {
+                                     const MenuCallback& callback) {
     return create(normalImage, selectedImage, std::string(), callback);
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
-                                     const std::string& disabledImage, const ccMenuCallback& callback) {
+                                     const std::string& disabledImage, const MenuCallback& callback) {
     auto* item = new (std::nothrow) MenuItemImage();
     return finishCreate(item, item && item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback));
 }
@@ -42,15 +42,15 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
 MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& normalFrame,
                                                          const std::string& selectedFrame,
                                                          const std::string& disabledFrame,
-                                                         const ccMenuCallback& callback) {
+                                                         const MenuCallback& callback) {
     return create(frameReference(normalFrame), frameReference(selectedFrame), frameReference(disabledFrame),
                   callback);
 }
 
-bool MenuItemImage::init() { return initWithNormalImage(std::string(), std::string(), std::string(), ccMenuCallback()); }
+bool MenuItemImage::init() { return initWithNormalImage(std::string(), std::string(), std::string(), MenuCallback()); }
 
 bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
-                                        const std::string& disabledImage, const ccMenuCallback& callback) {
+                                        const std::string& disabledImage, const MenuCallback& callback) {
     bool ok = true;
     Node* normal = imageNamed(normalImage, ok);
     Node* selected = imageNamed(selectedImage, ok);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MenuItemSprite.h"
+#include "engine/menu/MenuItemSprite.h"
 
 #include <string>
 
@@ -18,18 +18,18 @@ public:
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  const std::string& disabledImage = std::string());
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
-                                 const ccMenuCallback& callback);
+                                 const MenuCallback& callback);
     // Null when a named image cannot be had.
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
-                                 const std::string& disabledImage, const ccMenuCallback& callback);
+                                 const std::string& disabledImage, const MenuCallback& callback);
     // The same with cached sprite-frame names.
     static MenuItemImage* createWithSpriteFrameNames(const std::string& normalFrame, const std::string& selectedFrame,
                                                      const std::string& disabledFrame,
-                                                     const ccMenuCallback& callback);
+                                                     const MenuCallback& callback);
 
     bool init() override;
     bool initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
-                             const std::string& disabledImage, const ccMenuCallback& callback);
+                             const std::string& disabledImage, const MenuCallback& callback);
 
     void setNormalSpriteFrame(SpriteFrame* frame);
     void setSelectedSpriteFrame(SpriteFrame* frame);

@@ -1,18 +1,18 @@
-#include "engine/MenuItemLabel.h"
+#include "engine/menu/MenuItemLabel.h"
 
-#include "engine/Label.h"
-#include "engine/ScaleTo.h"
+#include "engine/text/Label.h"
+#include "engine/actions/interval/ScaleTo.h"
 
 namespace engine {
 
-MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, ccMenuCallback()); }
+MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, MenuCallback()); }
 
-MenuItemLabel* MenuItemLabel::create(Node* label, const ccMenuCallback& callback) {
+MenuItemLabel* MenuItemLabel::create(Node* label, const MenuCallback& callback) {
     auto* item = new (std::nothrow) MenuItemLabel();
     return finishCreate(item, item && item->initWithLabel(label, callback));
 }
 
-bool MenuItemLabel::initWithLabel(Node* label, const ccMenuCallback& callback) {
+bool MenuItemLabel::initWithLabel(Node* label, const MenuCallback& callback) {
     if (!MenuItem::initWithCallback(callback)) return false;
     originalScale_ = 1;
     colorBackup_ = Color3B::white();

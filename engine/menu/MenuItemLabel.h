@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color3B.h"
-#include "engine/MenuItem.h"
+#include "engine/base/Color3B.h"
+#include "engine/menu/MenuItem.h"
 
 #include <string>
 
@@ -21,9 +21,9 @@ public:
     static constexpr int kZoomActionTag = 0x0c05002;
 
     static MenuItemLabel* create(Node* label);
-    static MenuItemLabel* create(Node* label, const ccMenuCallback& callback);
+    static MenuItemLabel* create(Node* label, const MenuCallback& callback);
 
-    bool initWithLabel(Node* label, const ccMenuCallback& callback);
+    bool initWithLabel(Node* label, const MenuCallback& callback);
 
     Node* getLabel() const { return label_; }
     void setLabel(Node* label);

@@ -1,23 +1,23 @@
-#include "engine/MenuItemSprite.h"
+#include "engine/menu/MenuItemSprite.h"
 
 namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite) {
-    return create(normalSprite, selectedSprite, disabledSprite, ccMenuCallback());
+    return create(normalSprite, selectedSprite, disabledSprite, MenuCallback());
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite, const ccMenuCallback& callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite, const MenuCallback& callback) {
     return create(normalSprite, selectedSprite, nullptr, callback);
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
-                                       const ccMenuCallback& callback) {
+                                       const MenuCallback& callback) {
     auto* item = new (std::nothrow) MenuItemSprite();
     return finishCreate(item, item && item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, callback));
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
-                                          const ccMenuCallback& callback) {
+                                          const MenuCallback& callback) {
     if (!MenuItem::initWithCallback(callback)) return false;
     setNormalImage(normalSprite);
     setSelectedImage(selectedSprite);

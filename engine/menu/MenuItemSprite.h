@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MenuItem.h"
+#include "engine/menu/MenuItem.h"
 
 namespace engine {
 
@@ -12,12 +12,12 @@ namespace engine {
 class MenuItemSprite : public MenuItem {
 public:
     static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite = nullptr);
-    static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, const ccMenuCallback& callback);
+    static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, const MenuCallback& callback);
     static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
-                                  const ccMenuCallback& callback);
+                                  const MenuCallback& callback);
 
     bool initWithNormalSprite(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
-                              const ccMenuCallback& callback);
+                              const MenuCallback& callback);
 
     Node* getNormalImage() const { return normalImage_; }
     Node* getSelectedImage() const { return selectedImage_; }

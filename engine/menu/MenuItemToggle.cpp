@@ -1,14 +1,14 @@
-#include "engine/MenuItemToggle.h"
+#include "engine/menu/MenuItemToggle.h"
 
 namespace engine {
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callback,
+MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback,
                                                    const std::vector<MenuItem*>& items) {
     auto* toggle = new (std::nothrow) MenuItemToggle();
     return finishCreate(toggle, toggle && toggle->initWithCallback(callback, items));
 }
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callback, MenuItem* item, ...) {
+MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback, MenuItem* item, ...) {
     std::vector<MenuItem*> items;
     va_list args;
     va_start(args, item);
@@ -20,14 +20,14 @@ MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callbac
 MenuItemToggle* MenuItemToggle::create(MenuItem* item) {
     std::vector<MenuItem*> items;
     if (item) items.push_back(item);
-    return createWithCallback(ccMenuCallback(), items);
+    return createWithCallback(MenuCallback(), items);
 }
 
 MenuItemToggle::~MenuItemToggle() {
     for (MenuItem* item : subItems_) item->release();
 }
 
-bool MenuItemToggle::initWithCallback(const ccMenuCallback& callback, const std::vector<MenuItem*>& items) {
+bool MenuItemToggle::initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items) {
     if (!MenuItem::initWithCallback(callback)) return false;
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);

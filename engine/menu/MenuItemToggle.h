@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MenuItem.h"
+#include "engine/menu/MenuItem.h"
 
 #include <cstdarg>
 #include <vector>
@@ -13,13 +13,13 @@ namespace engine {
 // Selection and enabling pass on to the sub-items.
 class MenuItemToggle : public MenuItem {
 public:
-    static MenuItemToggle* createWithCallback(const ccMenuCallback& callback, const std::vector<MenuItem*>& items);
+    static MenuItemToggle* createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     // Items up to a null one.
-    static MenuItemToggle* createWithCallback(const ccMenuCallback& callback, MenuItem* item, ...);
+    static MenuItemToggle* createWithCallback(const MenuCallback& callback, MenuItem* item, ...);
     static MenuItemToggle* create(MenuItem* item);
 
     using MenuItem::initWithCallback;
-    bool initWithCallback(const ccMenuCallback& callback, const std::vector<MenuItem*>& items);
+    bool initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
 
     void addSubItem(MenuItem* item);
     const std::vector<MenuItem*>& getSubItems() const { return subItems_; }

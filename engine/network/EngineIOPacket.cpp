@@ -1,4 +1,4 @@
-#include "engine/EngineIOPacket.h"
+#include "engine/network/EngineIOPacket.h"
 
 #include <rapidjson/document.h>
 

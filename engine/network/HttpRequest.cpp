@@ -1,4 +1,4 @@
-#include "engine/HttpRequest.h"
+#include "engine/network/HttpRequest.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/HttpResponse.h"
+#include "engine/network/HttpResponse.h"
 
-#include "engine/HttpRequest.h"
+#include "engine/network/HttpRequest.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/SIOClient.h"
+#include "engine/network/SIOClient.h"
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/SocketIOConnection.h"
-#include "engine/SocketIOPacket.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/network/SocketIOConnection.h"
+#include "engine/network/SocketIOPacket.h"
 
 namespace engine {
 namespace network {

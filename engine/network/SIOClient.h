@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Ref.h"
-#include "engine/SocketIO.h"
+#include "engine/base/Ref.h"
+#include "engine/network/SocketIO.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/SocketIO.h"
+#include "engine/network/SocketIO.h"
 
-#include "engine/Log.h"
-#include "engine/SIOClient.h"
-#include "engine/SocketIOAddress.h"
+#include "engine/base/Log.h"
+#include "engine/network/SIOClient.h"
+#include "engine/network/SocketIOAddress.h"
 
 #include <vector>
 

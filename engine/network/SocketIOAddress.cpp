@@ -1,4 +1,4 @@
-#include "engine/SocketIOAddress.h"
+#include "engine/network/SocketIOAddress.h"
 
 #include <arpa/inet.h>
 

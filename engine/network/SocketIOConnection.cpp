@@ -7,11 +7,11 @@
 // includes Asio, so the choice is the same everywhere.
 #define BOOST_ASIO_DISABLE_FENCED_BLOCK
 
-#include "engine/SocketIOConnection.h"
+#include "engine/network/SocketIOConnection.h"
 
-#include "engine/EngineIOPacket.h"
-#include "engine/Log.h"
-#include "engine/SocketIOPacket.h"
+#include "engine/network/EngineIOPacket.h"
+#include "engine/base/Log.h"
+#include "engine/network/SocketIOPacket.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>

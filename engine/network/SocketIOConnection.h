@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SocketIOAddress.h"
+#include "engine/network/SocketIOAddress.h"
 
 #include <chrono>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/SocketIOPacket.h"
+#include "engine/network/SocketIOPacket.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>

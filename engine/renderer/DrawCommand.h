@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/AffineTransform.h"
-#include "engine/BlendFunc.h"
-#include "engine/Color4B.h"
-#include "engine/Rect.h"
-#include "engine/Size.h"
+#include "engine/base/AffineTransform.h"
+#include "engine/renderer/BlendFunc.h"
+#include "engine/base/Color4B.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Size.h"
 
 #include <cstdint>
 #include <memory>

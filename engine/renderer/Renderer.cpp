@@ -1,4 +1,4 @@
-#include "engine/Renderer.h"
+#include "engine/renderer/Renderer.h"
 
 #include <algorithm>
 #include <utility>

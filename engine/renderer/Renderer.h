@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DrawCommand.h"
+#include "engine/renderer/DrawCommand.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "engine/Animation.h"
+#include "engine/scene/Animation.h"
 
-#include "engine/AnimationFrame.h"
-#include "engine/Create.h"
-#include "engine/Log.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/scene/AnimationFrame.h"
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 namespace engine {
 

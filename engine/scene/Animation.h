@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Rect.h"
-#include "engine/Ref.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
 
 #include <string>
 #include <vector>

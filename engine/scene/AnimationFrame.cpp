@@ -1,7 +1,7 @@
-#include "engine/AnimationFrame.h"
+#include "engine/scene/AnimationFrame.h"
 
-#include "engine/Create.h"
-#include "engine/SpriteFrame.h"
+#include "engine/base/Create.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
 

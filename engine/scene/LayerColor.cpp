@@ -1,7 +1,7 @@
-#include "engine/LayerColor.h"
+#include "engine/scene/LayerColor.h"
 
-#include "engine/Director.h"
-#include "engine/Renderer.h"
+#include "engine/app/Director.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color4B.h"
-#include "engine/Layer.h"
+#include "engine/base/Color4B.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
-#include "engine/Action.h"
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/input/Touch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/AffineTransform.h"
-#include "engine/Color3B.h"
-#include "engine/Create.h"
-#include "engine/Rect.h"
-#include "engine/Ref.h"
-#include "engine/Scheduler.h"
-#include "engine/Size.h"
-#include "engine/Vec2.h"
-#include "engine/Vec3.h"
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color3B.h"
+#include "engine/base/Create.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
+#include "engine/app/Scheduler.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/base/Vec3.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "engine/Scale9Sprite.h"
+#include "engine/scene/Scale9Sprite.h"
 
-#include "engine/DrawCommand.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/renderer/DrawCommand.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 
 namespace engine {
 

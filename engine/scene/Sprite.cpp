@@ -1,12 +1,12 @@
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
-#include "engine/DrawCommand.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/renderer/DrawCommand.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 namespace engine {
 namespace {

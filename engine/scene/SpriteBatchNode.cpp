@@ -1,9 +1,9 @@
-#include "engine/SpriteBatchNode.h"
+#include "engine/scene/SpriteBatchNode.h"
 
-#include "engine/Log.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 namespace engine {
 

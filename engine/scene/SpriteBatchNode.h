@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BlendFunc.h"
-#include "engine/Node.h"
+#include "engine/renderer/BlendFunc.h"
+#include "engine/scene/Node.h"
 
 #include <string>
 

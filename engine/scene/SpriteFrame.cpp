@@ -1,7 +1,7 @@
-#include "engine/SpriteFrame.h"
+#include "engine/scene/SpriteFrame.h"
 
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/SpriteFrameCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 #include <algorithm>
 #include <charconv>

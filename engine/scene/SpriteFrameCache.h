@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Rect.h"
-#include "engine/Value.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Value.h"
 
 #include <map>
 #include <string>

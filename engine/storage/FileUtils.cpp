@@ -1,7 +1,7 @@
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
-#include "engine/Log.h"
-#include "engine/Plist.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Plist.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

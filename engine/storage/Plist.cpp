@@ -1,6 +1,6 @@
-#include "engine/Plist.h"
+#include "engine/storage/Plist.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <pugixml.hpp>
 

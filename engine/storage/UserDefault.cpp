@@ -1,7 +1,7 @@
-#include "engine/UserDefault.h"
+#include "engine/storage/UserDefault.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <pugixml.hpp>
 

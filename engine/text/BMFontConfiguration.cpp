@@ -1,7 +1,7 @@
-#include "engine/BMFontConfiguration.h"
+#include "engine/text/BMFontConfiguration.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <charconv>
 #include <sstream>

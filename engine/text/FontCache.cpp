@@ -1,8 +1,8 @@
-#include "engine/FontCache.h"
+#include "engine/text/FontCache.h"
 
-#include "engine/FileUtils.h"
-#include "engine/FontFreeType.h"
-#include "engine/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/FontFreeType.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

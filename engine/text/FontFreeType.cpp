@@ -1,9 +1,9 @@
-#include "engine/FontFreeType.h"
+#include "engine/text/FontFreeType.h"
 
-#include "engine/FileUtils.h"
-#include "engine/FontCache.h"
-#include "engine/Log.h"
-#include "engine/Utf8.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/FontCache.h"
+#include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,16 +1,16 @@
-#include "engine/Label.h"
+#include "engine/text/Label.h"
 
-#include "engine/BMFontConfiguration.h"
-#include "engine/DrawCommand.h"
-#include "engine/FontCache.h"
-#include "engine/FontFreeType.h"
-#include "engine/LabelLetter.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/TextLayout.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "engine/Utf8.h"
+#include "engine/text/BMFontConfiguration.h"
+#include "engine/renderer/DrawCommand.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/FontFreeType.h"
+#include "engine/text/LabelLetter.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/text/TextLayout.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
+#include "engine/base/Utf8.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Color4B.h"
-#include "engine/LabelEffect.h"
-#include "engine/Node.h"
-#include "engine/TTFConfig.h"
-#include "engine/TextAlignment.h"
+#include "engine/base/Color4B.h"
+#include "engine/text/LabelEffect.h"
+#include "engine/scene/Node.h"
+#include "engine/text/TTFConfig.h"
+#include "engine/text/TextAlignment.h"
 
 #include <string>
 #include <vector>

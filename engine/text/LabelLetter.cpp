@@ -1,7 +1,7 @@
-#include "engine/LabelLetter.h"
+#include "engine/text/LabelLetter.h"
 
-#include "engine/DrawCommand.h"
-#include "engine/Renderer.h"
+#include "engine/renderer/DrawCommand.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color4B.h"
-#include "engine/Sprite.h"
+#include "engine/base/Color4B.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 

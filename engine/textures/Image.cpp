@@ -1,8 +1,8 @@
-#include "engine/Image.h"
+#include "engine/textures/Image.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/ZipUtils.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/textures/ZipUtils.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/PixelFormat.h"
-#include "engine/Ref.h"
+#include "engine/textures/PixelFormat.h"
+#include "engine/base/Ref.h"
 
 #include <sys/types.h>
 

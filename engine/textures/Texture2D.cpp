@@ -1,7 +1,7 @@
-#include "engine/Texture2D.h"
+#include "engine/textures/Texture2D.h"
 
-#include "engine/Image.h"
-#include "engine/Log.h"
+#include "engine/textures/Image.h"
+#include "engine/base/Log.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Rect.h"
-#include "engine/PixelFormat.h"
-#include "engine/Ref.h"
+#include "engine/base/Rect.h"
+#include "engine/textures/PixelFormat.h"
+#include "engine/base/Ref.h"
 
 #include <sys/types.h>
 

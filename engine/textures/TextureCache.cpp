@@ -1,9 +1,9 @@
-#include "engine/TextureCache.h"
+#include "engine/textures/TextureCache.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Texture2D.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/textures/Image.h"
+#include "engine/base/Log.h"
+#include "engine/textures/Texture2D.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "engine/ZipUtils.h"
+#include "engine/textures/ZipUtils.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <zlib.h>
 

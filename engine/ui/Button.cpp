@@ -1,11 +1,11 @@
 #include "engine/ui/Button.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/Label.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 
 namespace engine {
 namespace ui {

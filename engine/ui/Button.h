@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color3B.h"
-#include "engine/TextAlignment.h"
+#include "engine/base/Color3B.h"
+#include "engine/text/TextAlignment.h"
 #include "engine/ui/Widget.h"
 
 #include <string>

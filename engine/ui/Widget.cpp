@@ -1,10 +1,10 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/Camera.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Touch.h"
+#include "engine/app/Camera.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 namespace ui {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 #include <functional>
 
@@ -34,8 +34,8 @@ public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     enum class BrightStyle { NONE, NORMAL, HIGHLIGHT };
 
-    using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
-    using ccWidgetClickCallback = std::function<void(Ref*)>;
+    using TouchCallback = std::function<void(Ref*, TouchEventType)>;
+    using ClickCallback = std::function<void(Ref*)>;
 
     ENGINE_CREATE_FUNC(Widget)
     bool init() override;
@@ -56,8 +56,8 @@ public:
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallowTouches_; }
 
-    void addTouchEventListener(const ccWidgetTouchCallback& callback) { touchEventCallback_ = callback; }
-    void addClickEventListener(const ccWidgetClickCallback& callback) { clickEventCallback_ = callback; }
+    void addTouchEventListener(const TouchCallback& callback) { touchEventCallback_ = callback; }
+    void addClickEventListener(const ClickCallback& callback) { clickEventCallback_ = callback; }
 
     // Whether a screen point falls on the widget; `local` (when not null)
     // receives it in the widget's space.
@@ -109,8 +109,8 @@ private:
     Vec2 touchBeganPosition_;
     Vec2 touchMovePosition_;
     Vec2 touchEndPosition_;
-    ccWidgetTouchCallback touchEventCallback_;
-    ccWidgetClickCallback clickEventCallback_;
+    TouchCallback touchEventCallback_;
+    ClickCallback clickEventCallback_;
     EventListenerTouchOneByOne* touchListener_ = nullptr;  // retained
 };
 

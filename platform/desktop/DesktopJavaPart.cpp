@@ -1,7 +1,7 @@
 #include "platform/desktop/DesktopJavaPart.h"
 
-#include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "platform/JavaClasses.h"
 
 #include <sys/utsname.h>

@@ -2,9 +2,9 @@
 // affect the other suites.
 // Counts heap allocations on the calling thread to hold the logging path to
 // one allocation per formatted line.
-#include "core/CrashlyticsManager.h"
-#include "core/ZVLog.h"
-#include "engine/Log.h"
+#include "core/log/CrashlyticsManager.h"
+#include "core/log/ZVLog.h"
+#include "engine/base/Log.h"
 #include "platform/JavaClasses.h"
 #include "platform/JavaRegistry.h"
 

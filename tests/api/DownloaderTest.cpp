@@ -1,8 +1,8 @@
 #include "api/Downloader.h"
 
 #include "PictureTestBase.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
+#include "engine/base/Clock.h"
+#include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/HttpClient.h"
-#include "core/Config.h"
-#include "engine/Director.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
-#include "engine/Ref.h"
+#include "core/config/Config.h"
+#include "engine/app/Director.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/base/Ref.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"

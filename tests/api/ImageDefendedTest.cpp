@@ -1,7 +1,7 @@
 #include "api/ImageDefended.h"
 
-#include "engine/Image.h"
-#include "engine/ZipUtils.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/ZipUtils.h"
 #include "support/EngineFixture.h"
 #include "support/TestImages.h"
 

@@ -1,13 +1,13 @@
 #include "api/ImagesCache.h"
 
 #include "PictureTestBase.h"
-#include "core/Config.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "core/config/Config.h"
+#include "engine/app/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "api/JSONWSPClient.h"
 
 #include "support/ServerFixture.h"
-#include "engine/HttpRequest.h"
+#include "engine/network/HttpRequest.h"
 
 #include <gtest/gtest.h>
 

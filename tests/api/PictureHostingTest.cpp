@@ -5,12 +5,12 @@
 #include "api/ImageDefended.h"
 #include "api/ImagesCache.h"
 
-#include "core/Config.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "core/config/Config.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 #include "support/ServerFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "HttpTestBase.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "core/Lib.h"
 
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Node.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Clock.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

@@ -1,7 +1,7 @@
 #include "desktop/ServerCheck.h"
 
 #include "api/Api.h"
-#include "engine/UserDefault.h"
+#include "engine/storage/UserDefault.h"
 #include "support/ServerFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/AudioEngine.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/FileUtils.h"
-#include "engine/FontCache.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "engine/UserDefault.h"
+#include "engine/app/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/FontCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+#include "engine/storage/UserDefault.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -2,11 +2,11 @@
 
 #include "RootScreenFixture.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/LayerColor.h"
-#include "engine/Touch.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/input/Touch.h"
 
 namespace screens_testing {
 

@@ -2,11 +2,11 @@
 
 #include "ScreensFixture.h"
 
-#include "core/Config.h"
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
+#include "core/config/Config.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace screens_testing {
 

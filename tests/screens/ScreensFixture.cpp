@@ -1,6 +1,6 @@
 #include "ScreensFixture.h"
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 namespace screens_testing {
 

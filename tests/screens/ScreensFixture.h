@@ -2,7 +2,7 @@
 
 #include "support/EngineFixture.h"
 
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 #include <string>
 

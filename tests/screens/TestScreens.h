@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "screens/AppScreen.h"
-#include "screens/ScreenCtrl.h"
-#include "screens/ScreenView.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+#include "screens/root/AppScreen.h"
+#include "screens/framework/ScreenCtrl.h"
+#include "screens/framework/ScreenView.h"
 #include "support/EngineFixture.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include "engine/EventTouch.h"
-#include "engine/KeyCode.h"
-#include "engine/Size.h"
-#include "engine/Vec2.h"
+#include "engine/input/EventTouch.h"
+#include "engine/input/KeyCode.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 #include <chrono>
 #include <functional>

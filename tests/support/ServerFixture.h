@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/HttpClient.h"
-#include "core/Config.h"
-#include "engine/FileUtils.h"
-#include "engine/Ref.h"
+#include "core/config/Config.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Ref.h"
 #include "support/EngineFixture.h"
 #include "support/FakeGameServer.h"
 

@@ -2,11 +2,11 @@
 
 #include "UiFixture.h"
 
-#include "core/Config.h"
-#include "engine/AudioEngine.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "screens/AudioController.h"
+#include "core/config/Config.h"
+#include "engine/app/AudioEngine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "screens/services/AudioController.h"
 #include "ui/CommonButton.h"
 #include "ui/FadableImage.h"
 #include "ui/ImageButton.h"

@@ -2,11 +2,11 @@
 
 #include "UiFixture.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/textures/TextureCache.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "UiFixture.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/actions/interval/ScaleTo.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 

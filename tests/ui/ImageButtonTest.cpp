@@ -4,10 +4,10 @@
 
 #include "support/EngineFixture.h"
 
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "UiFixture.h"
 
-#include "engine/Label.h"
-#include "engine/Scene.h"
-#include "screens/FontConfigTTF.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Scene.h"
+#include "screens/fonts/FontConfigTTF.h"
 #include "ui/LabelContainer.h"
 
 #include <gtest/gtest.h>

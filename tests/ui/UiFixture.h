@@ -2,9 +2,9 @@
 
 #include "support/EngineFixture.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <string>
 

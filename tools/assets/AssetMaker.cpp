@@ -1,9 +1,9 @@
 #include "AssetMaker.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Value.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/textures/Image.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "AssetList.h"
 #include "AssetMaker.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
-#include "core/Config.h"
+#include "core/config/Config.h"
 
-#include "engine/FileUtils.h"
-#include "engine/UserDefault.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 
 #include <utility>
 

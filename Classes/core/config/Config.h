@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ConfigFonts.h"
-#include "core/DeviceInfo.h"
+#include "core/config/ConfigFonts.h"
+#include "core/config/DeviceInfo.h"
 
-#include "engine/Vec2.h"
+#include "engine/base/Vec2.h"
 
 #include <cstdint>
 #include <functional>

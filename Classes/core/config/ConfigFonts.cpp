@@ -1,8 +1,8 @@
-#include "core/ConfigFonts.h"
+#include "core/config/ConfigFonts.h"
 
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <cmath>
 

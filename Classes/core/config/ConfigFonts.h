@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/FontConfigTTF.h"
+#include "screens/fonts/FontConfigTTF.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "core/DataStore.h"
+#include "core/config/DataStore.h"
 
-#include "core/Files.h"
-#include "core/ZVLog.h"
+#include "core/config/Files.h"
+#include "core/log/ZVLog.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
-#include "core/DeviceInfo.h"
+#include "core/config/DeviceInfo.h"
 
-#include "core/AppInfo.h"
-#include "core/AppInfoPlatformDependent.h"
-#include "core/Config.h"
+#include "core/native/AppInfo.h"
+#include "core/native/AppInfoPlatformDependent.h"
+#include "core/config/Config.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,8 +1,8 @@
-#include "core/Files.h"
+#include "core/config/Files.h"
 
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
-#include "core/SettingsCtrl.h"
+#include "core/config/SettingsCtrl.h"
 
-#include "core/DataStore.h"
-#include "screens/AudioController.h"
+#include "core/config/DataStore.h"
+#include "screens/services/AudioController.h"
 
 namespace zv {
 

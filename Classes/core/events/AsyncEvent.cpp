@@ -1,6 +1,6 @@
-#include "core/AsyncEvent.h"
+#include "core/events/AsyncEvent.h"
 
-#include "core/DispatchInterface.h"
+#include "core/events/DispatchInterface.h"
 
 namespace zv {
 

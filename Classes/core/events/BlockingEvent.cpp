@@ -1,4 +1,4 @@
-#include "core/BlockingEvent.h"
+#include "core/events/BlockingEvent.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Barrier.h"
-#include "core/Event.h"
+#include "core/events/Barrier.h"
+#include "core/events/Event.h"
 
 #include <memory>
 #include <string>

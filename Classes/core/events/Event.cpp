@@ -1,6 +1,6 @@
-#include "core/Event.h"
+#include "core/events/Event.h"
 
-#include "core/UniqueId.h"
+#include "core/events/UniqueId.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
-#include "core/EventBus.h"
+#include "core/events/EventBus.h"
 
-#include "core/LogScrubber.h"
-#include "core/UniqueId.h"
-#include "core/ZVLog.h"
+#include "core/log/LogScrubber.h"
+#include "core/events/UniqueId.h"
+#include "core/log/ZVLog.h"
 
 #include <exception>
 #include <utility>

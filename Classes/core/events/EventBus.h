@@ -1,12 +1,12 @@
 #pragma once
 
 #include "api/ApiObject.h"
-#include "core/AsyncEvent.h"
-#include "core/BlockingEvent.h"
-#include "core/DispatchInterface.h"
-#include "core/EventSequence.h"
-#include "core/Observer.h"
-#include "core/SyncEvent.h"
+#include "core/events/AsyncEvent.h"
+#include "core/events/BlockingEvent.h"
+#include "core/events/DispatchInterface.h"
+#include "core/events/EventSequence.h"
+#include "core/events/Observer.h"
+#include "core/events/SyncEvent.h"
 
 #include <atomic>
 #include <condition_variable>

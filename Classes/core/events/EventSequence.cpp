@@ -1,7 +1,7 @@
-#include "core/EventSequence.h"
+#include "core/events/EventSequence.h"
 
-#include "core/ZVLog.h"
-#include "core/Event.h"
+#include "core/log/ZVLog.h"
+#include "core/events/Event.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "core/SyncEvent.h"
+#include "core/events/SyncEvent.h"
 
 namespace zv {
 

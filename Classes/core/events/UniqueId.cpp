@@ -1,4 +1,4 @@
-#include "core/UniqueId.h"
+#include "core/events/UniqueId.h"
 
 #include <atomic>
 

@@ -1,13 +1,13 @@
-#include "core/ActionsDelayQueue.h"
+#include "core/flow/ActionsDelayQueue.h"
 
 #include "core/Lib.h"
-#include "core/ZVLog.h"
-#include "engine/Call.h"
-#include "engine/Director.h"
-#include "engine/FiniteTimeAction.h"
-#include "engine/Node.h"
-#include "engine/Scheduler.h"
-#include "engine/Sequence.h"
+#include "core/log/ZVLog.h"
+#include "engine/actions/instant/Call.h"
+#include "engine/app/Director.h"
+#include "engine/actions/FiniteTimeAction.h"
+#include "engine/scene/Node.h"
+#include "engine/app/Scheduler.h"
+#include "engine/actions/Sequence.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Callback.h"
-#include "engine/Ref.h"
+#include "core/flow/Callback.h"
+#include "engine/base/Ref.h"
 
 #include <cstdint>
 #include <map>

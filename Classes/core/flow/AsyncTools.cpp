@@ -1,7 +1,7 @@
-#include "core/AsyncTools.h"
+#include "core/flow/AsyncTools.h"
 
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 
 #include <memory>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Callback.h"
+#include "core/flow/Callback.h"
 
 #include <cstdint>
 

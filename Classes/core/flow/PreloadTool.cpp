@@ -1,6 +1,6 @@
-#include "core/PreloadTool.h"
+#include "core/flow/PreloadTool.h"
 
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 
 #include <atomic>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "core/Scenario.h"
+#include "core/flow/Scenario.h"
 
-#include "core/EventBus.h"
-#include "core/ScenarioQueue.h"
-#include "core/ZVLog.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "screens/ZVScreens.h"
+#include "core/events/EventBus.h"
+#include "core/flow/ScenarioQueue.h"
+#include "core/log/ZVLog.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
+#include "screens/root/ZVScreens.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/ApiObject.h"
-#include "core/Callback.h"
-#include "core/Event.h"
+#include "core/flow/Callback.h"
+#include "core/events/Event.h"
 
 #include <atomic>
 #include <cstdint>

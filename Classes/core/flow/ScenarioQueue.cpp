@@ -1,7 +1,7 @@
-#include "core/ScenarioQueue.h"
+#include "core/flow/ScenarioQueue.h"
 
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 
 #include <iterator>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/CrashlyticsManager.h"
+#include "core/log/CrashlyticsManager.h"
 
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"

@@ -1,4 +1,4 @@
-#include "core/LogScrubber.h"
+#include "core/log/LogScrubber.h"
 
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>

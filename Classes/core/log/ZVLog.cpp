@@ -1,7 +1,7 @@
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 
-#include "core/CrashlyticsManager.h"
-#include "engine/Log.h"
+#include "core/log/CrashlyticsManager.h"
+#include "engine/base/Log.h"
 
 #include <cstdarg>
 

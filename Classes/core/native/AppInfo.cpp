@@ -1,4 +1,4 @@
-#include "core/AppInfo.h"
+#include "core/native/AppInfo.h"
 
 #include <climits>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/AppInfoPlatformDependent.h"
+#include "core/native/AppInfoPlatformDependent.h"
 
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"

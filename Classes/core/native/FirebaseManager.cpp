@@ -1,6 +1,6 @@
-#include "core/FirebaseManager.h"
+#include "core/native/FirebaseManager.h"
 
-#include "core/Config.h"
+#include "core/config/Config.h"
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"
 

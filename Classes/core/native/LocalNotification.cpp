@@ -1,7 +1,7 @@
-#include "core/LocalNotification.h"
+#include "core/native/LocalNotification.h"
 
-#include "core/LogScrubber.h"
-#include "core/ZVLog.h"
+#include "core/log/LogScrubber.h"
+#include "core/log/ZVLog.h"
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"
 

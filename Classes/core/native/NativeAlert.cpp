@@ -1,13 +1,13 @@
-#include "core/NativeAlert.h"
+#include "core/native/NativeAlert.h"
 
-#include "core/ZVLog.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "core/log/ZVLog.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
 
 #include <memory>
 #include <optional>

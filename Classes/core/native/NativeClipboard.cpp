@@ -1,4 +1,4 @@
-#include "core/NativeClipboard.h"
+#include "core/native/NativeClipboard.h"
 
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"

@@ -1,6 +1,6 @@
-#include "core/NativeFeedback.h"
+#include "core/native/NativeFeedback.h"
 
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"

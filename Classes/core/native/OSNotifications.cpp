@@ -1,4 +1,4 @@
-#include "core/OSNotifications.h"
+#include "core/native/OSNotifications.h"
 
 namespace zv {
 

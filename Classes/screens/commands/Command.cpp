@@ -1,4 +1,4 @@
-#include "screens/Command.h"
+#include "screens/commands/Command.h"
 
 namespace zv {
 

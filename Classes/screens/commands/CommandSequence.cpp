@@ -1,4 +1,4 @@
-#include "screens/CommandSequence.h"
+#include "screens/commands/CommandSequence.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/CommandStream.h"
+#include "screens/commands/CommandStream.h"
 
 namespace zv {
 

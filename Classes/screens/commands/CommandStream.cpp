@@ -1,4 +1,4 @@
-#include "screens/CommandStream.h"
+#include "screens/commands/CommandStream.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "screens/ScreenStateChangeCommand.h"
+#include "screens/commands/ScreenStateChangeCommand.h"
 
-#include "screens/ScreenState.h"
+#include "screens/states/ScreenState.h"
 
 namespace zv {
 

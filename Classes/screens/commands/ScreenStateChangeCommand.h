@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/Command.h"
+#include "screens/commands/Command.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "screens/ScreenStateFakeSetCommand.h"
+#include "screens/commands/ScreenStateFakeSetCommand.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
-#include "screens/ScreenStateSetCommand.h"
+#include "screens/commands/ScreenStateSetCommand.h"
 
-#include "screens/ScreenState.h"
+#include "screens/states/ScreenState.h"
 
 namespace zv {
 

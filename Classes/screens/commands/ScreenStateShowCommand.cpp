@@ -1,6 +1,6 @@
-#include "screens/ScreenStateShowCommand.h"
+#include "screens/commands/ScreenStateShowCommand.h"
 
-#include "screens/ScreenState.h"
+#include "screens/states/ScreenState.h"
 
 namespace zv {
 

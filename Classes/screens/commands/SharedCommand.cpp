@@ -1,4 +1,4 @@
-#include "screens/SharedCommand.h"
+#include "screens/commands/SharedCommand.h"
 
 namespace zv {
 

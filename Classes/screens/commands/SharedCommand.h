@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/ScreenStateChangeCommand.h"
+#include "screens/commands/ScreenStateChangeCommand.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
-#include "screens/FlyingAvatarAddState.h"
+#include "screens/flyingavatar/FlyingAvatarAddState.h"
 
 #include "quizscreens/OpponentMatchingScreenView.h"
-#include "screens/AppScreen.h"
-#include "screens/FlyingAvatarView.h"
+#include "screens/root/AppScreen.h"
+#include "screens/flyingavatar/FlyingAvatarView.h"
 
 namespace zv {
 

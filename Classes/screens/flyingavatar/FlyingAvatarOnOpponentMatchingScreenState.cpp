@@ -1,11 +1,11 @@
-#include "screens/FlyingAvatarOnOpponentMatchingScreenState.h"
+#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenState.h"
 
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 #include "quizscreens/WheelSelect.h"
 #include "quizscreens/WheelSelectSegment.h"
-#include "screens/AppScreen.h"
-#include "screens/FlyingAvatarAddState.h"
-#include "screens/FlyingAvatarView.h"
+#include "screens/root/AppScreen.h"
+#include "screens/flyingavatar/FlyingAvatarAddState.h"
+#include "screens/flyingavatar/FlyingAvatarView.h"
 #include "ui/AvatarFrame.h"
 
 namespace zv {

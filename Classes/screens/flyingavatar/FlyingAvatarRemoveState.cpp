@@ -1,7 +1,7 @@
-#include "screens/FlyingAvatarRemoveState.h"
+#include "screens/flyingavatar/FlyingAvatarRemoveState.h"
 
-#include "screens/FlyingAvatarAddState.h"
-#include "screens/FlyingAvatarView.h"
+#include "screens/flyingavatar/FlyingAvatarAddState.h"
+#include "screens/flyingavatar/FlyingAvatarView.h"
 
 namespace zv {
 

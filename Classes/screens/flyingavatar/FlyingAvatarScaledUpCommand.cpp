@@ -1,7 +1,7 @@
-#include "screens/FlyingAvatarScaledUpCommand.h"
+#include "screens/flyingavatar/FlyingAvatarScaledUpCommand.h"
 
-#include "screens/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
-#include "screens/ScreenStateShowCommand.h"
+#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
+#include "screens/commands/ScreenStateShowCommand.h"
 
 namespace zv {
 

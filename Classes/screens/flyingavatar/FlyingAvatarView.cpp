@@ -1,4 +1,4 @@
-#include "screens/FlyingAvatarView.h"
+#include "screens/flyingavatar/FlyingAvatarView.h"
 
 #include "ui/AvatarFrame.h"
 

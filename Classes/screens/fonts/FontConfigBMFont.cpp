@@ -1,9 +1,9 @@
-#include "screens/FontConfigBMFont.h"
+#include "screens/fonts/FontConfigBMFont.h"
 
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 
-#include "engine/Label.h"
-#include "engine/Vec2.h"
+#include "engine/text/Label.h"
+#include "engine/base/Vec2.h"
 
 namespace zv {
 

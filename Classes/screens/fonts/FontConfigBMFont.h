@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/FontConfig.h"
+#include "screens/fonts/FontConfig.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "screens/FontConfigTTF.h"
+#include "screens/fonts/FontConfigTTF.h"
 
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 
-#include "engine/Label.h"
-#include "engine/TTFConfig.h"
+#include "engine/text/Label.h"
+#include "engine/text/TTFConfig.h"
 
 namespace zv {
 

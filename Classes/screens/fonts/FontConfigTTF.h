@@ -1,9 +1,9 @@
 #pragma once
 
-#include "screens/FontConfig.h"
+#include "screens/fonts/FontConfig.h"
 
-#include "engine/Color4B.h"
-#include "engine/Size.h"
+#include "engine/base/Color4B.h"
+#include "engine/base/Size.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "screens/BottomMenu.h"
+#include "screens/frame/BottomMenu.h"
 
 #include "ui/ImageButton.h"
 #include "ui/ImageButtonMenu.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/Sprite.h"
+#include "engine/input/Touch.h"
 
 #include <cstdint>
 #include <new>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Callback.h"
+#include "core/flow/Callback.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 #include <array>
 #include <string>

@@ -1,11 +1,11 @@
-#include "screens/BottomMenuCtrl.h"
+#include "screens/frame/BottomMenuCtrl.h"
 
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
-#include "screens/BottomMenu.h"
-#include "screens/FooterView.h"
-#include "screens/ScreenCtrl.h"
-#include "screens/ScreenState.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "screens/frame/BottomMenu.h"
+#include "screens/frame/FooterView.h"
+#include "screens/framework/ScreenCtrl.h"
+#include "screens/states/ScreenState.h"
 
 namespace zv {
 namespace {

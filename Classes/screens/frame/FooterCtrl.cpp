@@ -1,10 +1,10 @@
-#include "screens/FooterCtrl.h"
+#include "screens/frame/FooterCtrl.h"
 
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
-#include "screens/FooterView.h"
-#include "screens/ScreenStateMain.h"
-#include "screens/ScreenStateMovedDownOneHeight.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "screens/frame/FooterView.h"
+#include "screens/states/ScreenStateMain.h"
+#include "screens/states/ScreenStateMovedDownOneHeight.h"
 
 namespace zv {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "screens/BottomMenuCtrl.h"
-#include "screens/ScreenCtrl.h"
-#include "screens/ScreenSlide.h"
+#include "screens/frame/BottomMenuCtrl.h"
+#include "screens/framework/ScreenCtrl.h"
+#include "screens/frame/ScreenSlide.h"
 
 namespace zv {
 

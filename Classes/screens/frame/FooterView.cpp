@@ -1,9 +1,9 @@
-#include "screens/FooterView.h"
+#include "screens/frame/FooterView.h"
 
-#include "core/ZVLog.h"
-#include "screens/BottomMenu.h"
+#include "core/log/ZVLog.h"
+#include "screens/frame/BottomMenu.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 
 namespace zv {
 

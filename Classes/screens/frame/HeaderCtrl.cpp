@@ -1,11 +1,11 @@
-#include "screens/HeaderCtrl.h"
+#include "screens/frame/HeaderCtrl.h"
 
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
-#include "screens/HeaderView.h"
-#include "screens/ScreenStateAdd.h"
-#include "screens/ScreenStateMain.h"
-#include "screens/ScreenStateMovedUpOneHeight.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "screens/frame/HeaderView.h"
+#include "screens/states/ScreenStateAdd.h"
+#include "screens/states/ScreenStateMain.h"
+#include "screens/states/ScreenStateMovedUpOneHeight.h"
 
 #include "engine/ui/Button.h"
 

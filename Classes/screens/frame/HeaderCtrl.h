@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/ScreenCtrl.h"
-#include "screens/ScreenSlide.h"
+#include "screens/framework/ScreenCtrl.h"
+#include "screens/frame/ScreenSlide.h"
 
 #include <cstdint>
 #include <vector>

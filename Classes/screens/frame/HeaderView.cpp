@@ -1,10 +1,10 @@
-#include "screens/HeaderView.h"
+#include "screens/frame/HeaderView.h"
 
-#include "core/Config.h"
-#include "core/ZVLog.h"
+#include "core/config/Config.h"
+#include "core/log/ZVLog.h"
 
-#include "engine/Director.h"
-#include "engine/Sprite.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
 namespace zv {

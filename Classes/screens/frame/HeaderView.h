@@ -1,8 +1,8 @@
 #pragma once
 
-#include "screens/ScreenView.h"
+#include "screens/framework/ScreenView.h"
 
-#include "engine/Vec2.h"
+#include "engine/base/Vec2.h"
 
 namespace engine {
 class Sprite;

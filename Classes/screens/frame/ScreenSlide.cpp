@@ -1,6 +1,6 @@
-#include "screens/ScreenSlide.h"
+#include "screens/frame/ScreenSlide.h"
 
-#include "screens/ScreenStateMain.h"
+#include "screens/states/ScreenStateMain.h"
 
 namespace zv {
 

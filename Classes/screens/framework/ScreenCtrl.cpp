@@ -1,9 +1,9 @@
-#include "screens/ScreenCtrl.h"
+#include "screens/framework/ScreenCtrl.h"
 
-#include "core/ZVLog.h"
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
-#include "screens/LockScreenCtrl.h"
+#include "core/log/ZVLog.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "screens/overlays/LockScreenCtrl.h"
 
 namespace zv {
 

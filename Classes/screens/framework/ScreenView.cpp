@@ -1,6 +1,6 @@
-#include "screens/ScreenView.h"
+#include "screens/framework/ScreenView.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/ScreenViewTool.h"
+#include "screens/framework/ScreenViewTool.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "screens/ScreenViewTool.h"
+#include "screens/framework/ScreenViewTool.h"
 
-#include "engine/Node.h"
-#include "screens/AppScreen.h"
+#include "engine/scene/Node.h"
+#include "screens/root/AppScreen.h"
 
 namespace zv {
 

@@ -1,16 +1,16 @@
-#include "screens/UIHelper.h"
+#include "screens/framework/UIHelper.h"
 
-#include "core/Config.h"
+#include "core/config/Config.h"
 #include "core/Lib.h"
-#include "core/ZVLog.h"
-#include "screens/BottomMenu.h"
+#include "core/log/ZVLog.h"
+#include "screens/frame/BottomMenu.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageButtonMenu.h"
 
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/Sprite.h"
+#include "engine/app/Director.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "screens/BusyScreenView.h"
+#include "screens/overlays/BusyScreenView.h"
 
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "screens/ModalLayer.h"
+#include "engine/app/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "screens/overlays/ModalLayer.h"
 #include "ui/Hourglass.h"
 
 namespace zv {

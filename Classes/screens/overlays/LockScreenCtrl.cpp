@@ -1,6 +1,6 @@
-#include "screens/LockScreenCtrl.h"
+#include "screens/overlays/LockScreenCtrl.h"
 
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
 namespace zv {
 

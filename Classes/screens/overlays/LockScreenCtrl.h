@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/LockScreenView.h"
+#include "screens/overlays/LockScreenView.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
-#include "screens/LockScreenView.h"
+#include "screens/overlays/LockScreenView.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/LayerColor.h"
-#include "engine/Log.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/base/Log.h"
 
 namespace zv {
 namespace {

@@ -1,9 +1,9 @@
-#include "screens/ModalLayer.h"
+#include "screens/overlays/ModalLayer.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/LayerColor.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/LayerColor.h"
 
 namespace zv {
 

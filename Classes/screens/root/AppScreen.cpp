@@ -1,12 +1,12 @@
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
-#include "core/Scenario.h"
-#include "core/ZVLog.h"
-#include "screens/AppScreenCtrl.h"
+#include "core/flow/Scenario.h"
+#include "core/log/ZVLog.h"
+#include "screens/root/AppScreenCtrl.h"
 #include "ui/FadableImage.h"
 
-#include "engine/Create.h"
-#include "engine/Director.h"
+#include "engine/base/Create.h"
+#include "engine/app/Director.h"
 
 #include <new>
 

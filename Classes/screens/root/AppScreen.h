@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/Callback.h"
-#include "engine/Layer.h"
-#include "engine/Vec2.h"
-#include "screens/AppScreenStates.h"
-#include "screens/AppScreenTransitionCtrl.h"
-#include "screens/AppScreenView.h"
-#include "screens/AppScreenViewCtrls.h"
-#include "screens/LockScreenCtrl.h"
+#include "core/flow/Callback.h"
+#include "engine/scene/Layer.h"
+#include "engine/base/Vec2.h"
+#include "screens/root/AppScreenStates.h"
+#include "screens/transitions/AppScreenTransitionCtrl.h"
+#include "screens/root/AppScreenView.h"
+#include "screens/root/AppScreenViewCtrls.h"
+#include "screens/overlays/LockScreenCtrl.h"
 
 #include <string>
 

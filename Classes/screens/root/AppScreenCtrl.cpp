@@ -1,7 +1,7 @@
-#include "screens/AppScreenCtrl.h"
+#include "screens/root/AppScreenCtrl.h"
 
-#include "core/ZVLog.h"
-#include "screens/AppScreen.h"
+#include "core/log/ZVLog.h"
+#include "screens/root/AppScreen.h"
 
 #include <memory>
 

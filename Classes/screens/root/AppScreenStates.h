@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screens/EmptyState.h"
-#include "screens/FlyingAvatarAddState.h"
-#include "screens/FlyingAvatarOnOpponentMatchingScreenState.h"
-#include "screens/FlyingAvatarOnQuestionScreenState.h"
-#include "screens/FlyingAvatarRemoveState.h"
+#include "screens/states/EmptyState.h"
+#include "screens/flyingavatar/FlyingAvatarAddState.h"
+#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenState.h"
+#include "screens/flyingavatar/FlyingAvatarOnQuestionScreenState.h"
+#include "screens/flyingavatar/FlyingAvatarRemoveState.h"
 
 namespace zv {
 

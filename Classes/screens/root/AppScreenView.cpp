@@ -1,4 +1,4 @@
-#include "screens/AppScreenView.h"
+#include "screens/root/AppScreenView.h"
 
 #include <vector>
 

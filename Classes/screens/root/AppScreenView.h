@@ -22,13 +22,13 @@
 #include "quizscreens/QSResultScreenView.h"
 #include "quizscreens/QSResultWithFriendScreenOneRoundView.h"
 #include "quizscreens/QSWinLoseScreenView.h"
-#include "screens/BusyScreenView.h"
-#include "screens/EasyStartScreenView.h"
-#include "screens/EmptyScreen2View.h"
-#include "screens/EmptyScreenView.h"
-#include "screens/FooterView.h"
-#include "screens/HeaderView.h"
-#include "screens/LoadingScreenView.h"
+#include "screens/overlays/BusyScreenView.h"
+#include "screens/startscreens/EasyStartScreenView.h"
+#include "screens/startscreens/EmptyScreen2View.h"
+#include "screens/startscreens/EmptyScreenView.h"
+#include "screens/frame/FooterView.h"
+#include "screens/frame/HeaderView.h"
+#include "screens/startscreens/LoadingScreenView.h"
 
 namespace zv {
 

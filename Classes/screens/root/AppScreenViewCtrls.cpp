@@ -1,4 +1,4 @@
-#include "screens/AppScreenViewCtrls.h"
+#include "screens/root/AppScreenViewCtrls.h"
 
 namespace zv {
 

@@ -22,13 +22,13 @@
 #include "quizscreens/QSResultScreenCtrl.h"
 #include "quizscreens/QSResultWithFriendScreenOneRoundCtrl.h"
 #include "quizscreens/QSWinLoseScreenCtrl.h"
-#include "screens/BusyScreenCtrl.h"
-#include "screens/EasyStartScreenCtrl.h"
-#include "screens/EmptyScreen2Ctrl.h"
-#include "screens/EmptyScreenCtrl.h"
-#include "screens/FooterCtrl.h"
-#include "screens/HeaderCtrl.h"
-#include "screens/LoadingScreenCtrl.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "screens/startscreens/EasyStartScreenCtrl.h"
+#include "screens/startscreens/EmptyScreen2Ctrl.h"
+#include "screens/startscreens/EmptyScreenCtrl.h"
+#include "screens/frame/FooterCtrl.h"
+#include "screens/frame/HeaderCtrl.h"
+#include "screens/startscreens/LoadingScreenCtrl.h"
 
 namespace zv {
 

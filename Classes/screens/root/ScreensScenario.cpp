@@ -1,10 +1,10 @@
-#include "screens/ScreensScenario.h"
+#include "screens/root/ScreensScenario.h"
 
-#include "core/ZVLog.h"
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
+#include "core/log/ZVLog.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 
 #include <string>
 

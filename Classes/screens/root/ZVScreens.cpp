@@ -1,9 +1,9 @@
-#include "screens/ZVScreens.h"
+#include "screens/root/ZVScreens.h"
 
-#include "core/ZVLog.h"
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
-#include "screens/ScreenState.h"
+#include "core/log/ZVLog.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "screens/states/ScreenState.h"
 
 #include <atomic>
 

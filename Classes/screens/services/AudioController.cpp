@@ -1,8 +1,8 @@
-#include "screens/AudioController.h"
+#include "screens/services/AudioController.h"
 
-#include "core/ZVLog.h"
+#include "core/log/ZVLog.h"
 
-#include "engine/AudioEngine.h"
+#include "engine/app/AudioEngine.h"
 
 namespace zv {
 

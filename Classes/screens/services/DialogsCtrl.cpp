@@ -1,6 +1,6 @@
-#include "screens/DialogsCtrl.h"
+#include "screens/services/DialogsCtrl.h"
 
-#include "core/NativeFeedback.h"
+#include "core/native/NativeFeedback.h"
 
 #include <utility>
 

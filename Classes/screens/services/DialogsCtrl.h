@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NativeAlert.h"
+#include "core/native/NativeAlert.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "screens/EasyStartScreenCtrl.h"
+#include "screens/startscreens/EasyStartScreenCtrl.h"
 
-#include "screens/EasyStartScreenView.h"
+#include "screens/startscreens/EasyStartScreenView.h"
 #include "ui/CommonButton.h"
 
 namespace zv {

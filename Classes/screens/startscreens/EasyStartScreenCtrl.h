@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Callback.h"
-#include "screens/ScreenCtrl.h"
+#include "core/flow/Callback.h"
+#include "screens/framework/ScreenCtrl.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
-#include "screens/EasyStartScreenScenario.h"
+#include "screens/startscreens/EasyStartScreenScenario.h"
 
-#include "screens/AppScreenViewCtrls.h"
+#include "screens/root/AppScreenViewCtrls.h"
 
 #include <utility>
 

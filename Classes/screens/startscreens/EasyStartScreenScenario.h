@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Scenario.h"
+#include "core/flow/Scenario.h"
 
 #include <functional>
 #include <string>

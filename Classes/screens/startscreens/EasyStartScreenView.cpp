@@ -1,10 +1,10 @@
-#include "screens/EasyStartScreenView.h"
+#include "screens/startscreens/EasyStartScreenView.h"
 
-#include "core/Config.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "screens/LoadingScreenView.h"
-#include "screens/UIHelper.h"
+#include "core/config/Config.h"
+#include "engine/app/Director.h"
+#include "engine/text/Label.h"
+#include "screens/startscreens/LoadingScreenView.h"
+#include "screens/framework/UIHelper.h"
 #include "ui/CommonButton.h"
 
 namespace zv {

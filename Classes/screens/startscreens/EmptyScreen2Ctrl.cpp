@@ -1,4 +1,4 @@
-#include "screens/EmptyScreen2Ctrl.h"
+#include "screens/startscreens/EmptyScreen2Ctrl.h"
 
 namespace zv {
 

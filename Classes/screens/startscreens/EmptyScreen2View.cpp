@@ -1,4 +1,4 @@
-#include "screens/EmptyScreen2View.h"
+#include "screens/startscreens/EmptyScreen2View.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/ScreenView.h"
+#include "screens/framework/ScreenView.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "screens/EmptyScreenCtrl.h"
+#include "screens/startscreens/EmptyScreenCtrl.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
-#include "screens/EmptyScreenView.h"
+#include "screens/startscreens/EmptyScreenView.h"
 
-#include "core/Config.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "core/config/Config.h"
+#include "engine/app/Director.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Sprite.h"
 #include "ui/AvatarFrame.h"
 #include "ui/CommonButton.h"
 

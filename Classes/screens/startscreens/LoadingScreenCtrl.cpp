@@ -1,6 +1,6 @@
-#include "screens/LoadingScreenCtrl.h"
+#include "screens/startscreens/LoadingScreenCtrl.h"
 
-#include "screens/LoadingScreenView.h"
+#include "screens/startscreens/LoadingScreenView.h"
 #include "ui/Hourglass.h"
 
 namespace zv {

@@ -1,8 +1,8 @@
-#include "screens/LoadingScreenScenario.h"
+#include "screens/startscreens/LoadingScreenScenario.h"
 
-#include "core/Config.h"
-#include "engine/ScaleTo.h"
-#include "screens/AppScreenView.h"
+#include "core/config/Config.h"
+#include "engine/actions/interval/ScaleTo.h"
+#include "screens/root/AppScreenView.h"
 #include "ui/Hourglass.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "screens/EmptyState.h"
+#include "screens/states/EmptyState.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
-#include "screens/ScreenState.h"
+#include "screens/states/ScreenState.h"
 
-#include "core/Config.h"
-#include "screens/ScreenView.h"
+#include "core/config/Config.h"
+#include "screens/framework/ScreenView.h"
 
 namespace zv {
 

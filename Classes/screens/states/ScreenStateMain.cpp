@@ -1,11 +1,11 @@
-#include "screens/ScreenStateMain.h"
+#include "screens/states/ScreenStateMain.h"
 
-#include "engine/Call.h"
-#include "engine/Ease.h"
-#include "engine/MoveTo.h"
-#include "engine/Node.h"
-#include "engine/Sequence.h"
-#include "screens/ScreenView.h"
+#include "engine/actions/instant/Call.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/interval/MoveTo.h"
+#include "engine/scene/Node.h"
+#include "engine/actions/Sequence.h"
+#include "screens/framework/ScreenView.h"
 
 #include <algorithm>
 

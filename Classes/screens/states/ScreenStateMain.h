@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Vec2.h"
-#include "screens/ScreenState.h"
+#include "engine/base/Vec2.h"
+#include "screens/states/ScreenState.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "screens/ScreenStateMovedDownOneHeight.h"
+#include "screens/states/ScreenStateMovedDownOneHeight.h"
 
-#include "engine/Node.h"
-#include "screens/ScreenView.h"
+#include "engine/scene/Node.h"
+#include "screens/framework/ScreenView.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "screens/ScreenStateMovedLeft.h"
+#include "screens/states/ScreenStateMovedLeft.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 
 namespace zv {
 

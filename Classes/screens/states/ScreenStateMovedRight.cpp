@@ -1,6 +1,6 @@
-#include "screens/ScreenStateMovedRight.h"
+#include "screens/states/ScreenStateMovedRight.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 
 namespace zv {
 

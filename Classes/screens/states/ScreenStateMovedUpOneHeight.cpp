@@ -1,7 +1,7 @@
-#include "screens/ScreenStateMovedUpOneHeight.h"
+#include "screens/states/ScreenStateMovedUpOneHeight.h"
 
-#include "engine/Node.h"
-#include "screens/ScreenView.h"
+#include "engine/scene/Node.h"
+#include "screens/framework/ScreenView.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/ScreenStateMain.h"
+#include "screens/states/ScreenStateMain.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
-#include "screens/ScreenStateRemove.h"
+#include "screens/states/ScreenStateRemove.h"
 
-#include "screens/ScreenCtrl.h"
-#include "screens/ScreenView.h"
+#include "screens/framework/ScreenCtrl.h"
+#include "screens/framework/ScreenView.h"
 
 namespace zv {
 

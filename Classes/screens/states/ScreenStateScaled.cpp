@@ -1,11 +1,11 @@
-#include "screens/ScreenStateScaled.h"
+#include "screens/states/ScreenStateScaled.h"
 
-#include "engine/Call.h"
-#include "engine/Ease.h"
-#include "engine/Node.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "screens/ScreenView.h"
+#include "engine/actions/instant/Call.h"
+#include "engine/actions/Ease.h"
+#include "engine/scene/Node.h"
+#include "engine/actions/interval/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "screens/framework/ScreenView.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/ScreenState.h"
+#include "screens/states/ScreenState.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "screens/ScreenStateScaledSequentially.h"
+#include "screens/states/ScreenStateScaledSequentially.h"
 
-#include "core/ActionsDelayQueue.h"
-#include "engine/Call.h"
-#include "engine/Ease.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "screens/ScreenView.h"
+#include "core/flow/ActionsDelayQueue.h"
+#include "engine/actions/instant/Call.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/interval/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "screens/framework/ScreenView.h"
 
 #include <algorithm>
 #include <vector>

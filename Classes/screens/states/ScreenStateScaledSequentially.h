@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/ScreenStateScaled.h"
+#include "screens/states/ScreenStateScaled.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
-#include "screens/ScreenStateScaledZero.h"
+#include "screens/states/ScreenStateScaledZero.h"
 
-#include "screens/ScreenView.h"
+#include "screens/framework/ScreenView.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
-#include "screens/ScreenStateSetPositions.h"
+#include "screens/states/ScreenStateSetPositions.h"
 
-#include "screens/ScreenView.h"
+#include "screens/framework/ScreenView.h"
 
 namespace zv {
 

@@ -1,15 +1,15 @@
-#include "screens/AppScreenTransitionCtrl.h"
+#include "screens/transitions/AppScreenTransitionCtrl.h"
 
 #include "api/ApiObject.h"
-#include "core/EventBus.h"
-#include "core/FirebaseManager.h"
-#include "core/ZVLog.h"
-#include "screens/AppScreen.h"
-#include "screens/LockScreenCtrl.h"
-#include "screens/Transition.h"
-#include "screens/TransitionScript.h"
-#include "screens/TransitionTable.h"
-#include "screens/heap/Transition.h"
+#include "core/events/EventBus.h"
+#include "core/native/FirebaseManager.h"
+#include "core/log/ZVLog.h"
+#include "screens/root/AppScreen.h"
+#include "screens/overlays/LockScreenCtrl.h"
+#include "screens/transitions/Transition.h"
+#include "screens/transitions/TransitionScript.h"
+#include "screens/transitions/TransitionTable.h"
+#include "screens/transitions/heap/Transition.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/Callback.h"
-#include "screens/CommandSequence.h"
-#include "screens/ScreenStateSetCommand.h"
-#include "screens/ScreenStateShowCommand.h"
-#include "screens/Transition.h"
+#include "core/flow/Callback.h"
+#include "screens/commands/CommandSequence.h"
+#include "screens/commands/ScreenStateSetCommand.h"
+#include "screens/commands/ScreenStateShowCommand.h"
+#include "screens/transitions/Transition.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,10 +1,10 @@
-#include "screens/Transition.h"
+#include "screens/transitions/Transition.h"
 
-#include "core/ZVLog.h"
-#include "screens/AppScreen.h"
-#include "screens/LockScreenCtrl.h"
-#include "screens/ScreenState.h"
-#include "screens/ScreenStateChangeCommand.h"
+#include "core/log/ZVLog.h"
+#include "screens/root/AppScreen.h"
+#include "screens/overlays/LockScreenCtrl.h"
+#include "screens/states/ScreenState.h"
+#include "screens/commands/ScreenStateChangeCommand.h"
 
 namespace zv {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Callback.h"
-#include "screens/CommandStream.h"
+#include "core/flow/Callback.h"
+#include "screens/commands/CommandStream.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "screens/TransitionTable.h"
+#include "screens/transitions/TransitionTable.h"
 
-#include "core/ZVLog.h"
-#include "screens/CommandStream.h"
-#include "screens/ScreenState.h"
-#include "screens/TransitionScript.h"
-#include "screens/heap/Transition.h"
+#include "core/log/ZVLog.h"
+#include "screens/commands/CommandStream.h"
+#include "screens/states/ScreenState.h"
+#include "screens/transitions/TransitionScript.h"
+#include "screens/transitions/heap/Transition.h"
 
 namespace zv {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/Call.h"
+#include "engine/actions/instant/Call.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

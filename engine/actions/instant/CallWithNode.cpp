@@ -1,6 +1,6 @@
-#include "engine/CallWithNode.h"
+#include "engine/actions/instant/CallWithNode.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/Hide.h"
+#include "engine/actions/instant/Hide.h"
 
-#include "engine/Show.h"
-#include "engine/Create.h"
-#include "engine/Node.h"
+#include "engine/actions/instant/Show.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

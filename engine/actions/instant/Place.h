@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/InstantAction.h"
-#include "engine/Vec2.h"
+#include "engine/actions/InstantAction.h"
+#include "engine/base/Vec2.h"
 
 namespace engine {
 

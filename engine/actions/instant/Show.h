@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/InstantAction.h"
+#include "engine/actions/InstantAction.h"
 
 namespace engine {
 

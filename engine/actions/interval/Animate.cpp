@@ -1,12 +1,12 @@
-#include "engine/Animate.h"
+#include "engine/actions/interval/Animate.h"
 
-#include "engine/Animation.h"
-#include "engine/AnimationFrame.h"
-#include "engine/Create.h"
-#include "engine/Log.h"
-#include "engine/Scheduler.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/AnimationFrame.h"
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/app/Scheduler.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "engine/Delay.h"
+#include "engine/actions/interval/Delay.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/FadeOut.h"
+#include "engine/actions/interval/FadeOut.h"
 
-#include "engine/FadeIn.h"
-#include "engine/Create.h"
+#include "engine/actions/interval/FadeIn.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

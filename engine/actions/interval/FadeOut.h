@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FadeTo.h"
+#include "engine/actions/interval/FadeTo.h"
 
 namespace engine {
 

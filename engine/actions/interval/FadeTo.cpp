@@ -1,7 +1,7 @@
-#include "engine/FadeTo.h"
+#include "engine/actions/interval/FadeTo.h"
 
-#include "engine/Create.h"
-#include "engine/Node.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IntervalAction.h"
-#include "engine/Vec2.h"
+#include "engine/actions/IntervalAction.h"
+#include "engine/base/Vec2.h"
 
 namespace engine {
 

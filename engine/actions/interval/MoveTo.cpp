@@ -1,6 +1,6 @@
-#include "engine/MoveTo.h"
+#include "engine/actions/interval/MoveTo.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MoveBy.h"
+#include "engine/actions/interval/MoveBy.h"
 
 namespace engine {
 

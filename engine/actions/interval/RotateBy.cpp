@@ -1,7 +1,7 @@
-#include "engine/RotateBy.h"
+#include "engine/actions/interval/RotateBy.h"
 
-#include "engine/Create.h"
-#include "engine/Node.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

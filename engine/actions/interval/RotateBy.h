@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/IntervalAction.h"
-#include "engine/Vec3.h"
+#include "engine/actions/IntervalAction.h"
+#include "engine/base/Vec3.h"
 
 namespace engine {
 

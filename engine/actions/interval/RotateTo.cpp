@@ -1,7 +1,7 @@
-#include "engine/RotateTo.h"
+#include "engine/actions/interval/RotateTo.h"
 
-#include "engine/Create.h"
-#include "engine/Node.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Node.h"
 
 #include <cmath>
 

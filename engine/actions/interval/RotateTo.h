@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RotateBy.h"
+#include "engine/actions/interval/RotateBy.h"
 
 namespace engine {
 

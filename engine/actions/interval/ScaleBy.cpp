@@ -1,7 +1,7 @@
-#include "engine/ScaleBy.h"
+#include "engine/actions/interval/ScaleBy.h"
 
-#include "engine/Create.h"
-#include "engine/Node.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

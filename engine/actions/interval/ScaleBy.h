@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ScaleTo.h"
+#include "engine/actions/interval/ScaleTo.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IntervalAction.h"
+#include "engine/actions/IntervalAction.h"
 
 namespace engine {
 

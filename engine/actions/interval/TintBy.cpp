@@ -1,6 +1,6 @@
-#include "engine/TintBy.h"
+#include "engine/actions/interval/TintBy.h"
 
-#include "engine/Create.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TintTo.h"
+#include "engine/actions/interval/TintTo.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color3B.h"
-#include "engine/IntervalAction.h"
+#include "engine/base/Color3B.h"
+#include "engine/actions/IntervalAction.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/Tween.h"
+#include "engine/actions/interval/Tween.h"
 
-#include "engine/Create.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/TweenTarget.h"
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/actions/interval/TweenTarget.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "core/Config.h"
-#include "core/ConfigFonts.h"
+#include "core/config/Config.h"
+#include "core/config/ConfigFonts.h"
 #include "support/EngineFixture.h"
 
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/Config.h"
+#include "core/config/Config.h"
 #include "support/EngineFixture.h"
 
-#include "engine/UserDefault.h"
+#include "engine/storage/UserDefault.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/DataStore.h"
+#include "core/config/DataStore.h"
 #include "support/EngineFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/AppInfo.h"
-#include "core/Config.h"
-#include "core/DeviceInfo.h"
+#include "core/native/AppInfo.h"
+#include "core/config/Config.h"
+#include "core/config/DeviceInfo.h"
 #include "support/FakeJava.h"
 
 #include <gtest/gtest.h>

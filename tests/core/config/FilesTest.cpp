@@ -1,8 +1,8 @@
-#include "core/Files.h"
+#include "core/config/Files.h"
 #include "support/EngineFixture.h"
 #include "support/FileSizeLimit.h"
 
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 

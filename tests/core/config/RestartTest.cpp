@@ -1,13 +1,13 @@
-#include "core/Config.h"
-#include "core/DataStore.h"
-#include "core/Files.h"
-#include "core/SettingsCtrl.h"
-#include "screens/AudioController.h"
+#include "core/config/Config.h"
+#include "core/config/DataStore.h"
+#include "core/config/Files.h"
+#include "core/config/SettingsCtrl.h"
+#include "screens/services/AudioController.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
-#include "engine/FileUtils.h"
-#include "engine/UserDefault.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 
 #include <gtest/gtest.h>
 

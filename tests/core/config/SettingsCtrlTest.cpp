@@ -1,10 +1,10 @@
-#include "core/DataStore.h"
-#include "core/SettingsCtrl.h"
-#include "screens/AudioController.h"
+#include "core/config/DataStore.h"
+#include "core/config/SettingsCtrl.h"
+#include "screens/services/AudioController.h"
 #include "support/EngineFixture.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
+#include "engine/app/AudioEngine.h"
+#include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 

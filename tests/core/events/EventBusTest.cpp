@@ -1,6 +1,6 @@
-#include "core/EventBus.h"
+#include "core/events/EventBus.h"
 
-#include "core/UniqueId.h"
+#include "core/events/UniqueId.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "core/ActionsDelayQueue.h"
+#include "core/flow/ActionsDelayQueue.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Call.h"
-#include "engine/Delay.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/actions/instant/Call.h"
+#include "engine/actions/interval/Delay.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/actions/Sequence.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/AsyncTools.h"
+#include "core/flow/AsyncTools.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

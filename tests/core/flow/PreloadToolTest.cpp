@@ -1,7 +1,7 @@
-#include "core/PreloadTool.h"
+#include "core/flow/PreloadTool.h"
 
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

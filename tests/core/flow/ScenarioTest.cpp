@@ -1,9 +1,9 @@
-#include "core/Scenario.h"
+#include "core/flow/Scenario.h"
 
-#include "core/EventBus.h"
-#include "engine/AutoreleasePool.h"
-#include "screens/AppScreenCtrl.h"
-#include "screens/ZVScreens.h"
+#include "core/events/EventBus.h"
+#include "engine/base/AutoreleasePool.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "screens/root/ZVScreens.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "core/Scenario.h"
+#include "core/flow/Scenario.h"
 
-#include "core/EventBus.h"
-#include "core/ScenarioQueue.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
+#include "core/events/EventBus.h"
+#include "core/flow/ScenarioQueue.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/LogScrubber.h"
+#include "core/log/LogScrubber.h"
 
 #include <gtest/gtest.h>
 

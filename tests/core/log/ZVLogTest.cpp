@@ -1,5 +1,5 @@
-#include "core/CrashlyticsManager.h"
-#include "core/ZVLog.h"
+#include "core/log/CrashlyticsManager.h"
+#include "core/log/ZVLog.h"
 #include "platform/JavaClasses.h"
 #include "support/FakeJava.h"
 #include "support/LogCapture.h"

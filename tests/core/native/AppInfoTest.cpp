@@ -1,5 +1,5 @@
-#include "core/AppInfo.h"
-#include "core/AppInfoPlatformDependent.h"
+#include "core/native/AppInfo.h"
+#include "core/native/AppInfoPlatformDependent.h"
 #include "platform/JavaClasses.h"
 #include "support/FakeJava.h"
 #include "support/LogCapture.h"

@@ -1,6 +1,6 @@
-#include "core/Config.h"
-#include "core/CrashlyticsManager.h"
-#include "core/FirebaseManager.h"
+#include "core/config/Config.h"
+#include "core/log/CrashlyticsManager.h"
+#include "core/native/FirebaseManager.h"
 #include "support/FakeJava.h"
 #include "support/LogCapture.h"
 

@@ -1,5 +1,5 @@
-#include "core/CrashlyticsManager.h"
-#include "core/LocalNotification.h"
+#include "core/log/CrashlyticsManager.h"
+#include "core/native/LocalNotification.h"
 #include "support/FakeJava.h"
 #include "support/LogCapture.h"
 

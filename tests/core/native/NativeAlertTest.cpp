@@ -1,10 +1,10 @@
-#include "core/NativeAlert.h"
+#include "core/native/NativeAlert.h"
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
 #include "support/EngineFixture.h"
 #include "support/FakeJava.h"
 

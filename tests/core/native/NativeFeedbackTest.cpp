@@ -1,6 +1,6 @@
-#include "core/NativeClipboard.h"
-#include "core/NativeFeedback.h"
-#include "core/OSNotifications.h"
+#include "core/native/NativeClipboard.h"
+#include "core/native/NativeFeedback.h"
+#include "core/native/OSNotifications.h"
 
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"

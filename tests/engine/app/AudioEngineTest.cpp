@@ -1,4 +1,4 @@
-#include "engine/AudioEngine.h"
+#include "engine/app/AudioEngine.h"
 
 #include "ServicesFixture.h"
 

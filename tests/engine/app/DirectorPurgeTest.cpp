@@ -1,9 +1,9 @@
-#include "engine/Director.h"
-#include "engine/Image.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/app/Director.h"
+#include "engine/textures/Image.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "support/EngineFixture.h"
 
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Layer.h"
-#include "engine/Menu.h"
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
+#include "engine/scene/Layer.h"
+#include "engine/menu/Menu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/Application.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Device.h"
-#include "engine/GLView.h"
+#include "engine/app/Application.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/app/Device.h"
+#include "engine/app/GLView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "support/EngineFixture.h"
 
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
-#include "engine/MoveBy.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/app/Director.h"
+#include "engine/actions/interval/MoveBy.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/app/Scheduler.h"
 
 #include <gtest/gtest.h>
 

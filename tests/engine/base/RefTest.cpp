@@ -1,5 +1,5 @@
-#include "engine/AutoreleasePool.h"
-#include "engine/Ref.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
 

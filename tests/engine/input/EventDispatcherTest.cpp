@@ -1,16 +1,16 @@
 #include "support/EngineFixture.h"
 
-#include "engine/Director.h"
-#include "engine/EventCustom.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerCustom.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Layer.h"
-#include "engine/LayerColor.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventCustom.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerCustom.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/input/Touch.h"
 
 #include <gtest/gtest.h>
 

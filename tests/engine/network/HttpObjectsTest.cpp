@@ -1,6 +1,6 @@
-#include "engine/AutoreleasePool.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 
 #include <gtest/gtest.h>
 

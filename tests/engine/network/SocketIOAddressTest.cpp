@@ -1,4 +1,4 @@
-#include "engine/SocketIOAddress.h"
+#include "engine/network/SocketIOAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/Director.h"
-#include "engine/SIOClient.h"
-#include "engine/SocketIO.h"
+#include "engine/app/Director.h"
+#include "engine/network/SIOClient.h"
+#include "engine/network/SocketIO.h"
 
 #include "support/EngineFixture.h"
 #include "support/FakeSocketServer.h"

@@ -1,5 +1,5 @@
-#include "engine/EngineIOPacket.h"
-#include "engine/SocketIOPacket.h"
+#include "engine/network/EngineIOPacket.h"
+#include "engine/network/SocketIOPacket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "support/EngineFixture.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Layer.h"
-#include "engine/LayerColor.h"
-#include "engine/MoveBy.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/actions/interval/MoveBy.h"
+#include "engine/scene/Node.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

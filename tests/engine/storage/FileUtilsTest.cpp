@@ -1,4 +1,4 @@
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 #include "ServicesFixture.h"
 

@@ -1,6 +1,6 @@
-#include "engine/FileUtils.h"
-#include "engine/Plist.h"
-#include "engine/Value.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/Plist.h"
+#include "engine/base/Value.h"
 
 #include "ServicesFixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/UserDefault.h"
+#include "engine/storage/UserDefault.h"
 
 #include "ServicesFixture.h"
 

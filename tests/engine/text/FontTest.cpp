@@ -1,7 +1,7 @@
-#include "engine/BMFontConfiguration.h"
-#include "engine/FontCache.h"
-#include "engine/FontFreeType.h"
-#include "engine/Utf8.h"
+#include "engine/text/BMFontConfiguration.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/FontFreeType.h"
+#include "engine/base/Utf8.h"
 
 #include "ServicesFixture.h"
 

@@ -1,13 +1,13 @@
 #include "support/EngineFixture.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 
-#include "engine/FontCache.h"
-#include "engine/FontFreeType.h"
-#include "engine/Label.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/FontFreeType.h"
+#include "engine/text/Label.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 

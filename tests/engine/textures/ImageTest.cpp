@@ -1,5 +1,5 @@
-#include "engine/Image.h"
-#include "engine/ZipUtils.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/ZipUtils.h"
 
 #include "ServicesFixture.h"
 #include "support/TestImages.h"

@@ -1,12 +1,12 @@
-#include "screens/Command.h"
-#include "screens/CommandSequence.h"
-#include "screens/CommandStream.h"
+#include "screens/commands/Command.h"
+#include "screens/commands/CommandSequence.h"
+#include "screens/commands/CommandStream.h"
 
-#include "engine/Call.h"
-#include "engine/Delay.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
+#include "engine/actions/instant/Call.h"
+#include "engine/actions/interval/Delay.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/actions/Sequence.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

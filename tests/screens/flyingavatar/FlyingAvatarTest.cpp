@@ -1,4 +1,4 @@
-#include "screens/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
+#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
 
 #include "RootScreenFixture.h"
 
@@ -6,10 +6,10 @@
 #include "quizscreens/PlayersPanel.h"
 #include "quizscreens/WheelSelect.h"
 #include "quizscreens/WheelSelectSegment.h"
-#include "screens/FlyingAvatarView.h"
+#include "screens/flyingavatar/FlyingAvatarView.h"
 #include "ui/AvatarFrame.h"
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 

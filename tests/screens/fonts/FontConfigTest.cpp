@@ -1,10 +1,10 @@
-#include "core/Config.h"
-#include "screens/FontConfigBMFont.h"
-#include "screens/FontConfigTTF.h"
+#include "core/config/Config.h"
+#include "screens/fonts/FontConfigBMFont.h"
+#include "screens/fonts/FontConfigTTF.h"
 #include "support/EngineFixture.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "screens/BottomMenu.h"
+#include "screens/frame/BottomMenu.h"
 
 #include "ScreensFixture.h"
 #include "ui/ImageButton.h"
 
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 

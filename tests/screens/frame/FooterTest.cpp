@@ -1,13 +1,13 @@
-#include "screens/FooterCtrl.h"
+#include "screens/frame/FooterCtrl.h"
 
 #include "RootScreenFixture.h"
-#include "screens/BottomMenu.h"
-#include "screens/FooterView.h"
-#include "screens/ScreenStateAdd.h"
-#include "screens/ScreenStateMain.h"
+#include "screens/frame/BottomMenu.h"
+#include "screens/frame/FooterView.h"
+#include "screens/states/ScreenStateAdd.h"
+#include "screens/states/ScreenStateMain.h"
 #include "ui/ImageButton.h"
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "screens/HeaderCtrl.h"
+#include "screens/frame/HeaderCtrl.h"
 
 #include "RootScreenFixture.h"
-#include "screens/HeaderView.h"
-#include "screens/ScreenStateAdd.h"
-#include "screens/ScreenStateMain.h"
+#include "screens/frame/HeaderView.h"
+#include "screens/states/ScreenStateAdd.h"
+#include "screens/states/ScreenStateMain.h"
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>

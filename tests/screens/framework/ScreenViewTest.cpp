@@ -1,11 +1,11 @@
-#include "screens/ScreenView.h"
-#include "screens/ScreenViewTool.h"
+#include "screens/framework/ScreenView.h"
+#include "screens/framework/ScreenViewTool.h"
 
 #include "TestScreens.h"
 
-#include "engine/Call.h"
-#include "engine/MoveTo.h"
-#include "engine/Sequence.h"
+#include "engine/actions/instant/Call.h"
+#include "engine/actions/interval/MoveTo.h"
+#include "engine/actions/Sequence.h"
 
 #include <gtest/gtest.h>
 

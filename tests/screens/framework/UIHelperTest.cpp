@@ -1,10 +1,10 @@
-#include "screens/UIHelper.h"
+#include "screens/framework/UIHelper.h"
 
 #include "ScreensFixture.h"
-#include "core/Config.h"
+#include "core/config/Config.h"
 
-#include "engine/Label.h"
-#include "engine/Layer.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Layer.h"
 
 #include <gtest/gtest.h>
 

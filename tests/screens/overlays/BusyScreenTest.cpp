@@ -1,11 +1,11 @@
-#include "screens/BusyScreenCtrl.h"
-#include "screens/BusyScreenView.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "screens/overlays/BusyScreenView.h"
 
 #include "OverlayFixture.h"
 
-#include "engine/ActionManager.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
 #include "ui/Hourglass.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "screens/LockScreenCtrl.h"
+#include "screens/overlays/LockScreenCtrl.h"
 
 #include "TestScreens.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/LayerColor.h"
-#include "screens/AppScreenCtrl.h"
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/LayerColor.h"
+#include "screens/root/AppScreenCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "OverlayFixture.h"
 
-#include "engine/LayerColor.h"
-#include "screens/BusyScreenCtrl.h"
-#include "screens/UIHelper.h"
+#include "engine/scene/LayerColor.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "screens/framework/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 

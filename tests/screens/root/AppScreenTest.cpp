@@ -1,14 +1,14 @@
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
 #include "RootScreenFixture.h"
-#include "screens/HeaderView.h"
-#include "screens/ScreenStateAdd.h"
-#include "screens/ScreenStateMain.h"
+#include "screens/frame/HeaderView.h"
+#include "screens/states/ScreenStateAdd.h"
+#include "screens/states/ScreenStateMain.h"
 #include "ui/FadableImage.h"
 
-#include "engine/Node.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 

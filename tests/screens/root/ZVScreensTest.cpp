@@ -1,14 +1,14 @@
-#include "screens/ZVScreens.h"
+#include "screens/root/ZVScreens.h"
 
 #include "RootScreenFixture.h"
-#include "core/EventBus.h"
-#include "core/Scenario.h"
-#include "screens/ScreenStateMain.h"
-#include "screens/ScreenStateSetCommand.h"
-#include "screens/ScreensScenario.h"
-#include "screens/Transition.h"
+#include "core/events/EventBus.h"
+#include "core/flow/Scenario.h"
+#include "screens/states/ScreenStateMain.h"
+#include "screens/commands/ScreenStateSetCommand.h"
+#include "screens/root/ScreensScenario.h"
+#include "screens/transitions/Transition.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 
 #include <gtest/gtest.h>
 

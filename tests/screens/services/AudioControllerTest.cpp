@@ -1,8 +1,8 @@
-#include "screens/AudioController.h"
+#include "screens/services/AudioController.h"
 #include "support/EngineFixture.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
+#include "engine/app/AudioEngine.h"
+#include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "screens/DialogsCtrl.h"
+#include "screens/services/DialogsCtrl.h"
 
-#include "core/NativeFeedback.h"
+#include "core/native/NativeFeedback.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
-#include "screens/AppScreen.h"
-#include "screens/AppScreenCtrl.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
 #include "support/EngineFixture.h"
 
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "support/FakeJava.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
-#include "screens/AppScreenTransitionCtrl.h"
+#include "screens/transitions/AppScreenTransitionCtrl.h"
 
 #include "TestScreens.h"
 
-#include "core/Config.h"
-#include "core/EventBus.h"
+#include "core/config/Config.h"
+#include "core/events/EventBus.h"
 #include "platform/JavaClasses.h"
-#include "screens/ScreenStateAdd.h"
-#include "screens/ScreenStateMain.h"
-#include "screens/ScreenStateRemove.h"
-#include "screens/ScreenStateSetCommand.h"
-#include "screens/heap/Transition.h"
+#include "screens/states/ScreenStateAdd.h"
+#include "screens/states/ScreenStateMain.h"
+#include "screens/states/ScreenStateRemove.h"
+#include "screens/commands/ScreenStateSetCommand.h"
+#include "screens/transitions/heap/Transition.h"
 #include "support/FakeJava.h"
 
 #include <gtest/gtest.h>

@@ -1,23 +1,23 @@
-#include "screens/TransitionTable.h"
+#include "screens/transitions/TransitionTable.h"
 
 #include "RootScreenFixture.h"
 
-#include "core/EventBus.h"
-#include "screens/CommandSequence.h"
-#include "screens/ScreenStateChangeCommand.h"
-#include "screens/ScreenStateAdd.h"
-#include "screens/ScreenStateMain.h"
-#include "screens/ScreenStateSetCommand.h"
-#include "screens/ScreenStateShowCommand.h"
-#include "screens/SharedCommand.h"
-#include "screens/TransitionScript.h"
-#include "screens/heap/Transition.h"
+#include "core/events/EventBus.h"
+#include "screens/commands/CommandSequence.h"
+#include "screens/commands/ScreenStateChangeCommand.h"
+#include "screens/states/ScreenStateAdd.h"
+#include "screens/states/ScreenStateMain.h"
+#include "screens/commands/ScreenStateSetCommand.h"
+#include "screens/commands/ScreenStateShowCommand.h"
+#include "screens/commands/SharedCommand.h"
+#include "screens/transitions/TransitionScript.h"
+#include "screens/transitions/heap/Transition.h"
 #include "support/LogCapture.h"
 
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
 

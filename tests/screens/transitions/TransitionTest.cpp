@@ -1,14 +1,14 @@
-#include "screens/Transition.h"
-#include "screens/heap/Transition.h"
+#include "screens/transitions/Transition.h"
+#include "screens/transitions/heap/Transition.h"
 
 #include "TestScreens.h"
 
-#include "screens/CommandSequence.h"
-#include "screens/ScreenStateAdd.h"
-#include "screens/ScreenStateMain.h"
-#include "screens/ScreenStateRemove.h"
-#include "screens/ScreenStateSetCommand.h"
-#include "screens/ScreenStateShowCommand.h"
+#include "screens/commands/CommandSequence.h"
+#include "screens/states/ScreenStateAdd.h"
+#include "screens/states/ScreenStateMain.h"
+#include "screens/states/ScreenStateRemove.h"
+#include "screens/commands/ScreenStateSetCommand.h"
+#include "screens/commands/ScreenStateShowCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "screens/ScreenStateQuestionToWinLose.h"
+#include "screens/states/morph/ScreenStateQuestionToWinLose.h"
 
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
 namespace zv {
 

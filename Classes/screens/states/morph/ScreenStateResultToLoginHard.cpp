@@ -1,6 +1,6 @@
-#include "screens/ScreenStateResultToLoginHard.h"
+#include "screens/states/morph/ScreenStateResultToLoginHard.h"
 
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
-#include "screens/ScreenStateResultToLoginSoft.h"
+#include "screens/states/morph/ScreenStateResultToLoginSoft.h"
 
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
 namespace zv {
 

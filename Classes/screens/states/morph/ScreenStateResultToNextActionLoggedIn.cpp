@@ -1,6 +1,6 @@
-#include "screens/ScreenStateResultToNextActionLoggedIn.h"
+#include "screens/states/morph/ScreenStateResultToNextActionLoggedIn.h"
 
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
-#include "screens/ScreenStateWinLooseToResultWithFriend.h"
+#include "screens/states/morph/ScreenStateWinLooseToResultWithFriend.h"
 
-#include "core/ZVLog.h"
-#include "screens/AppScreen.h"
+#include "core/log/ZVLog.h"
+#include "screens/root/AppScreen.h"
 
 #include <vector>
 

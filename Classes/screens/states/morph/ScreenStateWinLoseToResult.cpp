@@ -1,6 +1,6 @@
-#include "screens/ScreenStateWinLoseToResult.h"
+#include "screens/states/morph/ScreenStateWinLoseToResult.h"
 
-#include "screens/AppScreen.h"
+#include "screens/root/AppScreen.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/Transition.h"
+#include "screens/transitions/Transition.h"
 
 namespace zv {
 

@@ -1,16 +1,16 @@
 #include "support/EngineFixture.h"
 
-#include "engine/Director.h"
+#include "engine/app/Director.h"
 
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/AnimationFrame.h"
-#include "engine/FileUtils.h"
-#include "engine/RepeatForever.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/actions/interval/Animate.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/AnimationFrame.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
-#include "screens/ScreenStateQuestionToWinLose.h"
+#include "screens/states/morph/ScreenStateQuestionToWinLose.h"
 
 #include "RootScreenFixture.h"
 
-#include "screens/ScreenStateResultToLoginHard.h"
-#include "screens/ScreenStateResultToLoginSoft.h"
-#include "screens/ScreenStateResultToNextActionLoggedIn.h"
-#include "screens/ScreenStateWinLoseToResult.h"
-#include "screens/ScreenStateWinLooseToResultWithFriend.h"
+#include "screens/states/morph/ScreenStateResultToLoginHard.h"
+#include "screens/states/morph/ScreenStateResultToLoginSoft.h"
+#include "screens/states/morph/ScreenStateResultToNextActionLoggedIn.h"
+#include "screens/states/morph/ScreenStateWinLoseToResult.h"
+#include "screens/states/morph/ScreenStateWinLooseToResultWithFriend.h"
 #include "support/LogCapture.h"
 
-#include "engine/Node.h"
-#include "engine/Ref.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
 
