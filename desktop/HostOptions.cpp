@@ -84,6 +84,23 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             if (!needValue()) return false;
             options.caFile = value;
             ++i;
+        } else if (arg == "--desktop-settings") {
+            if (!needValue()) return false;
+            options.desktopSettingsFile = value;
+            ++i;
+        } else if (arg == "--referrer") {
+            if (!needValue()) return false;
+            const char* equals = std::strchr(value, '=');
+            if (!equals || equals == value) {
+                error = "bad referrer \"" + std::string(value) + "\" (expected KEY=TEXT)";
+                return false;
+            }
+            options.referrers.emplace_back(std::string(value, equals), std::string(equals + 1));
+            ++i;
+        } else if (arg == "--open-notification") {
+            if (!needValue()) return false;
+            options.openNotificationData = value;
+            ++i;
         } else if (arg == "--frames") {
             if (!needValue()) return false;
             int frames = 0;
@@ -115,7 +132,8 @@ std::string hostUsage(const char* program) {
     text += program ? program : "zevolant";
     text +=
         " [--frame-size WxH] [--writable DIR] [--resources DIR] [--frames N | --seconds S] [--headless]\n"
-        "                [--server HOST[:PORT]] [--ca-file FILE]\n"
+        "                [--server HOST[:PORT]] [--ca-file FILE] [--desktop-settings FILE]\n"
+        "                [--referrer KEY=TEXT]... [--open-notification JSON]\n"
         "  --frame-size WxH  frame in pixels (default 1080x1920)\n"
         "  --writable DIR    the app's writable folder\n"
         "  --resources DIR   the folder that holds res/\n"
@@ -123,7 +141,10 @@ std::string hostUsage(const char* program) {
         "  --seconds S       seconds to run (when --frames is not given)\n"
         "  --headless        no window (the only mode)\n"
         "  --server ADDRESS  store ADDRESS as the game server, load its services and open a session\n"
-        "  --ca-file FILE    trust the certificate authority in FILE for the game server\n";
+        "  --ca-file FILE    trust the certificate authority in FILE for the game server\n"
+        "  --desktop-settings FILE  answers of the desktop dialogs, push token, purchases and Facebook\n"
+        "  --referrer KEY=TEXT      an install-referrer field handed over at start (repeatable)\n"
+        "  --open-notification JSON the payload of the notification that opened the app\n";
     return text;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -20,6 +23,12 @@ struct HostOptions {
     std::string serverAddress;
     // CA bundle the HTTP client trusts instead of the system's store.
     std::string caFile;
+    // The JSON file that drives the desktop stand-ins (platform/README.md).
+    std::string desktopSettingsFile;
+    // Handed to the game at start as the Java activity would: install-referrer
+    // fields (key, text) and the payload of the notification that opened the app.
+    std::vector<std::pair<std::string, std::string>> referrers;
+    std::optional<std::string> openNotificationData;
     // Without a window; the only mode so far.
     bool headless = true;
     bool helpRequested = false;

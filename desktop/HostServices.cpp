@@ -5,6 +5,9 @@
 #include "core/log/CrashlyticsManager.h"
 #include "core/config/DeviceInfo.h"
 #include "core/log/ZVLog.h"
+#include "engine/app/Director.h"
+#include "platform/facebook/FacebookService.h"
+#include "platform/purchases/PurchaseService.h"
 
 #include <unistd.h>
 
@@ -32,15 +35,37 @@ std::string HostServices::defaultWritableFolder() {
     return "/tmp/zevolant-" + std::to_string(getuid()) + "/";
 }
 
-HostServices::HostServices(int frameWidth, int frameHeight, const std::string& writableFolder)
+bool HostServices::settingsFor(const host::HostOptions& options, platform::DesktopSettings& settings,
+                               std::string& error) {
+    if (!options.desktopSettingsFile.empty() &&
+        !platform::DesktopSettings::load(options.desktopSettingsFile, settings, error))
+        return false;
+    settings.push.referrers = options.referrers;
+    settings.push.openAppNotificationData = options.openNotificationData;
+    return true;
+}
+
+HostServices::HostServices(int frameWidth, int frameHeight, const std::string& writableFolder,
+                           const platform::DesktopSettings& settings)
     : writableFolder_(writableFolder.empty() ? defaultWritableFolder() : withSlash(writableFolder)) {
-    javaPart_ = std::make_unique<platform::DesktopJavaPart>(platform::DesktopJavaPart::Options{writableFolder_});
+    platform::DesktopJavaPart::Options javaOptions;
+    javaOptions.folder = writableFolder_;
+    javaOptions.dialogs = settings.dialogs;
+    javaOptions.push = settings.push;
+    javaPart_ = std::make_unique<platform::DesktopJavaPart>(std::move(javaOptions));
+    platform::PurchaseService::install(std::make_shared<platform::DesktopPurchases>(settings.purchases));
+    platform::FacebookService::install(std::make_shared<platform::DesktopFacebook>(settings.facebook));
+    // At the first frame, once the game has set up its handlers.
+    engine::Director::getInstance()->runOnMainThread([part = javaPart_.get()] { part->deliverLaunchData(); });
     CrashlyticsManager::init();
     zv::AppInfo::getInstance()->setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
     zv::Config::getInstance()->deviceInfo = zv::DeviceInfo::collect();
     ZV_LOG("--- device info: %s", zv::Config::getInstance()->deviceInfo.toJson().c_str());
 }
 
-HostServices::~HostServices() = default;
+HostServices::~HostServices() {
+    platform::PurchaseService::install(nullptr);
+    platform::FacebookService::install(nullptr);
+}
 
 }  // namespace desktop

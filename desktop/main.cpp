@@ -52,7 +52,12 @@ int main(int argc, char** argv) {
     files->setResourceRootPath(options.resourceRoot.empty() ? std::string(ZV_BUILD_DIR) + "/" : options.resourceRoot);
 
     engine::log("zevolant desktop host starting, frame %dx%d", options.frameWidth, options.frameHeight);
-    desktop::HostServices services(options.frameWidth, options.frameHeight, options.writablePath);
+    platform::DesktopSettings settings;
+    if (!desktop::HostServices::settingsFor(options, settings, error)) {
+        std::fprintf(stderr, "desktop settings: %s\n", error.c_str());
+        return 2;
+    }
+    desktop::HostServices services(options.frameWidth, options.frameHeight, options.writablePath, settings);
     files->setWritablePath(services.writableFolder());
     if (const int code = desktop::ServerCheck::runIfAsked(options)) return code;
     runFrames(options);

@@ -115,9 +115,14 @@ DesktopJavaPart::DesktopJavaPart(Options options) : options_(std::move(options))
     deviceModel_ = readDeviceModel(options_.productNamePath);
     deviceId_ = loadOrCreateDeviceId(options_.folder);
     registerMethods();
+    const auto writeLine = [this](const char* service, const std::string& text) { this->writeLine(service, text); };
+    dialogs_ = std::make_unique<DesktopDialogs>(options_.dialogs, writeLine);
+    push_ = std::make_unique<DesktopPushMessaging>(options_.push, writeLine);
 }
 
 DesktopJavaPart::~DesktopJavaPart() {
+    push_.reset();
+    dialogs_.reset();
     methods_.clear();
     std::lock_guard<std::mutex> lock(logMutex_);
     if (log_) std::fclose(log_);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/JavaMethodGroup.h"
+#include "platform/desktop/DesktopDialogs.h"
+#include "platform/desktop/DesktopPushMessaging.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -11,7 +14,9 @@ namespace platform {
 // The app's Java part on a Linux desktop. While alive it registers the
 // app-information getters, answered from the build and the machine, and the
 // crash-report, analytics and local-notification methods, each written as one
-// line to a log file in the given folder. Destruction unregisters them.
+// line to a log file in the given folder, the dialogs and clipboard
+// (DesktopDialogs) and the push messaging (DesktopPushMessaging), both driven
+// by settings. Destruction unregisters them.
 class DesktopJavaPart {
 public:
     struct Options {
@@ -19,6 +24,8 @@ public:
         std::string folder;
         std::string osReleasePath = "/etc/os-release";
         std::string productNamePath = "/sys/class/dmi/id/product_name";
+        DesktopDialogs::Settings dialogs;
+        DesktopPushMessaging::Settings push;
     };
 
     static constexpr const char* kDeviceIdFile = "desktop-device-id.txt";
@@ -34,6 +41,10 @@ public:
     const std::string& deviceModel() const { return deviceModel_; }
     const std::string& deviceId() const { return deviceId_; }
     std::string logPath() const;
+    DesktopDialogs& dialogs() { return *dialogs_; }
+    // The referrer and the opening notification's payload (see
+    // DesktopPushMessaging::deliverLaunchData).
+    void deliverLaunchData() { push_->deliverLaunchData(); }
 
     // "Linux <release>" with the distribution's PRETTY_NAME when it is known,
     // e.g. "Linux 6.1.0-18-amd64 (Debian GNU/Linux 12 (bookworm))".
@@ -56,6 +67,8 @@ private:
     std::mutex logMutex_;
     std::FILE* log_ = nullptr;
     JavaMethodGroup methods_;
+    std::unique_ptr<DesktopDialogs> dialogs_;
+    std::unique_ptr<DesktopPushMessaging> push_;
 };
 
 }  // namespace platform
