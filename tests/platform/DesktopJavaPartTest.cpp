@@ -134,6 +134,9 @@ TEST_F(DesktopJavaPartTest, UnregistersWhenDestroyed) {
     { DesktopJavaPart java(options()); }
     EXPECT_FALSE(platform::JavaRegistry::hasClass(platform::java::kActivityClass));
     EXPECT_FALSE(platform::JavaRegistry::hasClass(platform::java::kAppInfoClass));
+    for (const std::string classPath : {platform::java::kNativeAlertClass, platform::java::kFeedbackDialogClass,
+                                        platform::java::kClipboardClass.c_str(), platform::java::kPushMessagingClass})
+        EXPECT_FALSE(platform::JavaRegistry::hasClass(classPath)) << classPath;
 }
 
 }  // namespace
