@@ -52,11 +52,13 @@ HostServices::HostServices(int frameWidth, int frameHeight, const std::string& w
     javaOptions.folder = writableFolder_;
     javaOptions.dialogs = settings.dialogs;
     javaOptions.push = settings.push;
-    javaPart_ = std::make_unique<platform::DesktopJavaPart>(std::move(javaOptions));
+    javaPart_ = std::make_shared<platform::DesktopJavaPart>(std::move(javaOptions));
     platform::PurchaseService::install(std::make_shared<platform::DesktopPurchases>(settings.purchases));
     platform::FacebookService::install(std::make_shared<platform::DesktopFacebook>(settings.facebook));
     // At the first frame, once the game has set up its handlers.
-    engine::Director::getInstance()->runOnMainThread([part = javaPart_.get()] { part->deliverLaunchData(); });
+    engine::Director::getInstance()->runOnMainThread([part = std::weak_ptr<platform::DesktopJavaPart>(javaPart_)] {
+        if (auto alive = part.lock()) alive->deliverLaunchData();
+    });
     CrashlyticsManager::init();
     zv::AppInfo::getInstance()->setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
     zv::Config::getInstance()->deviceInfo = zv::DeviceInfo::collect();

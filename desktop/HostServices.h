@@ -35,7 +35,7 @@ public:
 
 private:
     std::string writableFolder_;
-    std::unique_ptr<platform::DesktopJavaPart> javaPart_;
+    std::shared_ptr<platform::DesktopJavaPart> javaPart_;
 };
 
 }  // namespace desktop

@@ -56,6 +56,8 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
         {"--seconds", "soon"},      {"--seconds", "inf"},       {"--writable"},
         {"--bogus"},                {"--server"},               {"--server", ""},
         {"--server", "https://x"},  {"--server", "a b"},        {"--ca-file"},
+        {"--desktop-settings"},     {"--referrer"},             {"--referrer", "=text"},
+        {"--referrer", "no-equals"}, {"--open-notification"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));
@@ -64,4 +66,18 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
         EXPECT_FALSE(parse(args, options, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(HostOptionsTest, DesktopSettingsReferrersAndTheOpeningNotificationAreRead) {
+    host::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--desktop-settings", "/tmp/s.json", "--referrer", "utm_source=mail", "--referrer",
+                       "utm_term=a=b", "--referrer", "empty=", "--open-notification", "{\"command\":\"x\"}"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.desktopSettingsFile, "/tmp/s.json");
+    EXPECT_EQ(options.referrers, (std::vector<std::pair<std::string, std::string>>{
+                                     {"utm_source", "mail"}, {"utm_term", "a=b"}, {"empty", ""}}));
+    EXPECT_EQ(options.openNotificationData, std::optional<std::string>("{\"command\":\"x\"}"));
+    EXPECT_NE(host::hostUsage("zevolant").find("--desktop-settings"), std::string::npos);
 }
