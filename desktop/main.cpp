@@ -54,8 +54,14 @@ int main(int argc, char** argv) {
     engine::log("zevolant desktop host starting, frame %dx%d", options.frameWidth, options.frameHeight);
     desktop::HostServices services(options.frameWidth, options.frameHeight, options.writablePath);
     files->setWritablePath(services.writableFolder());
-    if (const int code = desktop::ServerCheck::runIfAsked(options)) return code;
+    if (const int code = desktop::ServerCheck::runIfAsked(options)) {
+        desktop::ServerCheck::endActivitySpan();
+        return code;
+    }
     runFrames(options);
+    // Leaving is going to the background: the span ends, for the next run's
+    // session check.
+    desktop::ServerCheck::endActivitySpan();
     // Socket workers end before the process does.
     engine::network::SocketIO::getInstance()->shutdown();
     return 0;
