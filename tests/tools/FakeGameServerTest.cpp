@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -191,28 +192,39 @@ TEST_F(FakeGameServerTest, CheckSessionTakesTheSpanArraysOfAKnownSession) {
 
 TEST_F(FakeGameServerTest, AHeldAnswerWaitsForItsRelease) {
     const std::string url = endpoint(kTips);
-    ASSERT_TRUE(server.hold("Tips.echo", 60, 1));
-    auto held = std::async(std::launch::async, [&] {
-        const std::string body = envelope("Tips", "echo", R"({"k":"held"})");
-        return fetch(url, server.caFile(), &body);
-    });
-    // The request is recorded while its answer waits.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server.count("Tips.echo") == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(server.count("Tips.echo"), 1u);
-    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-    EXPECT_EQ(server.requests("Tips.echo")[0].status, "");
-    // Other calls are not held.
-    EXPECT_EQ(call("Tips", kTips, "getTips", "{}").status, 200);
+    const std::string body = envelope("Tips", "echo", R"({"k":"held"})");
+    const struct {
+        const char* target;
+        std::function<Reply()> fetchIt;
+        const char* answer;  // in the body once released
+    } cases[] = {
+        {"Tips.echo", [&] { return fetch(url, server.caFile(), &body); }, R"("k":"held")"},
+        {"/pictures/iphone5/held.png", [&] { return fetch(server.url("/pictures/iphone5/held.png"), server.caFile()); },
+         "PNG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_TRUE(server.hold(c.target, 60, 1));
+        auto held = std::async(std::launch::async, c.fetchIt);
+        // The request is recorded while its answer waits.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.count(c.target) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(server.count(c.target), 1u);
+        EXPECT_EQ(held.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        EXPECT_EQ(server.requests(c.target)[0].status, "");
+        // Other calls are not held.
+        EXPECT_EQ(call("Tips", kTips, "getTips", "{}").status, 200);
 
-    EXPECT_EQ(server.release("Tips.getTips"), 0);
-    EXPECT_EQ(server.release("Tips.echo"), 1);
-    ASSERT_EQ(held.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    Reply reply = held.get();
-    EXPECT_EQ(reply.status, 200);
-    EXPECT_NE(reply.body.find(R"("k":"held")"), std::string::npos) << reply.body;
-    EXPECT_EQ(server.release("Tips.echo"), 0);
+        EXPECT_EQ(server.release("Tips.getTips"), 0);
+        EXPECT_EQ(server.release(c.target), 1);
+        ASSERT_EQ(held.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        Reply reply = held.get();
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_NE(reply.body.find(c.answer), std::string::npos);
+        EXPECT_EQ(server.release(c.target), 0);
+        ASSERT_TRUE(server.reset());
+    }
 }
 
 TEST_F(FakeGameServerTest, AHoldEndsByItselfAfterItsBound) {
