@@ -103,10 +103,13 @@ bool ServerCheck::run(std::chrono::milliseconds limit) {
 
 void ServerCheck::openSession() {
     services_ = api_.getServiceNames();
-    checked_ = !engine::UserDefault::getInstance()->getStringForKey(zv::Session::kSessionKey).empty();
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const std::string stored = settings->getStringForKey(zv::Session::kSessionKey);
     session_ = std::make_unique<zv::Session>(api_);
-    session_->init([this](void*) {
+    session_->init([this, settings, stored](void*) {
         sessionId_ = zv::Session::getSid();
+        // A refused session is replaced by a new one.
+        checked_ = !stored.empty() && settings->getStringForKey(zv::Session::kSessionKey) == stored;
         ZV_LOG("--- desktop host: session %s: %s", checked_ ? "checked" : "created", maskedSessionId().c_str());
         finished_ = true;
     });

@@ -91,6 +91,16 @@ TEST_F(ServerCheckTest, TheNextRunChecksTheSessionWithTheSpanOfTheRunBefore) {
     EXPECT_EQ(server.sessionCount(), 1);
 }
 
+TEST_F(ServerCheckTest, ASessionTheServerForgotIsCreatedAgain) {
+    engine::UserDefault::getInstance()->setStringForKey(zv::Session::kSessionKey, "forgotten");
+    desktop::ServerCheck check(server.address(), server.caFile(), api);
+    ASSERT_TRUE(check.run(std::chrono::seconds(30))) << check.failure();
+    EXPECT_FALSE(check.checkedStoredSession());
+    EXPECT_EQ(server.count("Auth.checkSession"), 1u);
+    EXPECT_EQ(server.count("Auth.createSession"), 1u);
+    EXPECT_EQ(server.sessionCount(), 1);
+}
+
 TEST_F(ServerCheckTest, AnAnswerThatIsNoSessionIdIsAFailure) {
     ASSERT_TRUE(server.replyResult("Auth.createSession", "42"));
     desktop::ServerCheck check(server.address(), server.caFile(), api);
