@@ -1,7 +1,8 @@
 #include "desktop/ServerCheck.h"
 
+#include "account/activity/ActivityLogs.h"
+#include "account/session/Session.h"
 #include "api/Api.h"
-#include "api/ApiObject.h"
 #include "api/HttpClient.h"
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
@@ -27,17 +28,27 @@ int ServerCheck::runIfAsked(const host::HostOptions& options) {
     std::string names;
     for (const auto& name : check.servicesLoaded()) names += (names.empty() ? "" : ", ") + name;
     std::printf("zevolant: services loaded (%zu): %s\n", check.servicesLoaded().size(), names.c_str());
-    std::printf("zevolant: session created: %s\n", check.maskedSessionId().c_str());
+    std::printf("zevolant: session %s: %s\n", check.checkedStoredSession() ? "checked" : "created",
+                check.maskedSessionId().c_str());
     std::fflush(stdout);
     return 0;
+}
+
+void ServerCheck::endActivitySpan() {
+    zv::ActivityLog* span = zv::ActivityLogs::getInstance()->getCurrentActivityLog();
+    if (span->getId() == 0 || span->getActivityEndTimestamp() != 0) return;
+    span->logActivityEnd();
+    ZV_LOG("--- desktop host: activity span %d ended", span->getId());
 }
 
 ServerCheck::ServerCheck(std::string serverAddress, std::string caFile, zv::Api& api)
     : api_(api), serverAddress_(std::move(serverAddress)), caFile_(std::move(caFile)) {}
 
 ServerCheck::~ServerCheck() {
-    // The facade outlives this check: it must not call back into it.
+    // The facade and the client outlive this check: they must not call back
+    // into it.
     api_.setFailListener({});
+    if (http_) http_->failCallback = nullptr;
 }
 
 bool ServerCheck::run(std::chrono::milliseconds limit) {
@@ -46,7 +57,14 @@ bool ServerCheck::run(std::chrono::milliseconds limit) {
     settings->setStringForKey(kServerAddressKey, serverAddress_);
     const std::string address = settings->getStringForKey(kServerAddressKey);
 
+    // The launch opens the span of this foreground time.
+    zv::ActivityLogs* spans = zv::ActivityLogs::getInstance();
+    spans->resetCurrentActivityLog();
+    spans->getCurrentActivityLog()->logActivityBegin();
+    ZV_LOG("--- desktop host: activity span %d begun", spans->getCurrentActivityLog()->getId());
+
     HttpClient* http = HttpClient::getInstance();
+    http_ = http;
     http->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
     http->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
     if (!caFile_.empty()) http->setSSLVerification(caFile_);
@@ -57,6 +75,10 @@ bool ServerCheck::run(std::chrono::milliseconds limit) {
         if (failure_.empty()) failure_ = "a request failed (see the log)";
         finished_ = true;
     });
+    http->failCallback = [this](int) {
+        if (failure_.empty()) failure_ = "an answer of the server could not be used (see the log)";
+        finished_ = true;
+    };
     ZV_LOG("--- desktop host: loading the game services from %s", address.c_str());
     api->init([this](void*) { openSession(); },
               [this](void*) {
@@ -80,29 +102,17 @@ bool ServerCheck::run(std::chrono::milliseconds limit) {
 }
 
 void ServerCheck::openSession() {
-    zv::Api* api = &api_;
-    services_ = api->getServiceNames();
-    zv::Config* config = zv::Config::getInstance();
-    zv::ApiObject args;
-    args["deviceType"] = config->getDeviceType();
-    zv::ApiObject deviceInfo;
-    deviceInfo.parseJSON(config->deviceInfo.toJson());
-    args["deviceInfo"] = deviceInfo;
-    api->call(
-        "Auth", "createSession", args,
-        [this](const zv::ApiObject& result) {
-            if (result.getData().IsString() && !result.getString().empty()) {
-                sessionId_ = result.getString();
-                ZV_LOG("--- desktop host: session created: %s", maskedSessionId().c_str());
-            } else {
-                failure_ = "the session id is not a text";
-            }
-            finished_ = true;
-        },
-        [this](void*) {
-            failure_ = "the server refused to open a session";
-            finished_ = true;
-        });
+    services_ = api_.getServiceNames();
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const std::string stored = settings->getStringForKey(zv::Session::kSessionKey);
+    session_ = std::make_unique<zv::Session>(api_);
+    session_->init([this, settings, stored](void*) {
+        sessionId_ = zv::Session::getSid();
+        // A refused session is replaced by a new one.
+        checked_ = !stored.empty() && settings->getStringForKey(zv::Session::kSessionKey) == stored;
+        ZV_LOG("--- desktop host: session %s: %s", checked_ ? "checked" : "created", maskedSessionId().c_str());
+        finished_ = true;
+    });
 }
 
 std::string ServerCheck::maskedSessionId() const {

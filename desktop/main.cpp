@@ -59,8 +59,14 @@ int main(int argc, char** argv) {
     }
     desktop::HostServices services(options.frameWidth, options.frameHeight, options.writablePath, settings);
     files->setWritablePath(services.writableFolder());
-    if (const int code = desktop::ServerCheck::runIfAsked(options)) return code;
+    if (const int code = desktop::ServerCheck::runIfAsked(options)) {
+        desktop::ServerCheck::endActivitySpan();
+        return code;
+    }
     runFrames(options);
+    // Leaving is going to the background: the span ends, for the next run's
+    // session check.
+    desktop::ServerCheck::endActivitySpan();
     // Socket workers end before the process does.
     engine::network::SocketIO::getInstance()->shutdown();
     return 0;

@@ -166,6 +166,20 @@ bool FakeGameServer::drop(const std::string& target, int times) {
     return script(scriptJson(target, "\"drop\":true", times));
 }
 
+bool FakeGameServer::hold(const std::string& target, double boundSeconds, int times) {
+    std::ostringstream members;
+    members << "\"hold\":" << boundSeconds;
+    return script(scriptJson(target, members.str(), times));
+}
+
+int FakeGameServer::release(const std::string& target) {
+    std::string reply;
+    if (!control("POST", "/control/release", "{\"target\":" + quote(target) + "}", reply)) return -1;
+    rapidjson::Document document;
+    document.Parse(reply.c_str());
+    return !document.HasParseError() && document.IsObject() ? intMember(document, "released") : -1;
+}
+
 bool FakeGameServer::reset(bool sessions) {
     std::string reply;
     return control("POST", "/control/reset", sessions ? "{\"sessions\":true}" : "{}", reply);

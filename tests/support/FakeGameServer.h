@@ -72,6 +72,12 @@ public:
     bool delay(const std::string& target, double seconds, int times = 0);
     // The connection closed without an answer.
     bool drop(const std::string& target, int times = 0);
+    // The usual answer (a call's or a picture's) kept back until release()
+    // names the target, or at most `boundSeconds`.
+    bool hold(const std::string& target, double boundSeconds = 30, int times = 0);
+    // Lets the answers held now for the target go; how many were held, -1
+    // when the server cannot be asked.
+    int release(const std::string& target);
     // Drops every script and the record of requests; with `sessions` also
     // forgets every session.
     bool reset(bool sessions = false);

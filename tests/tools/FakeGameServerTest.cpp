@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testing_support::FakeGameServer;
@@ -150,6 +154,89 @@ TEST_F(FakeGameServerTest, SessionMethodsKeepStatePerSessionId) {
     rapidjson::Document stranger = parse(call("Tips", kTips, "getTips", R"({"sid":"nobody"})"));
     EXPECT_STREQ(stranger["type"].GetString(), "jsonwsp/fault");
     EXPECT_FALSE(stranger.HasMember("result"));
+}
+
+TEST_F(FakeGameServerTest, CheckSessionTakesTheSpanArraysOfAKnownSession) {
+    const std::string sid = parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+    struct Case {
+        const char* name;
+        std::string args;
+        const char* answer;  // the "code", or null for a fault
+    };
+    const std::vector<Case> cases = {
+        {"known, no spans", R"({"sid":")" + sid + R"("})", "1"},
+        {"known, empty spans", R"({"sid":")" + sid + R"(","activityDuration":[],"activityTimestamp":[]})", "1"},
+        {"known, two spans",
+         R"({"sid":")" + sid +
+             R"(","activityDuration":["3000","500"],"activityTimestamp":["1000","4000","5000","5500"]})",
+         "1"},
+        {"unknown, with spans", R"({"sid":"nobody","activityDuration":["1"],"activityTimestamp":["1","2"]})", "2"},
+        {"no sid", "{}", "2"},
+        {"spans as numbers", R"({"sid":")" + sid + R"(","activityDuration":[3000]})", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rapidjson::Document reply = parse(call("Auth", kAuth, "checkSession", c.args));
+        ASSERT_TRUE(reply.IsObject());
+        if (c.answer) {
+            ASSERT_TRUE(reply.HasMember("result"));
+            EXPECT_EQ(reply["result"]["code"].GetInt(), std::stoi(c.answer));
+        } else {
+            EXPECT_STREQ(reply["type"].GetString(), "jsonwsp/fault");
+        }
+    }
+    auto checks = server.requests("Auth.checkSession");
+    ASSERT_EQ(checks.size(), cases.size());
+    EXPECT_NE(checks[2].body.find(R"("activityTimestamp":["1000","4000","5000","5500"])"), std::string::npos);
+}
+
+TEST_F(FakeGameServerTest, AHeldAnswerWaitsForItsRelease) {
+    const std::string url = endpoint(kTips);
+    const std::string body = envelope("Tips", "echo", R"({"k":"held"})");
+    const struct {
+        const char* target;
+        std::function<Reply()> fetchIt;
+        const char* answer;  // in the body once released
+    } cases[] = {
+        {"Tips.echo", [&] { return fetch(url, server.caFile(), &body); }, R"("k":"held")"},
+        {"/pictures/iphone5/held.png", [&] { return fetch(server.url("/pictures/iphone5/held.png"), server.caFile()); },
+         "PNG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_TRUE(server.hold(c.target, 60, 1));
+        auto held = std::async(std::launch::async, c.fetchIt);
+        // The request is recorded while its answer waits.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.count(c.target) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(server.count(c.target), 1u);
+        EXPECT_EQ(held.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        EXPECT_EQ(server.requests(c.target)[0].status, "");
+        // Other calls are not held.
+        EXPECT_EQ(call("Tips", kTips, "getTips", "{}").status, 200);
+
+        EXPECT_EQ(server.release("Tips.getTips"), 0);
+        EXPECT_EQ(server.release(c.target), 1);
+        ASSERT_EQ(held.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        Reply reply = held.get();
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_NE(reply.body.find(c.answer), std::string::npos);
+        EXPECT_EQ(server.release(c.target), 0);
+        ASSERT_TRUE(server.reset());
+    }
+}
+
+TEST_F(FakeGameServerTest, AHoldEndsByItselfAfterItsBound) {
+    ASSERT_TRUE(server.hold("Tips.echo", 0.5, 1));
+    ASSERT_TRUE(server.hold("/pictures/iphone5/held.png", 0.5, 1));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(call("Tips", kTips, "echo", "{}").status, 200);
+    Reply picture = fetch(server.url("/pictures/iphone5/held.png"), server.caFile());
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_FALSE(server.hold("Tips.echo", 0));
+    EXPECT_FALSE(server.hold("Tips.echo", 500));
 }
 
 TEST_F(FakeGameServerTest, EchoAnswersWithItsArgumentsInEveryService) {

@@ -34,6 +34,8 @@ import re
 from aiohttp import web
 from PIL import Image
 
+import control
+
 PREFIX = "/pictures/"
 FOLDERS = ("iphone4s", "iphone5", "ipad", "iphone6", "iphone6plus", "ipadair")
 FOLDER_SIZES = {
@@ -184,6 +186,7 @@ class Pictures:
                 body, content_type = script["raw"].encode("utf-8"), "text/plain"
             delay = script.get("delay", delay)
             drop = bool(script.get("drop", False))
+        await self.control.hold(path, control.hold_seconds(script))
         if delay:
             await asyncio.sleep(delay)
         if drop:

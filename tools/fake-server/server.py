@@ -30,6 +30,7 @@ import certs
 import control
 import pictures
 import services
+from services import control_routes
 
 HOST = "127.0.0.1"
 # In-flight answers (delayed ones) get this long to finish when stopping.
@@ -92,6 +93,7 @@ class GameServer:
         script = self.control.take(entry["target"])
         if script:
             answer = scripted(script, answer, entry["target"])
+        await self.control.hold(entry["target"], control.hold_seconds(script))
         if answer.delay:
             await asyncio.sleep(answer.delay)
         named = "" if entry["target"] == request.path else " " + entry["target"]
@@ -116,43 +118,8 @@ class GameServer:
 
     def control_app(self):
         app = web.Application()
-        app.router.add_post("/control/script", self.control_script)
-        app.router.add_post("/control/reset", self.control_reset)
-        app.router.add_get("/control/requests", self.control_requests)
-        app.router.add_get("/control/sessions", self.control_sessions)
+        control_routes.add_routes(app, self)
         return app
-
-    async def control_script(self, request):
-        try:
-            scripts = json.loads(await request.text())
-            if not isinstance(scripts, list):
-                scripts = [scripts]
-            for script in scripts:
-                control.check_script(script)
-        except (ValueError, control.ScriptError) as error:
-            return web.json_response({"ok": False, "error": str(error)}, status=400)
-        for script in scripts:
-            self.control.add(script)
-            log.info("control: script for %s", script["target"])
-        return web.json_response({"ok": True})
-
-    async def control_reset(self, request):
-        text = await request.text()
-        try:
-            options = json.loads(text) if text.strip() else {}
-        except ValueError:
-            options = {}
-        self.control.reset()
-        if isinstance(options, dict) and options.get("sessions"):
-            self.state.reset()
-        log.info("control: reset")
-        return web.json_response({"ok": True})
-
-    async def control_requests(self, _request):
-        return web.json_response({"requests": list(self.control.journal)})
-
-    async def control_sessions(self, _request):
-        return web.json_response({"count": len(self.state.sessions)})
 
 
 class Answer:

@@ -1,0 +1,241 @@
+#include "account/session/Session.h"
+
+#include "account/activity/ActivityLogs.h"
+#include "api/Api.h"
+#include "api/HttpClient.h"
+#include "core/Lib.h"
+#include "core/config/Config.h"
+#include "core/config/DataStore.h"
+#include "core/log/ZVLog.h"
+#include "game/cache/CachedQuizzesCtrl.h"
+
+#include "engine/storage/UserDefault.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace zv {
+
+namespace {
+
+// The session state of the process. The id, the waiting push token and the
+// notification payload are also touched from the Java caller's thread, so
+// they are read and written under one lock; the referrer has a lock of its
+// own.
+struct ClassState {
+    std::mutex mutex;
+    std::string sid;
+    std::string deviceToken;
+    ApiObject openAppNotificationData;
+    std::mutex referrerMutex;
+    ApiObject referrer;
+    std::atomic<bool> pingbackPending{false};
+    std::atomic<bool> appStartedByNotification{false};
+};
+
+ClassState& state() {
+    static ClassState instance;
+    return instance;
+}
+
+engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+
+ApiObject deviceInfo() {
+    ApiObject info;
+    info.parseJSON(Config::getInstance()->deviceInfo.toJson());
+    return info;
+}
+
+bool isWholeNumber(const std::string& text) {
+    size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return at < text.size() && std::all_of(text.begin() + static_cast<long>(at), text.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the "checkSession" answer holds a code that reads as a number, and
+// whether that number is 1 (the session is valid).
+bool readCheckCode(const rapidjson::Value& reply, bool& valid) {
+    if (!reply.IsObject()) return false;
+    auto code = reply.FindMember("code");
+    if (code == reply.MemberEnd()) return false;
+    const rapidjson::Value& value = code->value;
+    if (value.IsInt64()) {
+        valid = value.GetInt64() == 1;
+    } else if (value.IsNumber()) {
+        valid = value.GetDouble() == 1.0;
+    } else if (value.IsString() && isWholeNumber(value.GetString())) {
+        valid = zv::stoll(value.GetString()) == 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A failed call: the network-failure handling reconnects, which runs the
+// start-up again.
+void reportFailedCall() { network::newclass::HttpClient::getInstance()->reportFailure(-1); }
+
+}  // namespace
+
+Session::Session(Api& api) : api_(api), self_(std::make_shared<Session*>(this)) {}
+
+Session::Session() : Session(*Api::getInstance()) {}
+
+Session::~Session() = default;
+
+void Session::init(const Callback& done) {
+    const std::string stored = settings()->getStringForKey(kSessionKey, "");
+    if (stored.empty()) {
+        create(done);
+    } else {
+        check(stored, done);
+    }
+}
+
+void Session::check(const std::string& storedSid, const Callback& done) {
+    ZV_LOG("Session::init: checking the stored session");
+    ApiObject args;
+    args["sid"] = storedSid;
+    args["deviceInfo"] = deviceInfo();
+    std::vector<ActivityLog> spans;
+    std::vector<std::string> oldSpans;
+    ActivityLogs::getInstance()->getAllOldActivityLogs(spans, oldSpans);
+    ApiObject durations;
+    durations.setArray();
+    ApiObject timestamps;
+    timestamps.setArray();
+    for (const ActivityLog& span : spans) {
+        const uint64_t begin = span.getActivityBeginTimestamp();
+        const uint64_t end = span.getActivityEndTimestamp();
+        // A clock set back gives an end before the begin: no time counted.
+        durations.pushBack(to_string(static_cast<unsigned long long>(end >= begin ? end - begin : 0)));
+        timestamps.pushBack(to_string(static_cast<unsigned long long>(begin)));
+        timestamps.pushBack(to_string(static_cast<unsigned long long>(end)));
+    }
+    args["activityDuration"] = durations;
+    args["activityTimestamp"] = timestamps;
+    std::weak_ptr<Session*> alive = self_;
+    api_.call(
+        "Auth", "checkSession", args,
+        [alive, storedSid, oldSpans, done](const ApiObject& reply) {
+            if (auto owner = alive.lock()) (*owner)->onChecked(reply, storedSid, oldSpans, done);
+        },
+        Callback());
+}
+
+void Session::create(const Callback& done) {
+    ZV_LOG("Session::init: creating a session");
+    CachedQuizzesCtrl::getInstance()->removeAll();
+    Config::getInstance()->resetCountPlayedGames();
+    // Spans listed now are what the answer may delete.
+    std::vector<ActivityLog> spans;
+    std::vector<std::string> oldSpans;
+    ActivityLogs::getInstance()->getAllOldActivityLogs(spans, oldSpans);
+    ApiObject args;
+    args["deviceType"] = Config::getInstance()->getDeviceType();
+    args["deviceInfo"] = deviceInfo();
+    std::weak_ptr<Session*> alive = self_;
+    api_.call(
+        "Auth", "createSession", args,
+        [alive, oldSpans, done](const ApiObject& reply) {
+            if (auto owner = alive.lock()) (*owner)->onCreated(reply, oldSpans, done);
+        },
+        Callback());
+}
+
+void Session::onChecked(const ApiObject& reply, const std::string& storedSid,
+                        const std::vector<std::string>& sentSpans, const Callback& done) {
+    bool valid = false;
+    if (!readCheckCode(reply.getData(), valid)) {
+        // Not an answer about the session: deleting it would lose a guest's
+        // progress, so everything stays for the next check.
+        ZV_LOG("Session: the checkSession answer holds no code, the call counts as failed");
+        reportFailedCall();
+        return;
+    }
+    ActivityLogs::getInstance()->removeActivityLogs(sentSpans);
+    if (valid) {
+        ZV_LOG("Session: the stored session is valid");
+        ApiObject record;
+        record["sid"] = storedSid;
+        set(record.getJSONString());
+        if (done) done(nullptr);
+        return;
+    }
+    ZV_LOG("Session: the stored session was refused, a new one is created");
+    settings()->deleteValueForKey(kSessionKey);
+    init(done);
+}
+
+void Session::onCreated(const ApiObject& reply, const std::vector<std::string>& sentSpans, const Callback& done) {
+    const rapidjson::Value& sid = reply.getData();
+    if (!sid.IsString() || sid.GetStringLength() == 0) {
+        ZV_LOG("Session: the createSession answer is not a session id, the call counts as failed");
+        reportFailedCall();
+        return;
+    }
+    ActivityLogs::getInstance()->removeActivityLogs(sentSpans);
+    const std::string created(sid.GetString(), sid.GetStringLength());
+    ApiObject record;
+    record["sid"] = created;
+    set(record.getJSONString());
+    settings()->setStringForKey(kSessionKey, created);
+    if (done) done(nullptr);
+}
+
+void Session::set(const std::string& json) {
+    ZV_LOG("Session::set");
+    ApiObject record;
+    record.parseJSON(json);
+    const rapidjson::Value& data = record.getData();
+    auto sid = data.IsObject() ? data.FindMember("sid") : data.MemberEnd();
+    if (!data.IsObject() || sid == data.MemberEnd() || !(sid->value.IsString() || sid->value.IsInt64())) {
+        ZV_LOG("Session::set: the record holds no session id, the current one is kept");
+        return;
+    }
+    record_ = record;
+    const std::string text = sid->value.IsString()
+                                 ? std::string(sid->value.GetString(), sid->value.GetStringLength())
+                                 : to_string(static_cast<long long>(sid->value.GetInt64()));
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().sid = text;
+}
+
+std::string Session::getSid() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().sid;
+}
+
+bool Session::isInit() { return !getSid().empty(); }
+
+bool Session::isFirstRun() {
+    if (DataStore::getInstance()->isItemExists(kFirstRunKey)) return false;
+    return settings()->getBoolForKey(kFirstRunKey, true);
+}
+
+void Session::setFirstRunHappened() { settings()->setBoolForKey(kFirstRunKey, false); }
+
+void Session::setAppStartedByNotification(bool started) { state().appStartedByNotification = started; }
+
+bool Session::isAppStartedByNotification() { return state().appStartedByNotification; }
+
+void Session::resetForTests() {
+    ClassState& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.sid.clear();
+        s.deviceToken.clear();
+        s.openAppNotificationData = ApiObject();
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.referrerMutex);
+        s.referrer = ApiObject();
+    }
+    s.pingbackPending = false;
+    s.appStartedByNotification = false;
+}
+
+}  // namespace zv

@@ -1,0 +1,143 @@
+#include "account/activity/ActivityLogs.h"
+
+#include "core/Lib.h"
+#include "core/config/Files.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Value;
+using engine::ValueMap;
+
+class ActivityLogsTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override { zv::ActivityLogs::resetForTests(); }
+    void TearDown() override { zv::ActivityLogs::resetForTests(); }
+
+    zv::ActivityLogs* logs() { return zv::ActivityLogs::getInstance(); }
+    zv::Files* files() { return zv::Files::getInstance(); }
+
+    // What the app shell does at launch and on each return to the foreground.
+    void foreground() {
+        logs()->resetCurrentActivityLog();
+        logs()->getCurrentActivityLog()->logActivityBegin();
+    }
+    void background() { logs()->getCurrentActivityLog()->logActivityEnd(); }
+    // The process ends; the next one starts with no span open.
+    void restart() { zv::ActivityLogs::resetForTests(); }
+
+    ValueMap index() { return files()->readValueMapFromFile(zv::ActivityLogs::kIndexFileName); }
+    std::vector<std::string> listed() {
+        std::vector<std::string> keys;
+        ValueMap stored = index();
+        for (const auto& entry : stored["logIds"].asValueMap()) keys.push_back(entry.first);
+        return keys;
+    }
+    std::vector<int> ids(const std::vector<zv::ActivityLog>& spans) {
+        std::vector<int> out;
+        for (const auto& span : spans) out.push_back(span.getId());
+        return out;
+    }
+    std::vector<int> oldIds() {
+        std::vector<zv::ActivityLog> spans;
+        logs()->getAllOldActivityLogs(spans);
+        return ids(spans);
+    }
+    bool spanFile(int id) { return fs::exists(files()->getFullPath(zv::ActivityLog::fileName(std::to_string(id)))); }
+};
+
+TEST_F(ActivityLogsTest, AFreshLaunchWritesSpanOneAndTheIndex) {
+    const uint64_t start = zv::Lib::getTimestampInMillis();
+    foreground();
+    EXPECT_EQ(logs()->getCurrentActivityLog()->getId(), 1);
+    ValueMap span = files()->readValueMapFromFile("activity-log-1.plist");
+    EXPECT_EQ(span["id"].asString(), "1");
+    EXPECT_EQ(span["activityBeginTimestamp"].asString(), zv::to_string(static_cast<unsigned long long>(start)));
+    EXPECT_EQ(span["activityEndTimestamp"].asString(), "0");
+    EXPECT_EQ(span.size(), 3u);
+    ValueMap stored = index();
+    EXPECT_EQ(stored["lastId"].asInt(), 2);
+    EXPECT_EQ(stored["logIds"].asValueMap(), (ValueMap{{"1", Value("1")}}));
+
+    advance(2.5);
+    background();
+    zv::ActivityLog read;
+    read.setId(1);
+    read.loadFromDisk();
+    EXPECT_EQ(read.getActivityBeginTimestamp(), start);
+    EXPECT_EQ(read.getActivityEndTimestamp(), start + 2500);
+}
+
+TEST_F(ActivityLogsTest, OnlyEndedSpansOtherThanTheCurrentOneAreOld) {
+    foreground();
+    background();
+    foreground();
+    EXPECT_EQ(oldIds(), std::vector<int>{1});
+    std::vector<zv::ActivityLog> all;
+    logs()->getAllActivityLogs(all);
+    EXPECT_EQ(ids(all), (std::vector<int>{1, 2}));
+
+    // Killed in the foreground: span 2 never ends and is never sent, but the
+    // next answer deletes it with the rest.
+    restart();
+    foreground();
+    EXPECT_EQ(logs()->getCurrentActivityLog()->getId(), 3);
+    EXPECT_EQ(oldIds(), std::vector<int>{1});
+    logs()->removeOldActivityLogs();
+    EXPECT_EQ(listed(), std::vector<std::string>{"3"});
+    EXPECT_FALSE(spanFile(1));
+    EXPECT_FALSE(spanFile(2));
+    EXPECT_TRUE(spanFile(3));
+    EXPECT_EQ(index()["lastId"].asInt(), 4);
+}
+
+TEST_F(ActivityLogsTest, RemovingChosenSpansKeepsTheOthersAndTheCurrentOne) {
+    foreground();
+    background();
+    foreground();
+    background();
+    foreground();  // span 3
+    logs()->removeActivityLogs({"1", "3"});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_FALSE(spanFile(1));
+    EXPECT_TRUE(spanFile(2));
+    EXPECT_TRUE(spanFile(3));
+    EXPECT_EQ(oldIds(), std::vector<int>{2});
+
+    logs()->removeStoredActivityLogId(2);
+    EXPECT_EQ(listed(), std::vector<std::string>{"3"});
+    EXPECT_TRUE(spanFile(2));
+}
+
+TEST_F(ActivityLogsTest, DamagedIndexAndSpanFilesReadAsNothingToSend) {
+    // No "lastId": ids start at 1 again, whatever files lie around.
+    ValueMap damaged;
+    damaged["logIds"] = Value(ValueMap{{"7", Value("7")}, {"../UserDefault", Value("x")}, {"8", Value("8")}});
+    files()->writeValueMapToFile(damaged, zv::ActivityLogs::kIndexFileName);
+    files()->writeStringToFile("not a property list", "activity-log-7.plist");
+    ValueMap span8{{"id", Value("8")}, {"activityBeginTimestamp", Value("-5")}, {"activityEndTimestamp", Value("9")}};
+    files()->writeValueMapToFile(span8, "activity-log-8.plist");
+    files()->writeStringToFile("keep", "UserDefault.plist");
+    EXPECT_EQ(logs()->getNewId(), 1);
+    EXPECT_EQ(index()["lastId"].asInt(), 2);
+
+    std::vector<zv::ActivityLog> spans;
+    std::vector<std::string> keys;
+    logs()->getAllOldActivityLogs(spans, keys);
+    EXPECT_TRUE(spans.empty());
+    EXPECT_EQ(keys, (std::vector<std::string>{"../UserDefault", "7", "8"}));
+    logs()->removeActivityLogs(keys);
+    EXPECT_EQ(listed(), std::vector<std::string>{"0"});
+    EXPECT_FALSE(spanFile(7));
+    EXPECT_FALSE(spanFile(8));
+    EXPECT_TRUE(fs::exists(files()->getFullPath("UserDefault.plist")));
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+"""GameWithFriend: games with friends. Its methods come with the models that call them."""

@@ -1,0 +1,1 @@
+"""Logging: the timing log. Its methods come with the models that call them."""

@@ -1,0 +1,1 @@
+"""Purchases: power-up purchases. Its methods come with the models that call them."""
