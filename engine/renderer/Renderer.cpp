@@ -73,6 +73,7 @@ std::vector<DrawCommand> Renderer::endRenderTarget() {
     TargetGroup group = std::move(targets_.back());
     targets_.pop_back();
     std::stable_sort(group.commands.begin(), group.commands.end(), byGlobalZ);
+    for (DrawCommand& command : group.commands) command.renderTarget = group.target;
     processRenderTarget(group.target, group.clear, group.clearColor, group.commands);
 
     DrawCommand begin;
@@ -86,7 +87,8 @@ std::vector<DrawCommand> Renderer::endRenderTarget() {
     marked.push_back(std::move(begin));
     marked.insert(marked.end(), group.commands.begin(), group.commands.end());
     marked.push_back(std::move(end));
-    for (DrawCommand& command : marked) command.renderTarget = group.target;
+    marked.front().renderTarget = group.target;
+    marked.back().renderTarget = group.target;
     // Groups stay ahead of the frame's own commands, in the order they ended.
     pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(groupedCommands_),
                     std::make_move_iterator(marked.begin()), std::make_move_iterator(marked.end()));
