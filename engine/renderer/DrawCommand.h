@@ -69,7 +69,9 @@ struct DrawCommand {
     // Clipping. Between a ClipBegin and its ClipEnd come the stencil's
     // commands (`stencilOnly`: they shape the clip and are not shown), then
     // the clipped ones. A stencil pixel counts when its alpha is above
-    // `alphaThreshold`; an inverted clip shows what lies outside the stencil.
+    // `alphaThreshold`, except that 1 (the default) counts the whole shape;
+    // an inverted clip shows what lies outside the stencil. The ClipBegin's
+    // transform and size are the clipping node's.
     // `clipDepth` is the number of clips the command lies in (a ClipBegin or
     // ClipEnd counts its own); nested clips intersect.
     float alphaThreshold = 1;
@@ -78,7 +80,8 @@ struct DrawCommand {
     int clipDepth = 0;
 
     // Render targets: set on a group's TargetBegin, its commands and its
-    // TargetEnd. The target's texture stores rows bottom first, as a GPU
+    // TargetEnd. Inside a group world points are the target's texels, (0, 0)
+    // at its bottom-left; the texture stores rows bottom first, as a GPU
     // target does.
     const Texture2D* renderTarget = nullptr;
     bool targetClear = false;

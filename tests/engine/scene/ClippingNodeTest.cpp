@@ -7,6 +7,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,9 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({"res/iphone6plus/"});
     }
 
-    Lines stream() {
+    Lines stream(const std::map<const void*, std::string>& targets = {}) {
         frames(1);
-        return describeStream(director().getRenderer()->lastFrameCommands());
+        return describeStream(director().getRenderer()->lastFrameCommands(), targets);
     }
     const DrawCommand& command(const std::string& nodeName, DrawCommand::Kind kind) {
         for (const DrawCommand& c : director().getRenderer()->lastFrameCommands())
@@ -174,6 +176,29 @@ TEST_F(ClippingNodeTest, AClipDrawsAsOneBlockInItsGlobalZ) {
     EXPECT_EQ(stream(), (Lines{"rect plain", "clip-begin clip d1 threshold=1", "rect stencil stencil d1",
                                "rect raised d1", "clip-end clip d1"}));
     EXPECT_EQ(command("stencil", DrawCommand::Kind::Rect).globalZOrder, 20);
+}
+
+TEST_F(ClippingNodeTest, AClipDrawnIntoARenderTextureStaysInItsGroup) {
+    engine::RefPtr<engine::RenderTexture> target(engine::RenderTexture::create(32, 32));
+    engine::RefPtr<ClippingNode> clip(ClippingNode::create(box("stencil", 10, 10)));
+    clip->setName("clip");
+    clip->addChild(box("child", 10, 10));
+    // The group keeps its own clip nesting, apart from the frame's.
+    ClippingNode* onScreen = ClippingNode::create(box("screen-stencil", 10, 10));
+    onScreen->setName("screen");
+    scene()->addChild(onScreen);
+    target->begin();
+    clip->visit();
+    target->end();
+    const std::map<const void*, std::string> targets = {{target->getTexture(), "rt"}};
+    const Lines group = {"clip-begin clip d1 @rt threshold=1", "rect stencil stencil d1 @rt", "rect child d1 @rt",
+                         "clip-end clip d1 @rt"};
+    EXPECT_EQ(describeStream(target->getDrawnCommands(), targets), group);
+    Lines expected = {"target-begin @rt keep"};
+    expected.insert(expected.end(), group.begin(), group.end());
+    expected.insert(expected.end(), {"target-end @rt", "clip-begin screen d1 threshold=1",
+                                     "rect screen-stencil stencil d1", "clip-end screen d1"});
+    EXPECT_EQ(stream(targets), expected);
 }
 
 TEST_F(ClippingNodeTest, AStencilOfItsOwnRunsWithTheClip) {
