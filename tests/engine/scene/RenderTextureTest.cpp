@@ -141,6 +141,23 @@ TEST_F(RenderTextureTest, DrawnTwiceWithoutClearingKeepsBothInOneTexture) {
     EXPECT_TRUE(rt->getDrawnCommands().empty());
 }
 
+TEST_F(RenderTextureTest, ATimerThatRendersLeadsTheSameFramesStream) {
+    RefPtr<RenderTexture> rt = make(16, 16);
+    RefPtr<Sprite> panel = box("panel");
+    Sprite* shown = Sprite::createWithTexture(rt->getTexture());
+    shown->setName("shown");
+    scene()->addChild(shown);
+    shown->scheduleOnce(
+        [&](float) {
+            rt->begin();
+            panel->visit();
+            rt->end();
+        },
+        0, "render");
+    EXPECT_EQ(frameStream(), (Lines{"target-begin @rt keep", "rect panel @rt", "target-end @rt", "quad shown"}));
+    EXPECT_EQ(frameStream(), (Lines{"quad shown"}));
+}
+
 TEST_F(RenderTextureTest, AVisitedNodeSitsWhereItsParentsPlaceIt) {
     RefPtr<RenderTexture> rt = make(200, 200);
     Node* holder = Node::create();
