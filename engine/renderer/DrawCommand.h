@@ -3,12 +3,17 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/base/Color4B.h"
+#include "engine/base/Color4F.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Size.h"
+#include "engine/renderer/ShaderProgram.h"
+#include "engine/renderer/UniformValue.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +27,12 @@ struct DrawCommand {
         Quad,    // `textureRect` of `texture` drawn over the rectangle (`origin`, `size`), tinted by `color`
         Text,    // `text` in the font `fontPath` at `fontSize`, its block of (`origin`, `size`), in `color`
         Custom,  // drawn by whoever understands `node`
+        Polygon,      // `vertices` filled in `color`, with a border of `borderWidth` in `borderColor`
+        Segment,      // from `vertices[0]` to `vertices[1]`, `lineWidth` wide, in `color`
+        ClipBegin,    // a clip of `alphaThreshold` and `inverted`; the stencil's commands follow
+        ClipEnd,      // the end of the clip begun last
+        TargetBegin,  // the commands drawn into `renderTarget` follow, after clearing when `targetClear`
+        TargetEnd,    // the end of a render-target group
     };
 
     Kind kind = Kind::Custom;
@@ -47,6 +58,39 @@ struct DrawCommand {
     std::string text;
     std::string fontPath;
     float fontSize = 0;
+
+    // Polygon and Segment: points in the node's space.
+    std::vector<Vec2> vertices;
+    Color4B borderColor;
+    float borderWidth = 0;
+    float lineWidth = 0;
+    bool roundCaps = false;  // a segment's ends are half circles
+
+    // Clipping. Between a ClipBegin and its ClipEnd come the stencil's
+    // commands (`stencilOnly`: they shape the clip and are not shown), then
+    // the clipped ones. A stencil pixel counts when its alpha is above
+    // `alphaThreshold`, except that 1 (the default) counts the whole shape;
+    // an inverted clip shows what lies outside the stencil. The ClipBegin's
+    // transform and size are the clipping node's.
+    // `clipDepth` is the number of clips the command lies in (a ClipBegin or
+    // ClipEnd counts its own); nested clips intersect.
+    float alphaThreshold = 1;
+    bool inverted = false;
+    bool stencilOnly = false;
+    int clipDepth = 0;
+
+    // Render targets: set on a group's TargetBegin, its commands and its
+    // TargetEnd. Inside a group world points are the target's texels, (0, 0)
+    // at its bottom-left; the texture stores rows bottom first, as a GPU
+    // target does.
+    const Texture2D* renderTarget = nullptr;
+    bool targetClear = false;
+    Color4F clearColor = Color4F(0, 0, 0, 0);
+
+    // The node's program and its uniform values as they were when it drew;
+    // no program means the built-in one of the command's kind.
+    RefPtr<ShaderProgram> program;
+    std::vector<UniformValue> uniforms;
 };
 
 }  // namespace engine

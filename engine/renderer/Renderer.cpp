@@ -1,26 +1,107 @@
 #include "engine/renderer/Renderer.h"
 
+#include "engine/base/Log.h"
+#include "engine/renderer/ProgramState.h"
+#include "engine/scene/Node.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace engine {
+namespace {
 
-void Renderer::beginFrame() { pending_.clear(); }
+bool byGlobalZ(const DrawCommand& a, const DrawCommand& b) { return a.globalZOrder < b.globalZOrder; }
 
-void Renderer::addCommand(const DrawCommand& command) {
-    pending_.push_back(command);
-    pending_.back().sequence = pending_.size() - 1;
+}  // namespace
+
+void Renderer::beginFrame() {
+    // Render-target groups ended since the last frame belong to this one.
+    pending_.resize(groupedCommands_);
+    frameRecording_ = Recording();
 }
 
+void Renderer::addCommand(const DrawCommand& command) { addCommand(DrawCommand(command)); }
+
 void Renderer::addCommand(DrawCommand&& command) {
-    pending_.push_back(std::move(command));
-    pending_.back().sequence = pending_.size() - 1;
+    markClipAndStencil(command);
+    applyProgramState(command);
+    std::vector<DrawCommand>& list = destination();
+    list.push_back(std::move(command));
+    list.back().sequence = list.size() - 1;
+}
+
+void Renderer::markClipAndStencil(DrawCommand& command) {
+    Recording& r = recording();
+    if (command.kind == DrawCommand::Kind::ClipBegin) r.clipGlobalZ.push_back(command.globalZOrder);
+    if (!r.clipGlobalZ.empty()) command.globalZOrder = r.clipGlobalZ.front();
+    command.clipDepth = static_cast<int>(r.clipGlobalZ.size());
+    command.stencilOnly = command.stencilOnly || r.stencilDepth > 0;
+    if (command.kind == DrawCommand::Kind::ClipEnd) {
+        if (r.clipGlobalZ.empty())
+            log("Renderer: clip end without a clip");
+        else
+            r.clipGlobalZ.pop_back();
+    }
+}
+
+void Renderer::applyProgramState(DrawCommand& command) const {
+    if (command.program || !command.node) return;
+    if (const ProgramState* state = command.node->getProgramState()) {
+        command.program = state->getProgram();
+        command.uniforms = state->getUniformValues();
+    }
+}
+
+void Renderer::endStencil() {
+    Recording& r = recording();
+    if (r.stencilDepth > 0) --r.stencilDepth;
+}
+
+void Renderer::beginRenderTarget(Texture2D* target, bool clear, const Color4F& clearColor) {
+    TargetGroup group;
+    group.target = target;
+    group.clear = clear;
+    group.clearColor = clearColor;
+    targets_.push_back(std::move(group));
+}
+
+std::vector<DrawCommand> Renderer::endRenderTarget() {
+    if (targets_.empty()) {
+        log("Renderer: render-target end without a begin");
+        return {};
+    }
+    TargetGroup group = std::move(targets_.back());
+    targets_.pop_back();
+    std::stable_sort(group.commands.begin(), group.commands.end(), byGlobalZ);
+    for (DrawCommand& command : group.commands) command.renderTarget = group.target;
+    processRenderTarget(group.target, group.clear, group.clearColor, group.commands);
+
+    DrawCommand begin;
+    begin.kind = DrawCommand::Kind::TargetBegin;
+    begin.targetClear = group.clear;
+    begin.clearColor = group.clearColor;
+    DrawCommand end;
+    end.kind = DrawCommand::Kind::TargetEnd;
+    std::vector<DrawCommand> marked;
+    marked.reserve(group.commands.size() + 2);
+    marked.push_back(std::move(begin));
+    marked.insert(marked.end(), group.commands.begin(), group.commands.end());
+    marked.push_back(std::move(end));
+    marked.front().renderTarget = group.target;
+    marked.back().renderTarget = group.target;
+    // Groups stay ahead of the frame's own commands, in the order they ended.
+    pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(groupedCommands_),
+                    std::make_move_iterator(marked.begin()), std::make_move_iterator(marked.end()));
+    groupedCommands_ += marked.size();
+    for (size_t i = 0; i < pending_.size(); ++i) pending_[i].sequence = i;
+    return std::move(group.commands);
 }
 
 void Renderer::render() {
-    auto byGlobalZ = [](const DrawCommand& a, const DrawCommand& b) { return a.globalZOrder < b.globalZOrder; };
-    if (!std::is_sorted(pending_.begin(), pending_.end(), byGlobalZ))
-        std::stable_sort(pending_.begin(), pending_.end(), byGlobalZ);
+    if (!targets_.empty()) log("Renderer: %zu render targets still begun at the end of the frame", targets_.size());
+    const auto frameStart = pending_.begin() + static_cast<std::ptrdiff_t>(groupedCommands_);
+    if (!std::is_sorted(frameStart, pending_.end(), byGlobalZ)) std::stable_sort(frameStart, pending_.end(), byGlobalZ);
+    groupedCommands_ = 0;
     process(pending_);
     totalCommands_ += pending_.size();
     ++frames_;
@@ -29,5 +110,7 @@ void Renderer::render() {
 }
 
 void Renderer::process(const std::vector<DrawCommand>&) {}
+
+void Renderer::processRenderTarget(Texture2D*, bool, const Color4F&, const std::vector<DrawCommand>&) {}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Color4F.h"
 #include "engine/renderer/DrawCommand.h"
 
 #include <cstdint>
@@ -11,6 +12,16 @@ namespace engine {
 // order: by global Z, and in emission (tree) order within one global Z.
 // This renderer only counts and keeps them; a drawing renderer overrides
 // process().
+//
+// A clip keeps its commands together: everything between a ClipBegin and
+// its ClipEnd draws in the global Z of the outermost clip.
+//
+// Render targets: between beginRenderTarget() and endRenderTarget() the
+// commands go to the target's group. Its end sorts the group, hands it to
+// processRenderTarget() at once and puts it into the stream as TargetBegin,
+// the group, TargetEnd; groups come before the frame's other commands, in
+// the order they ended, and a group ended between frames is kept for the
+// next one.
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -21,6 +32,16 @@ public:
     // Sorts the frame's commands and calls process().
     void render();
 
+    // Stencil-only drawing: commands added in between are marked stencilOnly.
+    void beginStencil() { ++recording().stencilDepth; }
+    void endStencil();
+
+    // Commands added until the matching end are drawn into `target`.
+    void beginRenderTarget(Texture2D* target, bool clear, const Color4F& clearColor);
+    // The group's commands in drawing order; empty without a begun target.
+    std::vector<DrawCommand> endRenderTarget();
+    bool isDrawingToTarget() const { return !targets_.empty(); }
+
     // Commands of the last rendered frame, in drawing order.
     const std::vector<DrawCommand>& lastFrameCommands() const { return lastFrame_; }
     size_t lastFrameCommandCount() const { return lastFrame_.size(); }
@@ -29,8 +50,33 @@ public:
 
 protected:
     virtual void process(const std::vector<DrawCommand>& commands);
+    // A render-target group as it ends; a drawing renderer draws it into the
+    // target here. process() later sees it again in the stream.
+    virtual void processRenderTarget(Texture2D* target, bool clear, const Color4F& clearColor,
+                                     const std::vector<DrawCommand>& commands);
 
 private:
+    struct Recording {
+        std::vector<float> clipGlobalZ;  // the open clips, outermost first
+        int stencilDepth = 0;
+    };
+    struct TargetGroup {
+        Texture2D* target = nullptr;
+        bool clear = false;
+        Color4F clearColor;
+        std::vector<DrawCommand> commands;
+        Recording recording;
+    };
+
+    Recording& recording() { return targets_.empty() ? frameRecording_ : targets_.back().recording; }
+    std::vector<DrawCommand>& destination() { return targets_.empty() ? pending_ : targets_.back().commands; }
+    void markClipAndStencil(DrawCommand& command);
+    void applyProgramState(DrawCommand& command) const;
+
+    Recording frameRecording_;
+    std::vector<TargetGroup> targets_;
+    size_t groupedCommands_ = 0;  // the pending commands of ended target groups, first in pending_
+
     std::vector<DrawCommand> pending_;
     std::vector<DrawCommand> lastFrame_;
     uint64_t totalCommands_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/ProgramState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/input/Touch.h"
@@ -53,6 +54,7 @@ Node::~Node() {
         child->release();
     }
     if (userObject_) userObject_->release();
+    if (programState_) programState_->release();
     // A node that goes away without cleanup must not leave timers or
     // listeners pointing at it. (Actions retain their node.)
     Director* director = Director::getInstance();
@@ -562,6 +564,24 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
 }
 
 void Node::draw(Renderer*, const AffineTransform&, uint32_t) {}
+
+void Node::visit() {
+    const AffineTransform parentTransform = parent_ ? parent_->getNodeToWorldTransform() : AffineTransform::identity();
+    visit(Director::getInstance()->getRenderer(), parentTransform, kTransformDirty);
+}
+
+void Node::setProgramState(ProgramState* state) {
+    if (state == programState_) return;
+    if (state) state->retain();
+    if (programState_) programState_->release();
+    programState_ = state;
+}
+
+void Node::setShaderProgram(ShaderProgram* program) { setProgramState(program ? ProgramState::create(program) : nullptr); }
+
+ShaderProgram* Node::getShaderProgram() const { return programState_ ? programState_->getProgram() : nullptr; }
+
+std::string Node::getDescription() const { return format("<Node | tag %d>", tag_); }
 
 // --- actions -----------------------------------------------------------------
 

@@ -18,7 +18,9 @@
 namespace engine {
 
 class Action;
+class ProgramState;
 class Renderer;
+class ShaderProgram;
 class Scene;
 class Touch;
 
@@ -196,12 +198,28 @@ public:
 
     // --- drawing ----------------------------------------------------------
     virtual void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags);
+    // Visits this node on its own, as drawing into a render texture does:
+    // into the director's renderer, placed by its parent's node-to-world
+    // transform (none without a parent). Subclasses that override visit()
+    // bring this one back with `using Node::visit;`.
+    void visit();
     // Emits this node's own draw commands; a plain node draws nothing.
     virtual void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags);
     // The node-to-world transform computed by the last visit.
     const AffineTransform& getModelViewTransform() const { return modelView_; }
     // The global Z the last visit drew this node in; for draw().
     float getDrawGlobalZOrder() const { return drawGlobalZ_; }
+
+    // The program this node draws with, through a program state of its own
+    // (retained); null for the built-in program of each draw.
+    virtual void setProgramState(ProgramState* state);
+    ProgramState* getProgramState() const { return programState_; }
+    // A new program state of the program; null takes the state away.
+    void setShaderProgram(ShaderProgram* program);
+    ShaderProgram* getShaderProgram() const;
+
+    // A short text naming the node, for logs and debugging.
+    virtual std::string getDescription() const;
 
     // --- actions ----------------------------------------------------------
     Action* runAction(Action* action);
@@ -310,6 +328,7 @@ private:
     AffineTransform modelView_;
     bool worldDirty_ = true;
     float drawGlobalZ_ = 0;
+    ProgramState* programState_ = nullptr;
 };
 
 }  // namespace engine

@@ -228,15 +228,30 @@ void Sprite::fillQuad(DrawCommand& command, const AffineTransform& transform, co
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
-    if (!renderer || !texture_) return;
+    if (!renderer) return;
     const Size& size = getContentSize();
     Vec2 origin = offsetPosition_;
     // A flipped picture mirrors its place inside the untrimmed content too.
     if (flippedX_) origin.x = size.width - origin.x - rect_.size.width;
     if (flippedY_) origin.y = size.height - origin.y - rect_.size.height;
     DrawCommand command;
-    fillQuad(command, transform, rect_, Rect(origin, rect_.size));
+    if (texture_) {
+        fillQuad(command, transform, rect_, Rect(origin, rect_.size));
+    } else {
+        // No picture: the rectangle in the sprite's colour, as a box or a stencil.
+        if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
+        command.kind = DrawCommand::Kind::Rect;
+        command.node = this;
+        command.globalZOrder = getDrawGlobalZOrder();
+        command.transform = transform;
+        command.origin = origin;
+        command.size = rect_.size;
+        command.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
+        command.blend = blend_;
+    }
     renderer->addCommand(std::move(command));
 }
+
+std::string Sprite::getDescription() const { return format("<Sprite | tag %d>", getTag()); }
 
 }  // namespace engine

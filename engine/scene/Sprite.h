@@ -17,7 +17,8 @@ class Texture2D;
 // The content size is the untrimmed size of the picture (a sprite frame's
 // original size, else the texture rectangle's size); a trimmed frame's
 // rectangle sits inside it at the frame's offset. The anchor is (0.5, 0.5).
-// A sprite without a texture draws nothing and serves as a container.
+// A sprite without a texture draws its texture rectangle, when it has one,
+// in its colour (a box or a stencil); with none it serves as a container.
 // Textures and frames are retained while shown.
 class Sprite : public Node {
 public:
@@ -78,6 +79,7 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+    std::string getDescription() const override;
 
 protected:
     Sprite();

@@ -1,6 +1,7 @@
 #include "support/EngineHarness.h"
 
 #include "engine/app/AudioEngine.h"
+#include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/app/Director.h"
@@ -23,6 +24,8 @@ namespace testing_support {
 EngineHarness::EngineHarness(const engine::Size& visibleSize) {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    engine::setAssertionHook(nullptr);
+    engine::clearRecordedAssertions();
     engine::Clock::useVirtualClock();
     director->setVisibleSize(visibleSize);
     // Files and settings of each test live in its own fresh folder; pictures,

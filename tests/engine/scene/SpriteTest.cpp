@@ -66,6 +66,26 @@ TEST_F(SpriteTest, AnEmptySpriteIsACentredContainerThatDrawsNothing) {
     EXPECT_TRUE(drawn(sprite).empty());
 }
 
+TEST_F(SpriteTest, WithoutAPictureItsRectangleIsABoxInItsColour) {
+    Sprite* sprite = Sprite::create();
+    sprite->setTextureRect(Rect(0, 0, 30, 40));
+    sprite->setColor(engine::Color3B(200, 10, 20));
+    sprite->setOpacity(100);
+    sprite->setFlippedY(true);
+    sprite->setPosition(Vec2(100, 200));
+    scene()->addChild(sprite);
+    const std::vector<DrawCommand> commands = drawn(sprite);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, DrawCommand::Kind::Rect);
+    EXPECT_EQ(commands[0].origin, Vec2(0, 0));
+    EXPECT_EQ(commands[0].size, Size(30, 40));
+    EXPECT_EQ(commands[0].color, engine::Color4B(200, 10, 20, 100));
+    EXPECT_EQ(commands[0].transform.apply(Vec2(0, 0)), Vec2(85, 180));
+    // A rectangle of no area draws nothing.
+    sprite->setTextureRect(Rect(0, 0, 30, 0));
+    EXPECT_TRUE(drawn(sprite).empty());
+}
+
 TEST_F(SpriteTest, FromAFileTheWholePictureIsDrawn) {
     Sprite* sprite = Sprite::create(kButton);
     ASSERT_NE(sprite, nullptr);
