@@ -213,7 +213,7 @@ void Sprite::fillQuad(DrawCommand& command, const AffineTransform& transform, co
                       const Rect& area) const {
     command.kind = DrawCommand::Kind::Quad;
     command.node = this;
-    command.globalZOrder = getDrawGlobalZOrder();
+    command.globalZOrder = getGlobalZOrder();
     command.transform = transform;
     command.origin = area.origin;
     command.size = area.size;
