@@ -1,10 +1,11 @@
 #include "desktop/HostServices.h"
 
-#include "core/native/AppInfo.h"
 #include "core/config/Config.h"
-#include "core/log/CrashlyticsManager.h"
 #include "core/config/DeviceInfo.h"
+#include "core/log/CrashlyticsManager.h"
 #include "core/log/ZVLog.h"
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
 
 #include <unistd.h>
 
@@ -36,7 +37,10 @@ HostServices::HostServices(int frameWidth, int frameHeight, const std::string& w
     : writableFolder_(writableFolder.empty() ? defaultWritableFolder() : withSlash(writableFolder)) {
     javaPart_ = std::make_unique<platform::DesktopJavaPart>(platform::DesktopJavaPart::Options{writableFolder_});
     CrashlyticsManager::init();
-    zv::AppInfo::getInstance()->setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    // The view the game draws into, as a phone's host makes it: the device
+    // information reads the screen size from its frame.
+    engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
+        "zevolant", engine::Rect(0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight))));
     zv::Config::getInstance()->deviceInfo = zv::DeviceInfo::collect();
     ZV_LOG("--- device info: %s", zv::Config::getInstance()->deviceInfo.toJson().c_str());
 }
