@@ -3,6 +3,7 @@
 #include "core/config/DeviceInfo.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
+#include "engine/base/AutoreleasePool.h"
 #include "support/FakeJava.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,8 @@ protected:
         setenv("TZ", "<+03>-3", 1);
         tzset();
         // The host's view; nothing hands the size to the device information.
-        view = engine::GLView::createWithRect("test", engine::Rect(0, 0, 1080, 1920));
-        view->retain();
-        engine::Director::getInstance()->setOpenGLView(view);
+        engine::Director::getInstance()->setOpenGLView(
+            engine::GLView::createWithRect("test", engine::Rect(0, 0, 1080, 1920)));
         zv::Config::getInstance()->setDeviceType("iphone6plus");
     }
     void TearDown() override {
@@ -31,11 +31,10 @@ protected:
         else setenv("TZ", savedTz.c_str(), 1);
         tzset();
         engine::Director::getInstance()->setOpenGLView(nullptr);
-        view->release();
+        engine::AutoreleasePool::getInstance().clear();
         zv::Config::getInstance()->setDeviceType("");
     }
     std::string savedTz;
-    engine::GLView* view = nullptr;
 };
 
 TEST_F(DeviceInfoTest, CollectsTheRecordInOrder) {
