@@ -1,11 +1,11 @@
 #include "desktop/HostServices.h"
 
-#include "core/native/AppInfo.h"
 #include "core/config/Config.h"
-#include "core/log/CrashlyticsManager.h"
 #include "core/config/DeviceInfo.h"
+#include "core/log/CrashlyticsManager.h"
 #include "core/log/ZVLog.h"
 #include "engine/app/Director.h"
+#include "engine/app/GLView.h"
 #include "platform/facebook/FacebookService.h"
 #include "platform/purchases/PurchaseService.h"
 
@@ -60,7 +60,10 @@ HostServices::HostServices(int frameWidth, int frameHeight, const std::string& w
         if (auto alive = part.lock()) alive->deliverLaunchData();
     });
     CrashlyticsManager::init();
-    zv::AppInfo::getInstance()->setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    // The view the game draws into, as a phone's host makes it: the device
+    // information reads the screen size from its frame.
+    engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(
+        "zevolant", engine::Rect(0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight))));
     zv::Config::getInstance()->deviceInfo = zv::DeviceInfo::collect();
     ZV_LOG("--- device info: %s", zv::Config::getInstance()->deviceInfo.toJson().c_str());
 }

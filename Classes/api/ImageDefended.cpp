@@ -16,11 +16,15 @@ namespace {
 
 constexpr size_t kMessageLength = 200;
 
+// Warnings logged for one picture; more of them add nothing but noise.
+constexpr int kLoggedWarnings = 5;
+
 struct DefendedErrors {
     jpeg_error_mgr manager;
     jmp_buf recovery;
-    // The first warning libjpeg gave, 0 while there is none.
-    int warning = 0;
+    // The warning that means missing data, 0 while there is none.
+    int missingData = 0;
+    int warnings = 0;
 };
 
 void myErrorExit(j_common_ptr info) {
@@ -30,17 +34,21 @@ void myErrorExit(j_common_ptr info) {
     std::longjmp(reinterpret_cast<DefendedErrors*>(info->err)->recovery, 1);
 }
 
-// Warnings (level -1) mean the data is damaged: the decoder would go on and
-// fill the rest with grey. Trace messages are dropped.
+// Only a premature end of a data segment or of the file means missing data:
+// libjpeg would go on and fill the rest with grey, so the picture fails.
+// Other warnings (extraneous bytes before a marker, an unknown JFIF
+// revision, ...) come from real cameras and servers on good pictures: they
+// are logged and the picture is kept. Trace messages are dropped.
 void myEmitMessage(j_common_ptr info, int level) {
     if (level >= 0) return;
     auto* errors = reinterpret_cast<DefendedErrors*>(info->err);
-    if (errors->warning != 0) return;
-    errors->warning = info->err->msg_code;
+    const int code = info->err->msg_code;
+    const bool missing = code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF;
+    if (missing && errors->missingData == 0) errors->missingData = code;
+    if (errors->warnings++ >= kLoggedWarnings) return;
     char message[kMessageLength] = {};
     (*info->err->format_message)(info, message);
-    const bool cut = errors->warning == JWRN_JPEG_EOF || errors->warning == JWRN_HIT_MARKER;
-    ZV_LOG("jpeg warning: %s (%s)", message, cut ? "data cut short" : "corrupt data");
+    ZV_LOG("jpeg warning: %s (%s)", message, missing ? "data cut short" : "picture kept");
 }
 
 }  // namespace
@@ -103,7 +111,7 @@ bool ImageDefended::initWithJpgDataDefended(const unsigned char* data, ssize_t l
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
-    if (errors.warning != 0) {
+    if (errors.missingData != 0) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -119,7 +127,7 @@ bool ImageDefended::initWithJpgDataDefended(const unsigned char* data, ssize_t l
     }
     if (!grey) info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    if (errors.warning != 0 || info.output_components != components ||
+    if (errors.missingData != 0 || info.output_components != components ||
         !computeDataLength(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                            info.output_components, dataLength)) {
         jpeg_destroy_decompress(&info);
@@ -138,7 +146,7 @@ bool ImageDefended::initWithJpgDataDefended(const unsigned char* data, ssize_t l
     const size_t rowBytes = static_cast<size_t>(info.output_width) * static_cast<size_t>(components);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = _data + static_cast<size_t>(info.output_scanline) * rowBytes;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1 || errors.warning != 0) {
+        if (jpeg_read_scanlines(&info, &row, 1) != 1 || errors.missingData != 0) {
             jpeg_destroy_decompress(&info);
             clear();
             return false;

@@ -6,9 +6,10 @@
 
 // An image that decodes downloaded pictures defensively. JPEG goes through
 // a decoder of its own whose libjpeg errors return instead of aborting and
-// which fails on any libjpeg warning (data cut short, corrupt segments), so
-// a half-grey picture never reaches the screen. Other formats use the
-// engine's decoders; data of no known format fails.
+// which fails on the warnings that mean missing data (a premature end of a
+// data segment or of the file), so a half-grey picture never reaches the
+// screen; other warnings are logged and the picture kept. Other formats use
+// the engine's decoders; data of no known format fails.
 class ImageDefended : public engine::Image {
 public:
     // Any format the engine decodes, also wrapped in gzip or in the engine's

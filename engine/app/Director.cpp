@@ -167,9 +167,13 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<Renderer>();
 }
 
-void Director::runOnMainThread(std::function<void()> function) { mainThreadQueue_.push(std::move(function)); }
+void Director::runOnMainThread(std::function<void()> function, const void* owner) {
+    mainThreadQueue_.push(std::move(function), owner);
+}
 
 void Director::removeAllRunOnMainThread() { mainThreadQueue_.clear(); }
+
+void Director::removeRunOnMainThreadOf(const void* owner) { mainThreadQueue_.clear(owner); }
 
 size_t Director::waitingMainThreadFunctions() const { return mainThreadQueue_.size(); }
 

@@ -88,10 +88,14 @@ public:
     Renderer* getRenderer() const { return renderer_.get(); }
     void setRenderer(std::unique_ptr<Renderer> renderer);
 
-    // Any thread: runs `function` on the main thread at the next frame.
-    void runOnMainThread(std::function<void()> function);
+    // Any thread: runs `function` on the main thread at the next frame, in
+    // one order with everything else queued. `owner` tags it for
+    // removeRunOnMainThreadOf (see MainThreadQueue).
+    void runOnMainThread(std::function<void()> function, const void* owner = nullptr);
     // Drops every function still waiting, whoever queued it.
     void removeAllRunOnMainThread();
+    // Drops the waiting functions queued with `owner` only.
+    void removeRunOnMainThreadOf(const void* owner);
     size_t waitingMainThreadFunctions() const;
     // Runs the waiting functions now, without time passing (tests); nothing
     // while the frame loop is stopped.

@@ -1,37 +1,64 @@
 #include "engine/base/MainThreadQueue.h"
 
+#include <algorithm>
+
 namespace engine {
 
-void MainThreadQueue::push(std::function<void()> function) {
+void MainThreadQueue::push(std::function<void()> function, const void* owner) {
     if (!function) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    waiting_.push_back(std::move(function));
+    waiting_.push_back({nextNumber_++, owner, std::move(function)});
 }
 
 void MainThreadQueue::clear() {
-    std::vector<std::function<void()>> dropped;
+    std::vector<Entry> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         dropped.swap(waiting_);
-        ++generation_;
+        clearedBelow_ = nextNumber_;
     }
     // Destroyed outside the lock: captured objects may push from their destructors.
 }
 
+void MainThreadQueue::clear(const void* owner) {
+    std::vector<Entry> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto kept = std::stable_partition(waiting_.begin(), waiting_.end(),
+                                          [owner](const Entry& entry) { return entry.owner != owner; });
+        dropped.assign(std::make_move_iterator(kept), std::make_move_iterator(waiting_.end()));
+        waiting_.erase(kept, waiting_.end());
+        auto mark = std::find_if(ownerClearedBelow_.begin(), ownerClearedBelow_.end(),
+                                 [owner](const auto& entry) { return entry.first == owner; });
+        if (mark == ownerClearedBelow_.end()) {
+            ownerClearedBelow_.emplace_back(owner, nextNumber_);
+        } else {
+            mark->second = nextNumber_;
+        }
+    }
+}
+
+bool MainThreadQueue::droppedLocked(const Entry& entry) const {
+    if (entry.number < clearedBelow_) return true;
+    if (!entry.owner) return false;
+    for (const auto& mark : ownerClearedBelow_)
+        if (mark.first == entry.owner) return entry.number < mark.second;
+    return false;
+}
+
 size_t MainThreadQueue::run() {
-    std::vector<std::function<void()>> batch;
-    uint64_t generation = 0;
+    std::vector<Entry> batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         batch.swap(waiting_);
-        generation = generation_;
     }
     size_t ran = 0;
-    for (auto& function : batch) {
+    for (Entry& entry : batch) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (generation_ != generation) break;  // cleared by an earlier function of this batch
+            if (droppedLocked(entry)) continue;  // cleared by an earlier function of this batch
         }
+        std::function<void()> function = std::move(entry.function);
         function();
         ++ran;
     }

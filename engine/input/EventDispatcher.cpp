@@ -23,10 +23,11 @@ struct DrawRank {
 };
 
 // Walks the tree in drawing order (invisible nodes included: they still
-// take touches) and ranks the nodes that carry listeners.
-void rankNodes(Node* node, float inheritedZ, const std::unordered_map<const Node*, std::vector<EventListener*>>& wanted,
+// take touches) and ranks the nodes that carry listeners, each at its own
+// global Z: a parent's global Z does not carry over to its children.
+void rankNodes(Node* node, const std::unordered_map<const Node*, std::vector<EventListener*>>& wanted,
                std::unordered_map<const Node*, DrawRank>& ranks, size_t& counter) {
-    const float z = node->isGlobalZOrderSet() ? node->getGlobalZOrder() : inheritedZ;
+    const float z = node->getGlobalZOrder();
     node->sortAllChildren();
     node->sortAllProtectedChildren();
     const auto& protectedChildren = node->getProtectedChildren();
@@ -34,13 +35,13 @@ void rankNodes(Node* node, float inheritedZ, const std::unordered_map<const Node
     size_t p = 0;
     size_t c = 0;
     for (; p < protectedChildren.size() && protectedChildren[p]->getLocalZOrder() < 0; ++p)
-        rankNodes(protectedChildren[p], z, wanted, ranks, counter);
+        rankNodes(protectedChildren[p], wanted, ranks, counter);
     for (; c < children.size() && children[c]->getLocalZOrder() < 0; ++c)
-        rankNodes(children[c], z, wanted, ranks, counter);
+        rankNodes(children[c], wanted, ranks, counter);
     if (wanted.count(node)) ranks[node] = DrawRank{z, counter};
     ++counter;
-    for (; p < protectedChildren.size(); ++p) rankNodes(protectedChildren[p], z, wanted, ranks, counter);
-    for (; c < children.size(); ++c) rankNodes(children[c], z, wanted, ranks, counter);
+    for (; p < protectedChildren.size(); ++p) rankNodes(protectedChildren[p], wanted, ranks, counter);
+    for (; c < children.size(); ++c) rankNodes(children[c], wanted, ranks, counter);
 }
 
 }  // namespace
@@ -222,7 +223,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(const std::string&
         std::unordered_map<const Node*, DrawRank> ranks;
         size_t counter = 0;
         if (Scene* scene = Director::getInstance()->getRunningScene())
-            rankNodes(scene, 0, nodeListeners_, ranks, counter);
+            rankNodes(scene, nodeListeners_, ranks, counter);
         auto rankOf = [&ranks](const EventListener* listener, DrawRank& rank) {
             auto found = ranks.find(listener->node_);
             if (found == ranks.end()) return false;

@@ -19,8 +19,9 @@ class Node;
 // Delivers events to listeners in priority order:
 //   1. fixed priorities below 0, lowest first;
 //   2. listeners on nodes (scene-graph priority), in drawing order topmost
-//      first: higher global Z first, then the node drawn later first;
-//      listeners of one node in registration order;
+//      first: higher global Z first (each node's own, 0 unless set; it does
+//      not pass to children), then among equal global Z the node drawn
+//      later first; listeners of one node in registration order;
 //   3. fixed priorities above 0, lowest first.
 // Equal fixed priorities keep registration order. Listeners that are
 // disabled, paused, or whose node is not running are passed over.

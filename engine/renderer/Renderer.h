@@ -9,7 +9,9 @@
 namespace engine {
 
 // Collects the draw commands of a frame and hands them over in drawing
-// order: by global Z, and in emission (tree) order within one global Z.
+// order: by global Z (each command carries the global Z of the node that
+// emitted it, never an ancestor's), and in emission (tree) order within one
+// global Z.
 // This renderer only counts and keeps them; a drawing renderer overrides
 // process().
 //

@@ -53,7 +53,7 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     DrawCommand begin;
     begin.kind = DrawCommand::Kind::ClipBegin;
     begin.node = this;
-    begin.globalZOrder = getEffectiveGlobalZOrder();
+    begin.globalZOrder = getGlobalZOrder();
     begin.transform = world;
     begin.size = getContentSize();
     begin.alphaThreshold = alphaThreshold_;

@@ -78,7 +78,7 @@ void DrawNode::draw(Renderer* renderer, const AffineTransform& transform, uint32
         DrawCommand command;
         command.kind = shape.kind == Shape::Kind::Polygon ? DrawCommand::Kind::Polygon : DrawCommand::Kind::Segment;
         command.node = this;
-        command.globalZOrder = getDrawGlobalZOrder();
+        command.globalZOrder = getGlobalZOrder();
         command.transform = transform;
         command.vertices = shape.vertices;
         command.color = toColor4B(shape.color, opacity);

@@ -33,7 +33,7 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, uint
     DrawCommand command;
     command.kind = DrawCommand::Kind::Rect;
     command.node = this;
-    command.globalZOrder = getDrawGlobalZOrder();
+    command.globalZOrder = getGlobalZOrder();
     command.transform = transform;
     command.size = getContentSize();
     command.color = Color4B(getDisplayedColor(), getDisplayedOpacity());

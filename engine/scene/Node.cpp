@@ -394,16 +394,7 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::setGlobalZOrder(float z) {
-    globalZOrder_ = z;
-    globalZOrderSet_ = true;
-}
-
-float Node::getEffectiveGlobalZOrder() const {
-    for (const Node* node = this; node; node = node->parent_)
-        if (node->globalZOrderSet_) return node->globalZOrder_;
-    return 0;
-}
+void Node::setGlobalZOrder(float z) { globalZOrder_ = z; }
 
 // --- life cycle --------------------------------------------------------------
 
@@ -544,7 +535,6 @@ uint32_t Node::processParentFlags(const AffineTransform& parentTransform, uint32
         worldDirty_ = false;
         flags |= kTransformDirty;
     }
-    drawGlobalZ_ = (globalZOrderSet_ || !parent_) ? globalZOrder_ : parent_->drawGlobalZ_;
     return flags;
 }
 

@@ -41,9 +41,11 @@ class Touch;
 // the other children; equal local Z in order of arrival. Protected children
 // (a second list, for the parts of a widget) are interleaved the same way,
 // ahead of the plain children of the same sign. Global Z reorders drawing
-// across the whole scene: a node draws in the global Z of its nearest
-// ancestor-or-self whose global Z was set, 0 when none was; equal global Z
-// keeps the tree order. Touch priority follows drawing order, topmost first.
+// across the whole scene: each node draws at its own global Z (0 unless
+// set), whatever its ancestors' are; nodes of equal global Z keep the tree
+// order. A subtree that must rise as a whole gives every node of it a
+// global Z. Touch priority follows drawing order, topmost first: higher
+// global Z first, then the node drawn last.
 //
 // A node is running while it is in the running scene. Its actions, timers
 // and event listeners act only while it runs; cleanup() (done on removal
@@ -161,10 +163,9 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     virtual void setGlobalZOrder(float z);
+    // The global Z this node draws and takes touches at (see the class
+    // comment); its children keep their own.
     float getGlobalZOrder() const { return globalZOrder_; }
-    bool isGlobalZOrderSet() const { return globalZOrderSet_; }
-    // The global Z this node draws in (see the class comment).
-    float getEffectiveGlobalZOrder() const;
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
     // --- life cycle -------------------------------------------------------
@@ -207,8 +208,6 @@ public:
     virtual void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags);
     // The node-to-world transform computed by the last visit.
     const AffineTransform& getModelViewTransform() const { return modelView_; }
-    // The global Z the last visit drew this node in; for draw().
-    float getDrawGlobalZOrder() const { return drawGlobalZ_; }
 
     // The program this node draws with, through a program state of its own
     // (retained); null for the built-in program of each draw.
@@ -318,7 +317,6 @@ private:
 
     int localZOrder_ = 0;
     float globalZOrder_ = 0;
-    bool globalZOrderSet_ = false;
     uint64_t orderOfArrival_ = 0;
 
     bool running_ = false;
@@ -327,7 +325,6 @@ private:
     mutable bool localTransformDirty_ = true;
     AffineTransform modelView_;
     bool worldDirty_ = true;
-    float drawGlobalZ_ = 0;
     ProgramState* programState_ = nullptr;
 };
 

@@ -213,7 +213,7 @@ void Sprite::fillQuad(DrawCommand& command, const AffineTransform& transform, co
                       const Rect& area) const {
     command.kind = DrawCommand::Kind::Quad;
     command.node = this;
-    command.globalZOrder = getDrawGlobalZOrder();
+    command.globalZOrder = getGlobalZOrder();
     command.transform = transform;
     command.origin = area.origin;
     command.size = area.size;
@@ -242,7 +242,7 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t
         if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
         command.kind = DrawCommand::Kind::Rect;
         command.node = this;
-        command.globalZOrder = getDrawGlobalZOrder();
+        command.globalZOrder = getGlobalZOrder();
         command.transform = transform;
         command.origin = origin;
         command.size = rect_.size;

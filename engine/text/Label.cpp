@@ -571,7 +571,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform, uint32_t)
     DrawCommand command;
     command.kind = DrawCommand::Kind::Text;
     command.node = this;
-    command.globalZOrder = getDrawGlobalZOrder();
+    command.globalZOrder = getGlobalZOrder();
     command.transform = transform;
     command.size = getContentSize();
     command.color = Color4B(tint(textColor_.r, shown.r), tint(textColor_.g, shown.g), tint(textColor_.b, shown.b),

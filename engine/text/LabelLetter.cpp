@@ -45,7 +45,7 @@ void LabelLetter::draw(Renderer* renderer, const AffineTransform& transform, uin
     DrawCommand command;
     command.kind = DrawCommand::Kind::Text;
     command.node = this;
-    command.globalZOrder = getDrawGlobalZOrder();
+    command.globalZOrder = getGlobalZOrder();
     command.transform = transform;
     command.size = getContentSize();
     command.color = color;

@@ -71,9 +71,13 @@ void pngFlush(png_structp) {}
 
 // ---- JPEG ----
 
+// Warnings logged for one picture; more of them add nothing but noise.
+constexpr int kLoggedJpegWarnings = 5;
+
 struct JpegErrors {
     jpeg_error_mgr manager;
     jmp_buf recovery;
+    int warnings = 0;
 };
 
 void jpegErrorExit(j_common_ptr info) {
@@ -83,11 +87,18 @@ void jpegErrorExit(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->recovery, 1);
 }
 
-// A picture cut short would come out half grey; it fails instead.
+// A picture cut short (a premature end of a data segment or of the file)
+// would come out half grey; it fails instead. Other warnings (extraneous
+// bytes before a marker, an unknown JFIF revision, ...) are logged and the
+// picture is kept. Trace messages are dropped.
 void jpegMessage(j_common_ptr info, int level) {
-    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER)) {
-        jpegErrorExit(info);
-    }
+    if (level >= 0) return;
+    if (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER) jpegErrorExit(info);
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    if (errors->warnings++ >= kLoggedJpegWarnings) return;
+    char message[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, message);
+    engine::log("jpeg warning: %s", message);
 }
 
 }  // namespace

@@ -17,29 +17,6 @@ using test_images::Bytes;
 
 class ImageDefendedTest : public testing_support::EngineFixture {};
 
-// Offset of the first byte after the start-of-scan header.
-size_t scanDataStart(const Bytes& jpeg) {
-    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
-    }
-    return jpeg.size();
-}
-
-Bytes cutInsideScan(const Bytes& jpeg) {
-    const size_t start = scanDataStart(jpeg);
-    return Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(start + (jpeg.size() - start) / 2));
-}
-
-// Garbage after the first segment: libjpeg warns about extraneous bytes
-// before the next marker and decodes the rest.
-Bytes withExtraneousBytes(const Bytes& jpeg) {
-    const size_t end = 4 + ((jpeg[4] << 8) | jpeg[5]);  // start of image, then one segment
-    Bytes out(jpeg.begin(), jpeg.begin() + static_cast<long>(end));
-    out.insert(out.end(), {0x12, 0x34, 0x56});
-    out.insert(out.end(), jpeg.begin() + static_cast<long>(end), jpeg.end());
-    return out;
-}
-
 Bytes container(const Bytes& data) {
     std::vector<unsigned char> out;
     engine::ZipUtils::makeCompressedContainer(data.data(), data.size(), out);
@@ -73,11 +50,21 @@ TEST_F(ImageDefendedTest, DecodesKnownPicturesAndRefusesDamagedData) {
         {"grey jpeg", greyJpeg, true, Format::JPG, Pixels::I8, 96, 64},
         {"gzip-wrapped jpeg", test_images::gzip(greyJpeg), true, Format::JPG, Pixels::I8, 96, 64},
         {"tga with its footer", tga, true, Format::TGA, Pixels::RGB888, 12, 10},
-        {"jpeg cut inside its scan data", cutInsideScan(rgbJpeg), false, Format::UNKNOWN, Pixels::NONE, 0, 0},
-        {"grey jpeg cut inside its scan data", cutInsideScan(greyJpeg), false, Format::UNKNOWN, Pixels::NONE, 0, 0},
-        {"jpeg cut after its headers", Bytes(rgbJpeg.begin(), rgbJpeg.begin() + static_cast<long>(scanDataStart(rgbJpeg))),
+        {"jpeg cut inside its scan data", test_images::jpegCutInsideScan(rgbJpeg), false, Format::UNKNOWN, Pixels::NONE, 0, 0},
+        {"grey jpeg cut inside its scan data", test_images::jpegCutInsideScan(greyJpeg), false, Format::UNKNOWN, Pixels::NONE, 0, 0},
+        {"jpeg cut after its headers", Bytes(rgbJpeg.begin(), rgbJpeg.begin() + static_cast<long>(test_images::jpegScanDataStart(rgbJpeg))),
          false, Format::UNKNOWN, Pixels::NONE, 0, 0},
-        {"jpeg with extraneous bytes", withExtraneousBytes(rgbJpeg), false, Format::UNKNOWN, Pixels::NONE, 0, 0},
+        {"jpeg cut inside its scan data, its end marker kept", test_images::jpegCutInsideScanWithEnd(rgbJpeg), false,
+         Format::UNKNOWN, Pixels::NONE, 0, 0},
+        {"grey jpeg cut inside its scan data, its end marker kept", test_images::jpegCutInsideScanWithEnd(greyJpeg),
+         false, Format::UNKNOWN, Pixels::NONE, 0, 0},
+        // Warnings that do not mean missing data keep the picture.
+        {"jpeg with extraneous bytes before a marker", test_images::jpegWithExtraneousBytes(rgbJpeg), true, Format::JPG,
+         Pixels::RGB888, 160, 120},
+        {"grey jpeg with extraneous bytes before a marker", test_images::jpegWithExtraneousBytes(greyJpeg), true,
+         Format::JPG, Pixels::I8, 96, 64},
+        {"jpeg of an unknown JFIF revision", test_images::jpegWithUnknownJfifRevision(rgbJpeg), true, Format::JPG,
+         Pixels::RGB888, 160, 120},
         {"jpeg header only", Bytes(rgbJpeg.begin(), rgbJpeg.begin() + 20), false, Format::UNKNOWN, Pixels::NONE, 0, 0},
         {"png cut short", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)), false, Format::UNKNOWN,
          Pixels::NONE, 0, 0},
@@ -128,10 +115,12 @@ TEST_F(ImageDefendedTest, DecodedJpegMatchesTheEngineDecoder) {
 TEST_F(ImageDefendedTest, DamageIsLoggedByKind) {
     const Bytes jpeg = test_images::makeJpeg(160, 120, false);
     ImageDefended image;
-    const Bytes cut = cutInsideScan(jpeg);
-    EXPECT_FALSE(image.initWithJpgDataDefended(cut.data(), static_cast<ssize_t>(cut.size())));
-    EXPECT_TRUE(log().contains("jpeg warning:"));
-    EXPECT_TRUE(log().contains("data cut short"));
+    for (const Bytes& cut : {test_images::jpegCutInsideScan(jpeg), test_images::jpegCutInsideScanWithEnd(jpeg)}) {
+        log().clear();
+        EXPECT_FALSE(image.initWithJpgDataDefended(cut.data(), static_cast<ssize_t>(cut.size())));
+        EXPECT_TRUE(log().contains("jpeg warning:"));
+        EXPECT_TRUE(log().contains("data cut short"));
+    }
 
     log().clear();
     const Bytes noise = test_images::randomBytes(64, 3);
@@ -140,13 +129,24 @@ TEST_F(ImageDefendedTest, DamageIsLoggedByKind) {
     EXPECT_FALSE(image.initWithJpgDataDefended(notJpeg.data(), static_cast<ssize_t>(notJpeg.size())));
     EXPECT_TRUE(log().contains("jpeg error:"));
 
-    // The engine's own decoder takes this one; downloaded data may not.
+    // Stray bytes before a marker: logged, and the picture is the one the
+    // clean data gives, as the engine's own decoder gives it too.
     log().clear();
-    const Bytes extraneous = withExtraneousBytes(jpeg);
+    const Bytes extraneous = test_images::jpegWithExtraneousBytes(jpeg);
+    ImageDefended clean;
+    ASSERT_TRUE(clean.initWithImageDataDefended(jpeg.data(), static_cast<ssize_t>(jpeg.size())));
     engine::Image plain;
-    EXPECT_TRUE(plain.initWithImageData(extraneous.data(), static_cast<ssize_t>(extraneous.size())));
-    EXPECT_FALSE(image.initWithImageDataDefended(extraneous.data(), static_cast<ssize_t>(extraneous.size())));
-    EXPECT_TRUE(log().contains("corrupt data"));
+    ASSERT_TRUE(plain.initWithImageData(extraneous.data(), static_cast<ssize_t>(extraneous.size())));
+    ASSERT_TRUE(image.initWithImageDataDefended(extraneous.data(), static_cast<ssize_t>(extraneous.size())));
+    EXPECT_TRUE(log().contains("extraneous bytes before marker"));
+    EXPECT_TRUE(log().contains("picture kept"));
+    ASSERT_EQ(clean.getDataLen(), image.getDataLen());
+    EXPECT_EQ(0, std::memcmp(clean.getData(), image.getData(), static_cast<size_t>(image.getDataLen())));
+    EXPECT_EQ(0, std::memcmp(plain.getData(), image.getData(), static_cast<size_t>(image.getDataLen())));
+
+    // The image can be used again after a failure.
+    const Bytes cut = test_images::jpegCutInsideScan(jpeg);
+    EXPECT_FALSE(image.initWithImageDataDefended(cut.data(), static_cast<ssize_t>(cut.size())));
 
     // The image can be used again after a failure.
     EXPECT_TRUE(image.initWithImageDataDefended(jpeg.data(), static_cast<ssize_t>(jpeg.size())));

@@ -78,6 +78,8 @@ TEST_F(PictureHostingTest, MissingAndDamagedPicturesComeFromLowerFolders) {
         {"q4_corrupt-iphone6.jpg", 480, "ipad", true},
         {"q5_corrupt-iphone6.png", 480, "ipad", true},
         {"q6_slow-300.jpg", 600, "iphone6", false},
+        // libjpeg warns about the stray bytes; the picture is good where it is.
+        {"q7_stray-iphone6.jpg", 600, "iphone6", false},
     };
     std::vector<std::string> urls;
     for (const Case& c : cases) urls.push_back(picture("iphone6", c.file));

@@ -160,6 +160,42 @@ Bytes jpegWithSize(const Bytes& jpeg, uint16_t width, uint16_t height) {
     throw std::runtime_error("no frame header");
 }
 
+size_t jpegScanDataStart(const Bytes& jpeg) {
+    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
+    }
+    return jpeg.size();
+}
+
+Bytes jpegCutInsideScan(const Bytes& jpeg) {
+    const size_t start = jpegScanDataStart(jpeg);
+    return Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(start + (jpeg.size() - start) / 2));
+}
+
+Bytes jpegCutInsideScanWithEnd(const Bytes& jpeg) {
+    Bytes out = jpegCutInsideScan(jpeg);
+    if (!out.empty() && out.back() == 0xFF) out.pop_back();  // no half marker before the end
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+Bytes jpegWithExtraneousBytes(const Bytes& jpeg) {
+    const size_t end = 4 + ((jpeg.at(4) << 8) | jpeg.at(5));  // start of image, then one segment
+    Bytes out(jpeg.begin(), jpeg.begin() + static_cast<long>(end));
+    out.insert(out.end(), {0x12, 0x34, 0x56});
+    out.insert(out.end(), jpeg.begin() + static_cast<long>(end), jpeg.end());
+    return out;
+}
+
+Bytes jpegWithUnknownJfifRevision(const Bytes& jpeg) {
+    // Start of image, then APP0: marker, length, "JFIF\0", major, minor.
+    if (jpeg.size() < 13 || jpeg[2] != 0xFF || jpeg[3] != 0xE0 || std::memcmp(&jpeg[6], "JFIF", 5) != 0)
+        throw std::runtime_error("no JFIF segment first");
+    Bytes out = jpeg;
+    out[11] = 2;
+    return out;
+}
+
 Bytes randomBytes(size_t length, uint32_t seed) {
     std::mt19937 generator(seed);
     Bytes out(length);

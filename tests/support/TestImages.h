@@ -24,6 +24,19 @@ Bytes makeTga(int width, int height, int bits);
 Bytes pngHeaderOnly(uint32_t width, uint32_t height);
 // A JPEG whose frame header claims this size, followed by nothing useful.
 Bytes jpegWithSize(const Bytes& jpeg, uint16_t width, uint16_t height);
+// Damaged JPEGs made from a real encoded one:
+// the offset of the first byte after the start-of-scan header;
+size_t jpegScanDataStart(const Bytes& jpeg);
+// cut halfway through the scan data, nothing after (premature end of file);
+Bytes jpegCutInsideScan(const Bytes& jpeg);
+// the same cut, then the end-of-image marker (premature end of a data
+// segment);
+Bytes jpegCutInsideScanWithEnd(const Bytes& jpeg);
+// three stray bytes after the first segment (extraneous bytes before the
+// next marker), the rest intact;
+Bytes jpegWithExtraneousBytes(const Bytes& jpeg);
+// the JFIF segment's major version raised to 2 (an unknown revision).
+Bytes jpegWithUnknownJfifRevision(const Bytes& jpeg);
 Bytes randomBytes(size_t length, uint32_t seed);
 
 }  // namespace test_images

@@ -14,8 +14,12 @@ The stem is a name followed by options, joined by "_":
   slow-<ms>           answered that many milliseconds late (at most 30000)
   cut[-<folder>]      cut short inside the picture data, status 200; at every
                       folder, or only at that one
-  corrupt[-<folder>]  damaged, status 200: a JPEG gets stray bytes between
-                      two header segments, a PNG a broken chunk
+  corrupt[-<folder>]  damaged, status 200: a JPEG loses the second half of
+                      its scan data before its end marker, a PNG gets a
+                      broken chunk
+  stray[-<folder>]    a JPEG gets stray bytes between two header segments:
+                      libjpeg warns, and the picture is still good (a PNG is
+                      left as it is)
 So "q1_max-ipad.jpg" asked for under /iphone6/ is missing there and found
 under /ipad/, and "q2_cut-iphone6.jpg" is cut short only under /iphone6/.
 
@@ -66,6 +70,7 @@ class Request:
         self.slow_ms = 0
         self.cut = None  # None, or the folder it applies to ("" for all)
         self.corrupt = None
+        self.stray = None
         rest = path[len(PREFIX):]
         parts = rest.split("/")
         if len(parts) != 2 or parts[0] not in FOLDERS:
@@ -97,7 +102,7 @@ class Request:
             self.max_folder = value
         elif kind == "slow" and value.isdigit() and int(value) <= MAX_SLOW_MS:
             self.slow_ms = int(value)
-        elif kind in ("cut", "corrupt") and (value == "" or value in FOLDERS):
+        elif kind in ("cut", "corrupt", "stray") and (value == "" or value in FOLDERS):
             setattr(self, kind, value)
         else:
             return False
@@ -152,6 +157,16 @@ def corrupted(data, ext):
         damaged = bytearray(data)
         damaged[33 + 8] ^= 0xFF
         return bytes(damaged)
+    # Premature end of a data segment: the scan stops at the end marker.
+    cut = cut_short(data, ext)
+    if cut.endswith(b"\xff"):
+        cut = cut[:-1]
+    return cut + b"\xff\xd9"
+
+
+def with_stray_bytes(data, ext):
+    if ext == "png":
+        return data
     segment_end = 4 + int.from_bytes(data[4:6], "big")
     return data[:segment_end] + b"\x12\x34\x56" + data[segment_end:]
 
@@ -175,6 +190,8 @@ class Pictures:
                 body = cut_short(body, wanted.ext)
             if wanted.damaged("corrupt"):
                 body = corrupted(body, wanted.ext)
+            if wanted.damaged("stray"):
+                body = with_stray_bytes(body, wanted.ext)
             content_type = TYPES[wanted.ext]
             delay = wanted.slow_ms / 1000.0
 

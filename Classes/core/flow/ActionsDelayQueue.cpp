@@ -74,16 +74,9 @@ void ActionsDelayQueue::tick(int32_t id, size_t index, engine::Node* node, engin
     } else {
         node->runAction(action);
     }
-    if (!last) return;
-    if (done) {
-        // An action that never runs would never end the queue.
-        if (removed) finish(id);
-        return;
-    }
-    // Every action has started and nothing waits for the end: the entry
-    // stays, but no longer holds the nodes.
-    auto entry = queues.find(id);
-    if (entry != queues.end()) entry->second.nodes.clear();
+    // An action that never runs would never end the queue. Without `done`
+    // the entry stays, nodes held, so that removeQueue still stops them.
+    if (last && done && removed) finish(id);
 }
 
 void ActionsDelayQueue::finish(int32_t id) {

@@ -18,10 +18,12 @@ namespace zv {
 // timer, so that a row of widgets animates in a ripple. Main thread only.
 //
 // The queue retains the actions until they start, and the nodes until the
-// queue ends: at `done`, at removeQueue, or, without `done`, once the last
-// action has started. Widgets rebuilt meanwhile stay valid until then. A node that has been taken out of the scene when its
-// tick comes gets no action (it would never run); when it was the last one,
-// the queue ends there and `done` is called.
+// queue's entry ends: at `done`, at removeQueue, or, without `done`, never
+// before removeQueue (which stops the running actions of every node, also
+// after the last one has started). Widgets rebuilt meanwhile stay valid
+// until then. A node that has been taken out of the scene when its tick
+// comes gets no action (it would never run); when it was the last one, the
+// queue ends there and `done` is called.
 class ActionsDelayQueue {
 public:
     static ActionsDelayQueue& getInstance();

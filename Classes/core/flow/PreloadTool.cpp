@@ -59,33 +59,31 @@ void PreloadTool::preload() {
 }
 
 void PreloadTool::onPreloadSucceeded() {
-    Callback waiting;
+    // A waiting caller's wrapper sets the tool idle itself; a listener set
+    // with setLoadListener is only told, and the tool stays loaded for the
+    // next load().
+    Callback current;
     {
         std::lock_guard<std::mutex> lock(mutex);
         state = Loaded;
-        if (listener) {
-            // Handed over before the call, so a callback that preloads again
-            // starts from an idle tool and keeps its new preload.
-            waiting = std::exchange(listener, nullptr);
-            state = Idle;
-        }
+        current = listener;
     }
-    if (waiting) waiting(nullptr);
+    if (current) current(nullptr);
 }
 
 void PreloadTool::onPreloadFailed() {
-    Callback dropped;
     Callback failed;
     bool someoneWaited = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         someoneWaited = static_cast<bool>(listener);
-        dropped = std::exchange(listener, nullptr);
-        state = Idle;
         failed = failedListener;
     }
     ZV_LOG("PreloadTool preload failed");
+    // Told while the failed preload still counts as running: a load() made by
+    // the failed listener waits for it and is dropped with it below.
     if (someoneWaited && failed) failed(nullptr);
+    reset();
 }
 
 void PreloadTool::load(Callback cb) {
@@ -93,7 +91,7 @@ void PreloadTool::load(Callback cb) {
     {
         std::unique_lock<std::mutex> lock(mutex);
         if (state == Waiting) {
-            Callback replaced = std::exchange(listener, std::move(cb));
+            Callback replaced = std::exchange(listener, waitingCaller(std::move(cb)));
             lock.unlock();
             return;
         }
@@ -123,6 +121,21 @@ void PreloadTool::load(Callback cb) {
             ZV_LOG("PreloadTool load failed");
             onOwnLoadFailed();
         });
+}
+
+Callback PreloadTool::waitingCaller(Callback cb) {
+    // Sets the tool idle before it calls `cb`, so that it is called once (a
+    // notifyListeners() before the preload's end included) and a `cb` that
+    // preloads again keeps its new preload.
+    return [this, cb = std::move(cb)](void*) {
+        Callback self;  // this wrapper's stored copy, destroyed after the call
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            state = Idle;
+            self = std::exchange(listener, nullptr);
+        }
+        if (cb) cb(nullptr);
+    };
 }
 
 void PreloadTool::onOwnLoadFailed() {

@@ -22,6 +22,8 @@ public:
 
     void setLoadFunction(LoadFunction fn);
     void setLoadFailedListener(Callback cb);
+    // Told with null when the running preload succeeds; unlike a caller
+    // waiting in load(), it leaves the result loaded for the next load().
     void setLoadListener(Callback cb);
 
     // Starts a load ahead of need; a callback still waiting for an earlier
@@ -29,7 +31,8 @@ public:
     void preload();
     // `cb` gets null at once when a preload has ended, when the running
     // preload ends, or after a load of its own when nothing was preloaded.
-    // A failed load never calls `cb`; the failed listener hears of it.
+    // A failed load never calls `cb`; the failed listener hears of it (for
+    // a preload, only when a caller was waiting).
     void load(Callback cb);
 
     void reset();
@@ -44,6 +47,7 @@ private:
     void onPreloadSucceeded();
     void onPreloadFailed();
     void onOwnLoadFailed();
+    Callback waitingCaller(Callback cb);
 
     std::mutex mutex;
     int32_t state = Idle;

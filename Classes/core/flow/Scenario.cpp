@@ -1,7 +1,6 @@
 #include "core/flow/Scenario.h"
 
 #include "core/events/EventBus.h"
-#include "core/flow/ScenarioQueue.h"
 #include "core/log/ZVLog.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
@@ -16,6 +15,12 @@ namespace {
 // holds the root screen for the whole run.
 engine::Node* timerNode() { return engine::Director::getInstance()->getRunningScene(); }
 
+// Tags the scenarios' functions in the engine's main-thread queue: they run
+// in one order with the engine's own, and removeAllRunOnMainThread drops
+// them alone, never the engine's deliveries (HTTP replies, the native
+// alert's hops, socket reports).
+const char kScenarioWork = 0;
+
 // A payload member read as a string without adding it when it is missing.
 std::string readName(const ApiObject& data, const char* key) {
     return data.isKeySet(key) ? data[key].getString() : std::string();
@@ -23,10 +28,7 @@ std::string readName(const ApiObject& data, const char* key) {
 
 }  // namespace
 
-Scenario::Scenario() : alive(std::make_shared<std::atomic<bool>>(true)) {
-    // Scenarios are built on the main thread, before anything is queued.
-    ScenarioQueue::getInstance().attach();
-}
+Scenario::Scenario() : alive(std::make_shared<std::atomic<bool>>(true)) {}
 
 Scenario::~Scenario() {
     alive->store(false, std::memory_order_release);
@@ -88,14 +90,16 @@ void Scenario::stopTimer(const std::string& key) {
 }
 
 void Scenario::runOnMainThread(std::function<void()> fn) {
-    ScenarioQueue::getInstance().push([alive = alive, fn = std::move(fn)] {
+    runOnMainThreadUnowned([alive = alive, fn = std::move(fn)] {
         if (alive->load(std::memory_order_acquire)) fn();
     });
 }
 
-void Scenario::runOnMainThreadUnowned(std::function<void()> fn) { ScenarioQueue::getInstance().push(std::move(fn)); }
+void Scenario::runOnMainThreadUnowned(std::function<void()> fn) {
+    engine::Director::getInstance()->runOnMainThread(std::move(fn), &kScenarioWork);
+}
 
-void Scenario::removeAllRunOnMainThread() { ScenarioQueue::getInstance().clear(); }
+void Scenario::removeAllRunOnMainThread() { engine::Director::getInstance()->removeRunOnMainThreadOf(&kScenarioWork); }
 
 void Scenario::detectTransitionBefore(const std::string& from, const std::string& to, Callback cb) {
     on("screens.makeTransition.before", [from, to, cb = std::move(cb)](const Event& event) {

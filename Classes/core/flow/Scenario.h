@@ -64,12 +64,13 @@ public:
     void stopTimer(const std::string& key);
 
     // From any thread: `fn` runs on the main thread at the next frame, after
-    // the functions queued before it, unless this scenario is destroyed first.
+    // the functions queued before it (by scenarios or by the engine), unless
+    // this scenario is destroyed first.
     void runOnMainThread(std::function<void()> fn);
     // The same for code that is not a scenario: nothing ties `fn` to an owner.
     static void runOnMainThreadUnowned(std::function<void()> fn);
     // Drops every function that scenarios queued and that has not run yet,
-    // timer starts and stops included; the engine's own queue is untouched.
+    // timer starts and stops included; what the engine queued stays.
     static void removeAllRunOnMainThread();
 
     // Transition hooks: each fires on every matching transition for the

@@ -1,5 +1,9 @@
 #include "core/native/AppInfo.h"
 
+#include "core/log/ZVLog.h"
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
+
 #include <climits>
 #include <cmath>
 
@@ -20,14 +24,17 @@ AppInfo* AppInfo::getInstance() {
     return &instance;
 }
 
-std::string AppInfo::getScreenResolution() const { return resolutionText(frameWidth_, frameHeight_); }
+std::string AppInfo::getScreenResolution() const {
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view) {
+        ZV_LOG("--- screen resolution: the engine has no GL view yet");
+        return resolutionText(0, 0);
+    }
+    const engine::Size& frame = view->getFrameSize();
+    return resolutionText(frame.width, frame.height);
+}
 
 int AppInfo::getTimezone() const { return timezoneAt(std::time(nullptr)); }
-
-void AppInfo::setFrameSize(float width, float height) {
-    frameWidth_ = width;
-    frameHeight_ = height;
-}
 
 std::string AppInfo::resolutionText(float width, float height) {
     return std::to_string(truncated(width)) + "x" + std::to_string(truncated(height));

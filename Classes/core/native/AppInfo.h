@@ -11,15 +11,13 @@ class AppInfo {
 public:
     static AppInfo* getInstance();
 
-    // The frame size in pixels, each side cut to an integer, e.g. "1080x1920".
+    // The frame size of the engine's GL view (the screen in pixels, not the
+    // design resolution), each side cut to an integer, e.g. "1080x1920";
+    // "0x0" with a log line while the engine has no view.
     std::string getScreenResolution() const;
     // Local offset from UTC in whole hours, east positive, cut toward zero
     // (5 h 30 min east gives 5, 3 h 30 min west gives -3).
     int getTimezone() const;
-
-    // The frame size of the view the game draws into, given by the host
-    // that made the view; 0 x 0 until then.
-    void setFrameSize(float width, float height);
 
     static std::string resolutionText(float width, float height);
     // The offset in hours at the given moment, from the local time zone
@@ -28,9 +26,6 @@ public:
 
 private:
     AppInfo() = default;
-
-    float frameWidth_ = 0.0f;
-    float frameHeight_ = 0.0f;
 };
 
 }  // namespace zv

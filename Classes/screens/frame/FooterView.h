@@ -12,6 +12,10 @@ class BottomMenu;
 class FooterView : public ScreenView {
 public:
     static constexpr int kLocalZOrder = 20;
+    // The menu node's own: its buttons and touch node keep global Z 0, so
+    // the lock screen and the overlays, drawn after the footer, take the
+    // touches over it. Raising the menu with Lib::setGlobalZOrderRecursive
+    // would let footer taps through them.
     static constexpr float kGlobalZOrder = 20.0f;
 
     std::string getId() const override;

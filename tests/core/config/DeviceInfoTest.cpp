@@ -1,6 +1,9 @@
 #include "core/native/AppInfo.h"
 #include "core/config/Config.h"
 #include "core/config/DeviceInfo.h"
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
+#include "engine/base/AutoreleasePool.h"
 #include "support/FakeJava.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +21,17 @@ protected:
         if (const char* tz = std::getenv("TZ")) savedTz = tz;
         setenv("TZ", "<+03>-3", 1);
         tzset();
-        zv::AppInfo::getInstance()->setFrameSize(1080.0f, 1920.0f);
+        // The host's view; nothing hands the size to the device information.
+        engine::Director::getInstance()->setOpenGLView(
+            engine::GLView::createWithRect("test", engine::Rect(0, 0, 1080, 1920)));
         zv::Config::getInstance()->setDeviceType("iphone6plus");
     }
     void TearDown() override {
         if (savedTz.empty()) unsetenv("TZ");
         else setenv("TZ", savedTz.c_str(), 1);
         tzset();
-        zv::AppInfo::getInstance()->setFrameSize(0.0f, 0.0f);
+        engine::Director::getInstance()->setOpenGLView(nullptr);
+        engine::AutoreleasePool::getInstance().clear();
         zv::Config::getInstance()->setDeviceType("");
     }
     std::string savedTz;

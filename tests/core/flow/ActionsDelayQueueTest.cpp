@@ -141,9 +141,28 @@ TEST_F(ActionsDelayQueueTest, HoldsWidgetsRebuiltMeanwhileUntilTheQueueEnds) {
     advance(1.0);
     EXPECT_TRUE(started.empty());
     EXPECT_TRUE(queue().hasQueue(id));
-    // Nothing left holds them once every tick has passed.
-    EXPECT_EQ(before, engine::Ref::liveCount());
+    // The entry still holds them after every tick, for removeQueue.
+    EXPECT_EQ(before + 3, engine::Ref::liveCount());
     queue().removeQueue(id);
+    EXPECT_EQ(before, engine::Ref::liveCount());
+}
+
+TEST_F(ActionsDelayQueueTest, RemovalStopsEveryNodeAlsoAfterTheLastStart) {
+    for (const bool withDone : {false, true}) {
+        SCOPED_TRACE(withDone ? "with done" : "without done");
+        done.clear();
+        std::vector<engine::Node*> nodes = widgets(2);
+        const int32_t id = withDone ? queue().delay(nodes, actions(2, 5.0f), 0.1f, doneRecorder())
+                                    : queue().delay(nodes, actions(2, 5.0f), 0.1f);
+        advance(0.5);
+        ASSERT_EQ(1u, nodes[0]->getNumberOfRunningActions());
+        ASSERT_EQ(1u, nodes[1]->getNumberOfRunningActions());
+        queue().removeQueue(id);
+        EXPECT_EQ(0u, nodes[0]->getNumberOfRunningActions());
+        EXPECT_EQ(0u, nodes[1]->getNumberOfRunningActions());
+        EXPECT_EQ(withDone ? 1u : 0u, done.size());
+        EXPECT_FALSE(queue().hasQueue(id));
+    }
 }
 
 TEST_F(ActionsDelayQueueTest, EmptyListsScheduleNothing) {

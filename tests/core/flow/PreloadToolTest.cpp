@@ -44,8 +44,10 @@ protected:
         };
     }
 
-    // One letter a step: p = preload, 1/2 = load(cb1/cb2), s/f + digit =
-    // answer that load with success or failure, e.g. "p 1 s0".
+    // One letter a step: p = preload, 1/2 = load(cb1/cb2), n =
+    // notifyListeners, L = setLoadListener(listener), F = a failed listener
+    // that calls load(cb3), s/f + digit = answer that load with success or
+    // failure, e.g. "p 1 s0".
     void run(const std::string& script) {
         std::istringstream steps(script);
         std::string step;
@@ -55,6 +57,15 @@ protected:
                 tool.preload();
             } else if (step == "1" || step == "2") {
                 tool.load(recorder("cb" + step));
+            } else if (step == "n") {
+                tool.notifyListeners();
+            } else if (step == "L") {
+                tool.setLoadListener(recorder("listener"));
+            } else if (step == "F") {
+                tool.setLoadFailedListener([this](void*) {
+                    calls.push_back("failed");
+                    tool.load(recorder("cb3"));
+                });
             } else {
                 PendingLoad& load = loads.at(static_cast<size_t>(std::stoi(step.substr(1))));
                 (step[0] == 's' ? load.success : load.failure)(&value);
@@ -114,6 +125,19 @@ const PreloadCase kPreloadCases[] = {
     // A preload started while an own load runs keeps its waiting caller
     // when the own load answers.
     {"OwnLoadAnswerKeepsPreloadWaiter", "1 p 2 s0 s1", {"cb1", "cb2"}, 2, "idle"},
+    // A waiting caller is called once, also when told before the preload
+    // ends; the preload's end then finds nobody waiting.
+    {"NotifyThenSuccess", "p 1 n s0", {"cb1"}, 1, "loaded"},
+    {"NotifyThenSuccessThenLoad", "p 1 n s0 2", {"cb1", "cb2"}, 1, "idle"},
+    {"NotifyTwice", "p 1 n n", {"cb1"}, 1, "idle"},
+    // A listener nobody waited on is told and leaves the result loaded.
+    {"LoadListenerNobodyWaitedOn", "p L s0", {"listener"}, 1, "loaded"},
+    {"LoadAfterLoadListenerAnswersAtOnce", "p L s0 1", {"listener", "cb1"}, 1, "idle"},
+    {"PreloadDropsTheLoadListener", "L p s0", {}, 1, "loaded"},
+    // The failed listener is told while the preload still runs: its load
+    // waits for that preload and is dropped with it.
+    {"FailedListenerThatLoads", "F p 1 f0", {"failed"}, 1, "idle"},
+    {"FailedListenerThatLoadsThenLoad", "F p 1 f0 2 s1", {"failed", "cb2"}, 2, "idle"},
 };
 
 INSTANTIATE_TEST_SUITE_P(PreloadTool, PreloadStates, ::testing::ValuesIn(kPreloadCases),

@@ -1,7 +1,6 @@
 #include "core/flow/Scenario.h"
 
 #include "core/events/EventBus.h"
-#include "core/flow/ScenarioQueue.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
@@ -20,7 +19,6 @@ namespace {
 
 using zv::EventBus;
 using zv::Scenario;
-using zv::ScenarioQueue;
 
 // Scenario timers and main-thread work on the virtual clock, one frame at a
 // time. Entries of the log are "what@frame".
@@ -34,14 +32,14 @@ public:
 protected:
     void SetUp() override {
         EventBus::resetForTesting();
-        ScenarioQueue::getInstance().clear();
+        Scenario::removeAllRunOnMainThread();
         a = std::make_unique<Scenario>();
         b = std::make_unique<Scenario>();
     }
     void TearDown() override {
         a.reset();
         b.reset();
-        ScenarioQueue::getInstance().clear();
+        Scenario::removeAllRunOnMainThread();
         EventBus::resetForTesting();
     }
 
@@ -205,12 +203,32 @@ TEST_F(ScenarioTimingTest, RemoveAllFromInsideQueuedWorkDropsTheRestOfTheBatch) 
     EXPECT_EQ(std::vector<std::string>{"before@1"}, fired);
 }
 
-TEST_F(ScenarioTimingTest, ScenarioWorkOutlivesTheEnginesOwnClear) {
-    a->runOnMainThread(work("kept"));
+TEST_F(ScenarioTimingTest, ScenarioAndEngineWorkRunInTheOrderQueued) {
+    a->runOnMainThread(work("A"));
+    director().runOnMainThread(work("R"));  // a socket report, say
+    Scenario::runOnMainThreadUnowned(work("B"));
+    b->startTimer(timer("timer"), 0, "k");
+    director().runOnMainThread(work("S"));
+    step();
+    EXPECT_EQ((std::vector<std::string>{"A@1", "R@1", "B@1", "S@1"}), fired);
+    step();
+    EXPECT_EQ((std::vector<std::string>{"A@1", "R@1", "B@1", "S@1", "timer@2"}), fired);
+}
+
+TEST_F(ScenarioTimingTest, RemoveAllInsideABatchSparesTheEnginesWorkOfThatBatch) {
+    a->runOnMainThread([] { Scenario::removeAllRunOnMainThread(); });
+    director().runOnMainThread(work("engine"));
+    a->runOnMainThread(work("scenario"));
+    frames(2);
+    EXPECT_EQ(std::vector<std::string>{"engine@1"}, fired);
+}
+
+TEST_F(ScenarioTimingTest, TheEnginesFullClearDropsScenarioWorkToo) {
+    a->runOnMainThread(work("scenario"));
     director().runOnMainThread(work("engine"));
     director().removeAllRunOnMainThread();
-    step();
-    EXPECT_EQ(std::vector<std::string>{"kept@1"}, fired);
+    frames(2);
+    EXPECT_TRUE(fired.empty());
 }
 
 TEST_F(ScenarioTimingTest, NothingRunsWhileTheFrameLoopIsStopped) {
@@ -228,7 +246,6 @@ TEST_F(ScenarioTimingTest, UnscheduleAllSparesTheQueue) {
     // The game's reset unschedules every non-system timer and update.
     director().getScheduler()->unscheduleAll();
     a->runOnMainThread(work("after reset"));
-    director().removeAllRunOnMainThread();
     frames(3);
     EXPECT_EQ(std::vector<std::string>{"after reset@1"}, fired);
 }
@@ -240,7 +257,7 @@ TEST_F(ScenarioTimingTest, EngineResetEmptiesTheQueue) {
     director().runWithScene(scene());
     frames(3);
     EXPECT_FALSE(ran);
-    EXPECT_EQ(0u, ScenarioQueue::getInstance().size());
+    EXPECT_EQ(0u, director().waitingMainThreadFunctions());
     // And works again afterwards.
     Scenario::runOnMainThreadUnowned([&] { ran = true; });
     step();

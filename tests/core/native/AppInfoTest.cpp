@@ -1,6 +1,9 @@
 #include "core/native/AppInfo.h"
 #include "core/native/AppInfoPlatformDependent.h"
 #include "platform/JavaClasses.h"
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
+#include "support/EngineFixture.h"
 #include "support/FakeJava.h"
 #include "support/LogCapture.h"
 
@@ -64,10 +67,27 @@ TEST(AppInfoTest, ScreenResolutionCutsEachSideTowardZero) {
         {-0.5f, 3e10f, "0x0"},
     };
     for (const Case& c : cases) EXPECT_EQ(zv::AppInfo::resolutionText(c.width, c.height), c.expected);
+}
 
-    zv::AppInfo::getInstance()->setFrameSize(720.9f, 1280.1f);
-    EXPECT_EQ(zv::AppInfo::getInstance()->getScreenResolution(), "720x1280");
-    zv::AppInfo::getInstance()->setFrameSize(0.0f, 0.0f);
+// The engine's GL view as a host makes it, and nothing else: no size is
+// handed to the device information.
+class AppInfoScreenTest : public testing_support::EngineFixture {};
+
+TEST_F(AppInfoScreenTest, ScreenResolutionIsTheFrameOfTheEnginesView) {
+    zv::AppInfo* info = zv::AppInfo::getInstance();
+    log().clear();
+    EXPECT_EQ(info->getScreenResolution(), "0x0");
+    EXPECT_TRUE(log().contains("no GL view"));
+
+    engine::GLView* view = engine::GLView::createWithRect("test", engine::Rect(0, 0, 1080, 1920));
+    director().setOpenGLView(view);
+    EXPECT_EQ(info->getScreenResolution(), "1080x1920");
+    // The frame in pixels, not the design resolution.
+    view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::SHOW_ALL);
+    EXPECT_EQ(info->getScreenResolution(), "1080x1920");
+    view->setFrameSize(1079.7f, 1919.2f);
+    EXPECT_EQ(info->getScreenResolution(), "1079x1919");
+    director().setOpenGLView(nullptr);
 }
 
 // Sets TZ for one test and puts the previous value back.

@@ -73,6 +73,33 @@ TEST_F(DirectorTest, RemovingEveryWaitingFunction) {
     EXPECT_EQ(ran, 11);
 }
 
+TEST_F(DirectorTest, RemovingTheFunctionsOfOneOwner) {
+    std::vector<std::string> order;
+    const char mine = 0;
+    const char theirs = 0;
+    auto note = [&](const char* what) { return [&order, what] { order.push_back(what); }; };
+    director().runOnMainThread(note("mine 1"), &mine);
+    director().runOnMainThread(note("theirs"), &theirs);
+    director().runOnMainThread(note("untagged"));
+    director().runOnMainThread(note("mine 2"), &mine);
+    director().removeRunOnMainThreadOf(&mine);
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"theirs", "untagged"}));
+    // From inside the queue: the owner's rest of the batch is dropped, the
+    // others' runs, and the owner's later pushes wait for the next frame.
+    order.clear();
+    director().runOnMainThread([&] {
+        director().removeRunOnMainThreadOf(&mine);
+        director().runOnMainThread(note("mine later"), &mine);
+    });
+    director().runOnMainThread(note("mine dropped"), &mine);
+    director().runOnMainThread(note("theirs kept"), &theirs);
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"theirs kept"}));
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"theirs kept", "mine later"}));
+}
+
 TEST_F(DirectorTest, OtherThreadsHandWorkBack) {
     std::atomic<int> ran{0};
     std::vector<std::thread> threads;

@@ -297,19 +297,44 @@ TEST_F(NodeTest, OpacityAndColourCascadeWhenEnabled) {
     EXPECT_EQ(child->getColor(), engine::Color3B(255, 255, 255));
 }
 
-TEST_F(NodeTest, DrawingPutsTheFooterOverTheLockLayer) {
-    LayerColor* screen = LayerColor::create(Color4B(1, 1, 1, 255));
-    LayerColor* lock = LayerColor::create(Color4B(0, 0, 0, 0));
-    Node* footer = Node::create();
-    LayerColor* footerPart = LayerColor::create(Color4B(2, 2, 2, 255), 640, 100);
-    footer->addChild(footerPart);
-    footer->setGlobalZOrder(20);
-    scene()->addChild(screen, 0);
-    scene()->addChild(footer, 20);
-    scene()->addChild(lock, 100);
-    step();
-    EXPECT_EQ(drawnNodes(), (std::vector<const Node*>{screen, lock, footerPart}));
-    EXPECT_EQ(director().getRenderer()->lastFrameCommands().back().globalZOrder, 20);
+TEST_F(NodeTest, EachNodeDrawsAtItsOwnGlobalZ) {
+    // A screen, a footer subtree over it and a lock layer over both, by
+    // local Z; then global Z on single nodes (set only where not 0).
+    enum Part { Screen, ScreenPart, Footer, FooterPart, Lock };
+    struct Case {
+        const char* name;
+        float screenPartZ, footerZ, footerPartZ;
+        std::vector<Part> drawn;
+    };
+    const Case cases[] = {
+        {"tree order", 0, 0, 0, {Screen, ScreenPart, Footer, FooterPart, Lock}},
+        // The footer rises alone; its part stays under the lock layer.
+        {"parent raised", 0, 20, 0, {Screen, ScreenPart, FooterPart, Lock, Footer}},
+        {"subtree raised", 0, 20, 21, {Screen, ScreenPart, Lock, Footer, FooterPart}},
+        {"child above a later sibling subtree", 1, 0, 0, {Screen, Footer, FooterPart, Lock, ScreenPart}},
+        {"child below an earlier sibling subtree", 0, 0, -1, {FooterPart, Screen, ScreenPart, Footer, Lock}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene()->removeAllChildren();
+        std::vector<Node*> parts;
+        for (int i = 0; i < 5; ++i) parts.push_back(LayerColor::create(Color4B(1, 1, 1, 255), 10, 10));
+        auto node = [&](Part part) { return parts[part]; };
+        node(Screen)->addChild(node(ScreenPart));
+        node(Footer)->addChild(node(FooterPart));
+        scene()->addChild(node(Screen), 0);
+        scene()->addChild(node(Footer), 20);
+        scene()->addChild(node(Lock), 100);
+        if (c.screenPartZ != 0) node(ScreenPart)->setGlobalZOrder(c.screenPartZ);
+        if (c.footerZ != 0) node(Footer)->setGlobalZOrder(c.footerZ);
+        if (c.footerPartZ != 0) node(FooterPart)->setGlobalZOrder(c.footerPartZ);
+        step();
+        std::vector<const Node*> expected;
+        for (Part part : c.drawn) expected.push_back(parts[part]);
+        EXPECT_EQ(drawnNodes(), expected);
+        for (const auto& command : director().getRenderer()->lastFrameCommands())
+            EXPECT_EQ(command.globalZOrder, command.node->getGlobalZOrder());
+    }
 }
 
 TEST_F(NodeTest, ProtectedChildrenDrawWithTheirNode) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using engine::Image;
 using engine::PixelFormat;
 using test_images::Bytes;
@@ -87,6 +89,20 @@ TEST_F(ImageTest, DecodesRgbAndGreyJpeg) {
     }
 }
 
+TEST_F(ImageTest, JpegWarningsThatLoseNoDataKeepThePicture) {
+    const Bytes jpeg = test_images::makeJpeg(40, 24, false);
+    Image clean;
+    ASSERT_TRUE(decode(clean, jpeg));
+    for (const Bytes& warned : {test_images::jpegWithExtraneousBytes(jpeg), test_images::jpegWithUnknownJfifRevision(jpeg)}) {
+        log.clear();
+        Image image;
+        ASSERT_TRUE(decode(image, warned));
+        EXPECT_TRUE(log.contains("jpeg warning:"));
+        ASSERT_EQ(image.getDataLen(), clean.getDataLen());
+        EXPECT_EQ(0, std::memcmp(image.getData(), clean.getData(), static_cast<size_t>(clean.getDataLen())));
+    }
+}
+
 TEST_F(ImageTest, InflatesGzipAndTheCompressedContainer) {
     const Bytes png = test_images::makePng(9, 5, 6);
     Image fromGzip;
@@ -141,6 +157,7 @@ TEST_F(ImageTest, BadDataFailsAndLeavesTheImageEmpty) {
         {"png with a bad crc", corruptPng},
         {"jpeg cut in its header", Bytes(jpeg.begin(), jpeg.begin() + 100)},
         {"jpeg cut in its scan", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2))},
+        {"jpeg cut in its scan, its end marker kept", test_images::jpegCutInsideScanWithEnd(jpeg)},
         {"gzip cut short", brokenGzip},
         {"tga with too few pixels", shortTga},
         {"random bytes", test_images::randomBytes(4096, 7)},

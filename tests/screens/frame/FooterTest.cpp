@@ -1,9 +1,6 @@
 #include "screens/frame/FooterCtrl.h"
 
-#include "RootScreenFixture.h"
-#include "screens/frame/BottomMenu.h"
-#include "screens/frame/FooterView.h"
-#include "screens/states/ScreenStateAdd.h"
+#include "FooterFixture.h"
 #include "screens/states/ScreenStateMain.h"
 #include "ui/ImageButton.h"
 
@@ -17,7 +14,6 @@
 
 namespace {
 
-using screens_testing::RootScreenFixture;
 using zv::BottomMenu;
 
 // Counts what a screen's controller is told.
@@ -34,30 +30,9 @@ public:
     void initWidgets() override {}
 };
 
-// The footer on a 1080-wide display: five buttons of 216 x 180, unscaled.
-class FooterTest : public RootScreenFixture {
-protected:
-    zv::FooterCtrl& footer() { return root->getCtrls().footerCtrl; }
-    zv::BottomMenuCtrl& menuCtrl() { return footer().getBottomMenuCtrl(); }
-    BottomMenu* menu() { return root->getViews().footerView.getBottomMenu(); }
+class FooterTest : public screens_testing::FooterFixture {};
 
-    void showFooter() {
-        zv::ScreenStateAdd add(&root->getViews().footerView, &footer());
-        add.setScreen(root);
-        add.set();
-        zv::ScreenStateMain main(&root->getViews().footerView, &footer());
-        main.set();
-        menuCtrl().setSelectedListener([this](void* index) { clicks.push_back(*static_cast<int32_t*>(index)); });
-    }
-    void click(int index) {
-        tap(engine::Vec2((index + 0.5f) * 216, 90));
-        step();
-    }
-
-    std::vector<int32_t> clicks;
-};
-
-TEST_F(FooterTest, TheMenuSpansTheWidthAtTheBottomOverTheLockLayer) {
+TEST_F(FooterTest, TheMenuSpansTheWidthAtTheBottom) {
     showFooter();
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(menu()->getPosition(), engine::Vec2(0, 0));
@@ -118,11 +93,17 @@ TEST_F(FooterTest, WithoutAListenerAClickOnlyPressesTheButton) {
     EXPECT_EQ(menuCtrl().getSelectedIndex(), -1);
 }
 
-TEST_F(FooterTest, TheMenuAnswersWhileInputIsLockedAndItsTouchUnlocks) {
+TEST_F(FooterTest, TheLockTakesFooterTapsAndATouchBegunBeforeTheLockUnlocksOnRelease) {
     showFooter();
     lock().setLocked(true);
     click(1);
-    EXPECT_EQ(clicks, std::vector<int32_t>{1});
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(lock().isLocked());
+    // A touch the menu took before the lock went up releases it when it ends.
+    lock().setLocked(false);
+    touchBegan(buttonCentre(2));
+    lock().setLocked(true);
+    touchEnded(buttonCentre(2));
     EXPECT_FALSE(lock().isLocked());
 }
 
