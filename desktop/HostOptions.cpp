@@ -84,6 +84,15 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             if (!needValue()) return false;
             options.caFile = value;
             ++i;
+        } else if (arg == "--dpi") {
+            if (!needValue()) return false;
+            int dpi = 0;
+            if (!parseInt(value, dpi) || dpi <= 0 || dpi > 10000) {
+                error = "bad dots per inch \"" + std::string(value) + "\"";
+                return false;
+            }
+            options.dpi = dpi;
+            ++i;
         } else if (arg == "--frames") {
             if (!needValue()) return false;
             int frames = 0;
@@ -115,7 +124,7 @@ std::string hostUsage(const char* program) {
     text += program ? program : "zevolant";
     text +=
         " [--frame-size WxH] [--writable DIR] [--resources DIR] [--frames N | --seconds S] [--headless]\n"
-        "                [--server HOST[:PORT]] [--ca-file FILE]\n"
+        "                [--server HOST[:PORT]] [--ca-file FILE] [--dpi N]\n"
         "  --frame-size WxH  frame in pixels (default 1080x1920)\n"
         "  --writable DIR    the app's writable folder\n"
         "  --resources DIR   the folder that holds res/\n"
@@ -123,7 +132,8 @@ std::string hostUsage(const char* program) {
         "  --seconds S       seconds to run (when --frames is not given)\n"
         "  --headless        no window (the only mode)\n"
         "  --server ADDRESS  store ADDRESS as the game server, load its services and open a session\n"
-        "  --ca-file FILE    trust the certificate authority in FILE for the game server\n";
+        "  --ca-file FILE    trust the certificate authority in FILE for the game server\n"
+        "  --dpi N           dots per inch of the screen (default 160)\n";
     return text;
 }
 

@@ -20,6 +20,8 @@ struct HostOptions {
     std::string serverAddress;
     // CA bundle the HTTP client trusts instead of the system's store.
     std::string caFile;
+    // Dots per inch the engine reports for the screen.
+    int dpi = 160;
     // Without a window; the only mode so far.
     bool headless = true;
     bool helpRequested = false;

@@ -7,6 +7,7 @@
 #include "engine/base/Size.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,9 @@ struct DrawCommand {
         Rect,    // a filled rectangle of `size` at `origin` in the node's space, in `color`
         Quad,    // `textureRect` of `texture` drawn over the rectangle (`origin`, `size`), tinted by `color`
         Text,    // `text` in the font `fontPath` at `fontSize`, its block of (`origin`, `size`), in `color`
-        Custom,  // drawn by whoever understands `node`
+        Custom,  // `callback` run when the renderer reaches it; without one, drawn by whoever understands `node`
+        Scissor, // the view's scissor test changed while the frame was drawn: `scissorEnabled`, the
+                 // rectangle (`origin`, `size`) in points
     };
 
     Kind kind = Kind::Custom;
@@ -42,6 +45,11 @@ struct DrawCommand {
     bool flippedX = false;
     bool flippedY = false;
     BlendFunc blend;
+
+    // Custom: run in drawing order, after everything drawn before it.
+    std::function<void()> callback;
+    // Scissor: the state after the change.
+    bool scissorEnabled = false;
 
     // Text: the laid-out lines, joined by '\n'.
     std::string text;

@@ -9,6 +9,8 @@ namespace engine {
 
 // Collects the draw commands of a frame and hands them over in drawing
 // order: by global Z, and in emission (tree) order within one global Z.
+// Custom commands run their function as the renderer reaches them; the
+// scissor changes they make land right after them in the frame's list.
 // This renderer only counts and keeps them; a drawing renderer overrides
 // process().
 class Renderer {
@@ -18,8 +20,12 @@ public:
     void beginFrame();
     void addCommand(const DrawCommand& command);
     void addCommand(DrawCommand&& command);
-    // Sorts the frame's commands and calls process().
+    // Sorts the frame's commands, runs the custom ones in that order and
+    // calls process().
     void render();
+    // A scissor change made while render() runs custom commands; ignored
+    // at any other time.
+    void recordScissor(bool enabled, const Rect& rect);
 
     // Commands of the last rendered frame, in drawing order.
     const std::vector<DrawCommand>& lastFrameCommands() const { return lastFrame_; }
@@ -32,6 +38,7 @@ protected:
 
 private:
     std::vector<DrawCommand> pending_;
+    std::vector<DrawCommand>* ordered_ = nullptr;  // the list render() is building
     std::vector<DrawCommand> lastFrame_;
     uint64_t totalCommands_ = 0;
     uint64_t frames_ = 0;

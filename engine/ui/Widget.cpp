@@ -171,14 +171,5 @@ void Widget::setContentSize(const Size& size) {
     onSizeChanged();
 }
 
-void Widget::cleanup() {
-    Node::cleanup();
-    // The dispatcher dropped the listener with the node's others.
-    if (touchListener_) {
-        touchListener_->release();
-        touchListener_ = nullptr;
-    }
-}
-
 }  // namespace ui
 }  // namespace engine

@@ -78,7 +78,6 @@ public:
     // The size of the widget's picture; a plain widget's is the custom size.
     virtual Size getVirtualRendererSize() const { return customSize_; }
 
-    void cleanup() override;
 
 protected:
     Widget() = default;

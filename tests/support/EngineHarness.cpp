@@ -3,6 +3,8 @@
 #include "engine/app/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/app/Device.h"
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventKeyboard.h"
@@ -30,6 +32,8 @@ EngineHarness::EngineHarness(const engine::Size& visibleSize) {
     engine::FileUtils::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::AudioEngine::destroyInstance();
+    engine::NotificationCenter::destroyInstance();
+    engine::Device::setDPI(engine::Device::kDefaultDPI);
     engine::FileUtils::getInstance()->setWritablePath(writablePath());
     engine::FileUtils::getInstance()->setResourceRootPath(std::string(ZV_BUILD_DIR) + "/");
     scene_ = engine::Scene::create();
@@ -48,6 +52,7 @@ EngineHarness::~EngineHarness() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::AudioEngine::destroyInstance();
+    engine::NotificationCenter::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
 }
@@ -80,7 +85,7 @@ void EngineHarness::frames(int count) {
 
 void EngineHarness::pump() { director().pumpMainThreadQueue(); }
 
-void EngineHarness::touch(engine::EventTouch::Phase phase, const engine::Vec2& point, int id) {
+engine::Touch* EngineHarness::finger(engine::EventTouch::Phase phase, const engine::Vec2& point, int id) {
     engine::Touch*& finger = touches_[id];
     if (!finger) {
         finger = engine::Touch::create(id, point);
@@ -90,8 +95,30 @@ void EngineHarness::touch(engine::EventTouch::Phase phase, const engine::Vec2& p
     } else {
         finger->moveTo(point);
     }
-    engine::EventTouch event(phase, {finger});
+    if (phase == engine::EventTouch::Phase::Began) {
+        down_.insert(id);
+    } else if (phase != engine::EventTouch::Phase::Moved) {
+        down_.erase(id);
+    }
+    return finger;
+}
+
+void EngineHarness::touch(engine::EventTouch::Phase phase, const engine::Vec2& point, int id) {
+    engine::EventTouch event(phase, {finger(phase, point, id)});
     director().getEventDispatcher()->dispatchEvent(&event);
+}
+
+void EngineHarness::touches(engine::EventTouch::Phase phase, const std::vector<std::pair<int, engine::Vec2>>& fingers) {
+    std::vector<engine::Touch*> list;
+    for (const auto& [id, point] : fingers) list.push_back(finger(phase, point, id));
+    engine::EventTouch event(phase, list);
+    director().getEventDispatcher()->dispatchEvent(&event);
+}
+
+void EngineHarness::cancelAllTouches() {
+    std::vector<std::pair<int, engine::Vec2>> fingers;
+    for (int id : down_) fingers.emplace_back(id, touches_[id]->getLocation());
+    if (!fingers.empty()) touches(engine::EventTouch::Phase::Cancelled, fingers);
 }
 
 void EngineHarness::touchBegan(const engine::Vec2& point, int id) {

@@ -11,7 +11,10 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Director;
@@ -59,6 +62,10 @@ public:
     void touchCancelled(const engine::Vec2& point, int id = 0);
     // Began and ended at one point, in the same frame.
     void tap(const engine::Vec2& point, int id = 0);
+    // Several fingers (id, point) in one event, e.g. a two-finger move.
+    void touches(engine::EventTouch::Phase phase, const std::vector<std::pair<int, engine::Vec2>>& fingers);
+    // Cancels every finger that is down, all in one event.
+    void cancelAllTouches();
     void keyPressed(engine::KeyCode code);
     void keyReleased(engine::KeyCode code);
     // Pressed, then released.
@@ -74,7 +81,10 @@ private:
     TempDir tempDir_;
     LogCapture log_;
     engine::Scene* scene_ = nullptr;
+    engine::Touch* finger(engine::EventTouch::Phase phase, const engine::Vec2& point, int id);
+
     std::map<int, engine::Touch*> touches_;
+    std::set<int> down_;
     double elapsed_ = 0;
 };
 

@@ -206,22 +206,33 @@ TEST_F(EventDispatcherTest, ListenersOfNodesThatAreNotRunningArePassedOver) {
     EXPECT_EQ(began(), (std::vector<std::string>{"paused", "on"}));
 }
 
-TEST_F(EventDispatcherTest, RemovalWithCleanupDropsTheNodesListeners) {
-    Node* parent = Node::create();
+TEST_F(EventDispatcherTest, RemovalWithCleanupKeepsTheListenersAsleepUntilTheNodeReturnsOrGoes) {
+    engine::RefPtr<Node> parent(Node::create());
     Node* child = Node::create();
     parent->addChild(child);
-    scene()->addChild(parent);
-    listen(parent, "parent", true);
-    listen(child, "child", true);
+    scene()->addChild(parent.get());
+    listen(parent.get(), "parent", false);
+    listen(child, "child", false);
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode, engine::Event*) { calls.push_back("key"); };
     dispatcher()->addEventListenerWithSceneGraphPriority(keys, child);
     const size_t before = dispatcher()->listenerCount();
+
     parent->removeFromParent();
-    EXPECT_EQ(dispatcher()->listenerCount(), before - 3);
+    EXPECT_EQ(dispatcher()->listenerCount(), before);
     tap(Vec2(1, 1));
     key(KeyCode::KEY_BACK);
     EXPECT_TRUE(calls.empty());
+
+    scene()->addChild(parent.get());
+    tap(Vec2(1, 1));
+    key(KeyCode::KEY_BACK);
+    EXPECT_EQ(calls, (std::vector<std::string>{"child:began", "parent:began", "key"}));
+
+    parent->removeFromParent();
+    parent.reset();
+    step();  // the pool lets go: both nodes are destroyed, and their listeners with them
+    EXPECT_EQ(dispatcher()->listenerCount(), before - 3);
 }
 
 TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraph) {
