@@ -86,6 +86,11 @@ void Slider::adaptRenderers() {
     placeBall();
 }
 
+void Slider::onSizeChanged() {
+    markRenderersDirty();
+    placeBall();
+}
+
 void Slider::placeBall() {
     if (!ball_) return;
     const Size& size = getContentSize();

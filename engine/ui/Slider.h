@@ -65,7 +65,7 @@ protected:
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;
     void onPressStateChangedToDisabled() override;
-    void onSizeChanged() override { markRenderersDirty(); }
+    void onSizeChanged() override;
 
 private:
     bool loadBall(Sprite* renderer, const std::string& name, TextureResType texType, bool& loaded);
