@@ -16,6 +16,7 @@
 #include "engine/textures/TextureCache.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/input/Touch.h"
+#include "engine/ui/EditBox.h"
 
 #include <cmath>
 #include <thread>
@@ -155,6 +156,34 @@ void EngineHarness::keyReleased(engine::KeyCode code) {
 void EngineHarness::key(engine::KeyCode code) {
     keyPressed(code);
     keyReleased(code);
+}
+
+bool EngineHarness::focus(engine::ui::EditBox* box) {
+    if (!box) return false;
+    const engine::Size& size = box->getContentSize();
+    tap(box->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    return box->isEditing();
+}
+
+bool EngineHarness::type(const std::string& text) {
+    engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox();
+    if (!box) return false;
+    box->insertText(text);
+    return true;
+}
+
+bool EngineHarness::backspace() {
+    engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox();
+    if (!box) return false;
+    box->deleteBackward();
+    return true;
+}
+
+bool EngineHarness::pressReturn() {
+    engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox();
+    if (!box) return false;
+    box->returnPressed();
+    return true;
 }
 
 bool EngineHarness::waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds realTimeLimit) {

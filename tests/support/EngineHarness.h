@@ -20,6 +20,9 @@ namespace engine {
 class Director;
 class Scene;
 class Touch;
+namespace ui {
+class EditBox;
+}  // namespace ui
 }  // namespace engine
 
 namespace testing_support {
@@ -70,6 +73,15 @@ public:
     void keyReleased(engine::KeyCode code);
     // Pressed, then released.
     void key(engine::KeyCode code);
+
+    // Edit boxes: focus taps the box's centre, as a player does; typing goes
+    // to the box that is editing, one change per character; a tap elsewhere
+    // (tap()) ends the editing. Each returns false when no box is editing
+    // afterwards (focus) or before (the others).
+    bool focus(engine::ui::EditBox* box);
+    bool type(const std::string& text);
+    bool backspace();
+    bool pressReturn();
 
     // Pumps the main-thread queue until the predicate holds or the real
     // time limit passes; returns the predicate's last answer. Virtual time
