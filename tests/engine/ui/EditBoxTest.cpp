@@ -51,6 +51,8 @@ protected:
         box->setDelegate(&delegate);
         scene()->addChild(box);
     }
+    // The engine goes after the delegate: a box still editing then must not tell it.
+    ~EditBoxTest() override { box->setDelegate(nullptr); }
 
     EditBox* box = nullptr;
     RecordingDelegate delegate;
