@@ -131,6 +131,11 @@ TEST_F(PanelButtonTest, BackgroundFollowsTheTitleWithMarginsOrThePreferredSize) 
     bare->setContentSize(Size(64, 32));
     EXPECT_EQ(bare->getBackground()->getContentSize(), Size(64, 32));
     EXPECT_EQ(PanelButton::create(nullptr), nullptr);
+
+    // A title-less button adjusted to its content is its margins on each side.
+    bare->setAdjustBackgroundImage(true);
+    bare->setMargins(70, 20);
+    EXPECT_EQ(bare->getContentSize(), Size(140, 40));
 }
 
 }  // namespace
