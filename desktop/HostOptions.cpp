@@ -101,6 +101,15 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             if (!needValue()) return false;
             options.openNotificationData = value;
             ++i;
+        } else if (arg == "--dpi") {
+            if (!needValue()) return false;
+            int dpi = 0;
+            if (!parseInt(value, dpi) || dpi <= 0 || dpi > 10000) {
+                error = "bad dots per inch \"" + std::string(value) + "\"";
+                return false;
+            }
+            options.dpi = dpi;
+            ++i;
         } else if (arg == "--frames") {
             if (!needValue()) return false;
             int frames = 0;
@@ -133,7 +142,7 @@ std::string hostUsage(const char* program) {
     text +=
         " [--frame-size WxH] [--writable DIR] [--resources DIR] [--frames N | --seconds S] [--headless]\n"
         "                [--server HOST[:PORT]] [--ca-file FILE] [--desktop-settings FILE]\n"
-        "                [--referrer KEY=TEXT]... [--open-notification JSON]\n"
+        "                [--referrer KEY=TEXT]... [--open-notification JSON] [--dpi N]\n"
         "  --frame-size WxH  frame in pixels (default 1080x1920)\n"
         "  --writable DIR    the app's writable folder\n"
         "  --resources DIR   the folder that holds res/\n"
@@ -144,7 +153,8 @@ std::string hostUsage(const char* program) {
         "  --ca-file FILE    trust the certificate authority in FILE for the game server\n"
         "  --desktop-settings FILE  answers of the desktop dialogs, push token, purchases and Facebook\n"
         "  --referrer KEY=TEXT      an install-referrer field handed over at start (repeatable)\n"
-        "  --open-notification JSON the payload of the notification that opened the app\n";
+        "  --open-notification JSON the payload of the notification that opened the app\n"
+        "  --dpi N           dots per inch of the screen (default 160)\n";
     return text;
 }
 

@@ -29,6 +29,8 @@ struct HostOptions {
     // fields (key, text) and the payload of the notification that opened the app.
     std::vector<std::pair<std::string, std::string>> referrers;
     std::optional<std::string> openNotificationData;
+    // Dots per inch the engine reports for the screen.
+    int dpi = 160;
     // Without a window; the only mode so far.
     bool headless = true;
     bool helpRequested = false;

@@ -1,6 +1,7 @@
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
 #include "desktop/ServerCheck.h"
+#include "engine/app/Device.h"
 #include "engine/app/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/base/Log.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         std::printf("%s", host::hostUsage(argv[0]).c_str());
         return 0;
     }
+    engine::Device::setDPI(options.dpi);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRootPath(options.resourceRoot.empty() ? std::string(ZV_BUILD_DIR) + "/" : options.resourceRoot);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -37,8 +39,15 @@ public:
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
 
+    // Asks the system to open a URL. Here it is recorded and logged, never
+    // handed to a shell or another program; false for an empty URL or one
+    // without a scheme or with control characters.
+    bool openURL(const std::string& url);
+    const std::vector<std::string>& getOpenedURLs() const { return openedURLs_; }
+
 private:
     bool launched_ = false;
+    std::vector<std::string> openedURLs_;
     double animationInterval_ = 1.0 / 60.0;
 };
 

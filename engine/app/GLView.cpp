@@ -1,6 +1,7 @@
 #include "engine/app/GLView.h"
 
 #include "engine/app/Director.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -107,6 +108,22 @@ void GLView::computeDesignResolution() {
         visibleSize_ = designSize_;
         visibleOrigin_ = Vec2();
     }
+}
+
+void GLView::setScissorEnabled(bool enabled) {
+    scissorEnabled_ = enabled;
+    recordScissor();
+}
+
+void GLView::setScissorInPoints(float x, float y, float width, float height) {
+    scissorRect_ = Rect(x, y, width, height);
+    recordScissor();
+}
+
+void GLView::recordScissor() const {
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() != this) return;
+    if (Renderer* renderer = director->getRenderer()) renderer->recordScissor(scissorEnabled_, scissorRect_);
 }
 
 }  // namespace engine

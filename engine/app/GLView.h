@@ -69,6 +69,17 @@ public:
 
     void setProjection(Projection projection) { projection_ = projection; }
     Projection getProjection() const { return projection_; }
+    // A stereo (VR) view; this engine has none.
+    bool isVR() const { return false; }
+
+    // The scissor test that custom draw commands set while the frame is
+    // drawn, with its rectangle in points (design coordinates). Off at
+    // first. Each change of the director's view is recorded in the frame's
+    // draw commands, in order.
+    void setScissorEnabled(bool enabled);
+    bool isScissorEnabled() const { return scissorEnabled_; }
+    void setScissorInPoints(float x, float y, float width, float height);
+    const Rect& getScissorRect() const { return scissorRect_; }
 
 protected:
     GLView() = default;
@@ -77,6 +88,7 @@ private:
     // Recomputes the fit and tells the director when this is its view.
     void updateDesignResolution();
     void computeDesignResolution();
+    void recordScissor() const;
 
     std::string viewName_;
     Size frameSize_;
@@ -91,6 +103,8 @@ private:
     float scaleY_ = 1.0f;
     Rect viewPort_;
     Projection projection_ = Projection::THREE_D;
+    bool scissorEnabled_ = false;
+    Rect scissorRect_;
 };
 
 }  // namespace engine

@@ -175,13 +175,4 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
-void Menu::cleanup() {
-    Layer::cleanup();
-    // The dispatcher dropped the listener with the node's others.
-    if (touchListener_) {
-        touchListener_->release();
-        touchListener_ = nullptr;
-    }
-}
-
 }  // namespace engine

@@ -62,7 +62,6 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
     void onExit() override;
-    void cleanup() override;
 
 protected:
     Menu() = default;

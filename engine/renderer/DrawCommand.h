@@ -11,6 +11,7 @@
 #include "engine/renderer/UniformValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +27,15 @@ struct DrawCommand {
         Rect,    // a filled rectangle of `size` at `origin` in the node's space, in `color`
         Quad,    // `textureRect` of `texture` drawn over the rectangle (`origin`, `size`), tinted by `color`
         Text,    // `text` in the font `fontPath` at `fontSize`, its block of (`origin`, `size`), in `color`
-        Custom,  // drawn by whoever understands `node`
         Polygon,      // `vertices` filled in `color`, with a border of `borderWidth` in `borderColor`
         Segment,      // from `vertices[0]` to `vertices[1]`, `lineWidth` wide, in `color`
         ClipBegin,    // a clip of `alphaThreshold` and `inverted`; the stencil's commands follow
         ClipEnd,      // the end of the clip begun last
         TargetBegin,  // the commands drawn into `renderTarget` follow, after clearing when `targetClear`
         TargetEnd,    // the end of a render-target group
+        Custom,       // `callback` run when the renderer reaches it; without one, drawn by whoever understands `node`
+        Scissor,      // the view's scissor test changed while the frame was drawn: `scissorEnabled`, the
+                      // rectangle (`origin`, `size`) in points
     };
 
     Kind kind = Kind::Custom;
@@ -53,6 +56,11 @@ struct DrawCommand {
     bool flippedX = false;
     bool flippedY = false;
     BlendFunc blend;
+
+    // Custom: run in drawing order, after everything drawn before it.
+    std::function<void()> callback;
+    // Scissor: the state after the change.
+    bool scissorEnabled = false;
 
     // Text: the laid-out lines, joined by '\n'.
     std::string text;

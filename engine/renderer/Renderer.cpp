@@ -102,11 +102,33 @@ void Renderer::render() {
     const auto frameStart = pending_.begin() + static_cast<std::ptrdiff_t>(groupedCommands_);
     if (!std::is_sorted(frameStart, pending_.end(), byGlobalZ)) std::stable_sort(frameStart, pending_.end(), byGlobalZ);
     groupedCommands_ = 0;
-    process(pending_);
-    totalCommands_ += pending_.size();
-    ++frames_;
-    lastFrame_.swap(pending_);
+    std::vector<DrawCommand> ordered;
+    ordered.reserve(pending_.size());
+    ordered_ = &ordered;
+    for (DrawCommand& command : pending_) {
+        // The function may record scissor changes into `ordered`: keep a copy.
+        std::function<void()> callback = command.kind == DrawCommand::Kind::Custom ? command.callback : nullptr;
+        ordered.push_back(std::move(command));
+        if (callback) callback();
+    }
+    ordered_ = nullptr;
     pending_.clear();
+    process(ordered);
+    totalCommands_ += ordered.size();
+    ++frames_;
+    lastFrame_.swap(ordered);
+}
+
+void Renderer::recordScissor(bool enabled, const Rect& rect) {
+    if (!ordered_) return;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Scissor;
+    command.scissorEnabled = enabled;
+    command.origin = rect.origin;
+    command.size = rect.size;
+    command.sequence = ordered_->empty() ? 0 : ordered_->back().sequence;
+    command.globalZOrder = ordered_->empty() ? 0 : ordered_->back().globalZOrder;
+    ordered_->push_back(std::move(command));
 }
 
 void Renderer::process(const std::vector<DrawCommand>&) {}

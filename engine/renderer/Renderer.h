@@ -11,7 +11,8 @@ namespace engine {
 // Collects the draw commands of a frame and hands them over in drawing
 // order: by global Z (each command carries the global Z of the node that
 // emitted it, never an ancestor's), and in emission (tree) order within one
-// global Z.
+// global Z. Custom commands run their function as the renderer reaches them;
+// the scissor changes they make land right after them in the frame's list.
 // This renderer only counts and keeps them; a drawing renderer overrides
 // process().
 //
@@ -31,8 +32,12 @@ public:
     void beginFrame();
     void addCommand(const DrawCommand& command);
     void addCommand(DrawCommand&& command);
-    // Sorts the frame's commands and calls process().
+    // Sorts the frame's commands, runs the custom ones in that order and
+    // calls process().
     void render();
+    // A scissor change made while render() runs custom commands; ignored
+    // at any other time.
+    void recordScissor(bool enabled, const Rect& rect);
 
     // Stencil-only drawing: commands added in between are marked stencilOnly.
     void beginStencil() { ++recording().stencilDepth; }
@@ -80,6 +85,7 @@ private:
     size_t groupedCommands_ = 0;  // the pending commands of ended target groups, first in pending_
 
     std::vector<DrawCommand> pending_;
+    std::vector<DrawCommand>* ordered_ = nullptr;  // the list render() is building
     std::vector<DrawCommand> lastFrame_;
     uint64_t totalCommands_ = 0;
     uint64_t frames_ = 0;

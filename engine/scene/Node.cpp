@@ -55,8 +55,8 @@ Node::~Node() {
     }
     if (userObject_) userObject_->release();
     if (programState_) programState_->release();
-    // A node that goes away without cleanup must not leave timers or
-    // listeners pointing at it. (Actions retain their node.)
+    // No timer or listener may point at a node that is gone. (Actions
+    // retain their node.)
     Director* director = Director::getInstance();
     if (Scheduler* scheduler = director->getScheduler()) scheduler->unscheduleAllForTarget(this);
     if (EventDispatcher* dispatcher = director->getEventDispatcher()) dispatcher->removeEventListenersForTarget(this);
@@ -445,9 +445,10 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // Listeners stay: they sleep while the node is off the running scene
+    // and go with the node, so a node put back takes touches again.
     stopAllActions();
     unscheduleAllCallbacks();
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
     const std::vector<Node*> protectedSnapshot = protectedChildren_;
     for (Node* child : protectedSnapshot) child->cleanup();
     const std::vector<Node*> snapshot = children_;

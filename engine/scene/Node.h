@@ -49,7 +49,9 @@ class Touch;
 //
 // A node is running while it is in the running scene. Its actions, timers
 // and event listeners act only while it runs; cleanup() (done on removal
-// unless asked not to) stops them for good.
+// unless asked not to) stops its actions and timers for good. Its event
+// listeners stay, paused while it is off the running scene, and go when
+// the node is destroyed.
 class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -176,7 +178,8 @@ public:
     virtual void onExitTransitionDidStart();
     // Called as the node leaves the running scene, children before parents.
     virtual void onExit();
-    // Stops this node's and its descendants' actions, timers and listeners.
+    // Stops this node's and its descendants' actions and timers; their
+    // event listeners stay (see the class comment).
     virtual void cleanup();
     // Pauses or resumes this node's actions, timers and listeners.
     virtual void pause();

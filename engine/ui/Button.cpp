@@ -2,10 +2,8 @@
 
 #include "engine/storage/FileUtils.h"
 #include "engine/text/Label.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/textures/TextureCache.h"
+#include "engine/ui/WidgetPicture.h"
 
 namespace engine {
 namespace ui {
@@ -24,38 +22,30 @@ Button* Button::create(const std::string& normalImage, const std::string& select
 
 bool Button::init() { return init(std::string(), std::string(), std::string(), TextureResType::LOCAL); }
 
-bool Button::init(const std::string& normalImage, const std::string& selectedImage,
-                  const std::string& disabledImage, TextureResType texType) {
-    normalRenderer_ = Scale9Sprite::create();
-    pressedRenderer_ = Scale9Sprite::create();
-    disabledRenderer_ = Scale9Sprite::create();
-    if (!normalRenderer_ || !pressedRenderer_ || !disabledRenderer_) return false;
-    for (Scale9Sprite* renderer : {normalRenderer_, pressedRenderer_, disabledRenderer_}) {
+void Button::initRenderer() {
+    Scale9Sprite* normal = Scale9Sprite::create();
+    Scale9Sprite* pressed = Scale9Sprite::create();
+    Scale9Sprite* disabled = Scale9Sprite::create();
+    if (!normal || !pressed || !disabled) return;  // init() fails
+    for (Scale9Sprite* renderer : {normal, pressed, disabled}) {
         renderer->setScale9Enabled(false);
         addProtectedChild(renderer, kRendererZ);
     }
-    if (!Widget::init()) return false;
+    normalRenderer_ = normal;
+    pressedRenderer_ = pressed;
+    disabledRenderer_ = disabled;
+}
+
+bool Button::init(const std::string& normalImage, const std::string& selectedImage,
+                  const std::string& disabledImage, TextureResType texType) {
+    if (!Widget::init() || !normalRenderer_) return false;
     if (!loadTextures(normalImage, selectedImage, disabledImage, texType)) return false;
     setTouchEnabled(true);
     return true;
 }
 
 bool Button::loadInto(Scale9Sprite* renderer, const std::string& name, TextureResType texType) {
-    if (texType == TextureResType::PLIST) {
-        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-        if (!frame) {
-            log("Button: no sprite frame named %s", name.c_str());
-            return false;
-        }
-        renderer->setSpriteFrame(frame);
-    } else {
-        if (!TextureCache::getInstance()->addImage(name)) {
-            log("Button: no picture %s", name.c_str());
-            return false;
-        }
-        renderer->setTexture(name);
-    }
-    return true;
+    return loadWidgetPicture(renderer, name, texType, "Button");
 }
 
 bool Button::loadTextures(const std::string& normal, const std::string& selected, const std::string& disabled,

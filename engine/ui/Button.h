@@ -15,7 +15,8 @@ namespace ui {
 
 // A push button: a normal, a pressed and a disabled picture (files, or
 // cached sprite frames with PLIST) and an optional title, a label at the
-// centre. Touch is on from the start.
+// centre; its text may hold several lines ("\n"). Touch is on from the
+// start.
 //
 // The pictures fill the button's content size: the normal picture's size
 // while the button adapts to its content (the default), else the size set.
@@ -95,6 +96,8 @@ public:
 
 protected:
     Button() = default;
+
+    void initRenderer() override;
 
     void onPressStateChangedToNormal() override;
     void onPressStateChangedToPressed() override;

@@ -15,6 +15,7 @@ Widget::~Widget() {
 
 bool Widget::init() {
     if (!Node::init()) return false;
+    initRenderer();
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
@@ -162,22 +163,28 @@ void Widget::cancelUpEvent() {
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
     ignoreSize_ = ignore;
     Node::setContentSize(ignore ? getVirtualRendererSize() : customSize_);
+    markRenderersDirty();
     onSizeChanged();
 }
 
 void Widget::setContentSize(const Size& size) {
     customSize_ = size;
     Node::setContentSize(ignoreSize_ ? getVirtualRendererSize() : size);
+    markRenderersDirty();
     onSizeChanged();
 }
 
-void Widget::cleanup() {
-    Node::cleanup();
-    // The dispatcher dropped the listener with the node's others.
-    if (touchListener_) {
-        touchListener_->release();
-        touchListener_ = nullptr;
+void Widget::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
+    if (renderersDirty_ && isVisible()) {
+        renderersDirty_ = false;
+        adaptRenderers();
+        // While adapting, the content size follows the picture.
+        if (ignoreSize_ && getVirtualRendererSize() != getContentSize()) {
+            Node::setContentSize(getVirtualRendererSize());
+            onSizeChanged();
+        }
     }
+    Node::visit(renderer, parentTransform, parentFlags);
 }
 
 }  // namespace ui

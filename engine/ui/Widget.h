@@ -29,6 +29,11 @@ enum class TextureResType { LOCAL, PLIST };
 // Content size: a widget that adapts to its content (the default) takes its
 // picture's size whatever size is set; otherwise the set (custom) size.
 // The anchor is (0.5, 0.5).
+//
+// Parts: init() makes them through initRenderer(). After a change that
+// marks them (a size change, or markRenderersDirty()), adaptRenderers()
+// runs before the widget is next drawn; a widget that adapts to its
+// content then takes its picture's size again.
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
@@ -71,18 +76,26 @@ public:
     const Vec2& getTouchMovePosition() const { return touchMovePosition_; }
     const Vec2& getTouchEndPosition() const { return touchEndPosition_; }
 
-    void ignoreContentAdaptWithSize(bool ignore);
+    virtual void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return ignoreSize_; }
     void setContentSize(const Size& size) override;
     const Size& getCustomSize() const { return customSize_; }
     // The size of the widget's picture; a plain widget's is the custom size.
     virtual Size getVirtualRendererSize() const { return customSize_; }
 
-    void cleanup() override;
+    void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
+
 
 protected:
     Widget() = default;
     ~Widget() override;
+
+    // Makes the widget's parts; called once by init().
+    virtual void initRenderer() {}
+    // Lays the parts out again after a change; called before drawing.
+    virtual void adaptRenderers() {}
+    void markRenderersDirty() { renderersDirty_ = true; }
+    bool areRenderersDirty() const { return renderersDirty_; }
 
     virtual void onPressStateChangedToNormal() {}
     virtual void onPressStateChangedToPressed() {}
@@ -92,7 +105,8 @@ protected:
 
     void pushDownEvent();
     void moveEvent();
-    void releaseUpEvent();
+    // A touch lifted on the widget: ENDED, then the click callback.
+    virtual void releaseUpEvent();
     void cancelUpEvent();
     bool isAncestorsVisible() const;
     bool isAncestorsEnabled() const;
@@ -105,6 +119,7 @@ private:
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
     bool ignoreSize_ = true;
+    bool renderersDirty_ = true;
     Size customSize_;
     Vec2 touchBeganPosition_;
     Vec2 touchMovePosition_;

@@ -21,6 +21,7 @@ TEST(HostOptionsTest, DefaultsWithoutArguments) {
     EXPECT_EQ(options.frameHeight, 1920);
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.writablePath.empty());
+    EXPECT_EQ(options.dpi, 160);
     EXPECT_EQ(options.framesToRun(1.0 / 60), host::HostOptions::kDefaultFrames);
 }
 
@@ -28,7 +29,7 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     host::HostOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--frame-size", "1440x2560", "--writable", "/tmp/w", "--resources", "/opt/app", "--seconds",
-                       "2.5", "--headless", "--server", "127.0.0.1:18443", "--ca-file", "/tmp/ca.pem"},
+                       "2.5", "--headless", "--server", "127.0.0.1:18443", "--ca-file", "/tmp/ca.pem", "--dpi", "320"},
                       options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 1440);
@@ -37,6 +38,7 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options.resourceRoot, "/opt/app");
     EXPECT_EQ(options.serverAddress, "127.0.0.1:18443");
     EXPECT_EQ(options.caFile, "/tmp/ca.pem");
+    EXPECT_EQ(options.dpi, 320);
     EXPECT_EQ(options.framesToRun(1.0 / 60), 150);
 
     ASSERT_TRUE(parse({"--frames", "0", "--seconds", "9"}, options, error));
@@ -58,6 +60,8 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
         {"--server", "https://x"},  {"--server", "a b"},        {"--ca-file"},
         {"--desktop-settings"},     {"--referrer"},             {"--referrer", "=text"},
         {"--referrer", "no-equals"}, {"--open-notification"},
+        {"--dpi"},                  {"--dpi", "0"},             {"--dpi", "-160"},
+        {"--dpi", "1.5"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));

@@ -4,6 +4,8 @@
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/app/Device.h"
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventKeyboard.h"
@@ -15,6 +17,7 @@
 #include "engine/textures/TextureCache.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/input/Touch.h"
+#include "engine/ui/EditBox.h"
 
 #include <cmath>
 #include <thread>
@@ -33,6 +36,8 @@ EngineHarness::EngineHarness(const engine::Size& visibleSize) {
     engine::FileUtils::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::AudioEngine::destroyInstance();
+    engine::NotificationCenter::destroyInstance();
+    engine::Device::setDPI(engine::Device::kDefaultDPI);
     engine::FileUtils::getInstance()->setWritablePath(writablePath());
     engine::FileUtils::getInstance()->setResourceRootPath(std::string(ZV_BUILD_DIR) + "/");
     scene_ = engine::Scene::create();
@@ -51,6 +56,7 @@ EngineHarness::~EngineHarness() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::AudioEngine::destroyInstance();
+    engine::NotificationCenter::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
 }
@@ -83,7 +89,7 @@ void EngineHarness::frames(int count) {
 
 void EngineHarness::pump() { director().pumpMainThreadQueue(); }
 
-void EngineHarness::touch(engine::EventTouch::Phase phase, const engine::Vec2& point, int id) {
+engine::Touch* EngineHarness::finger(engine::EventTouch::Phase phase, const engine::Vec2& point, int id) {
     engine::Touch*& finger = touches_[id];
     if (!finger) {
         finger = engine::Touch::create(id, point);
@@ -93,8 +99,30 @@ void EngineHarness::touch(engine::EventTouch::Phase phase, const engine::Vec2& p
     } else {
         finger->moveTo(point);
     }
-    engine::EventTouch event(phase, {finger});
+    if (phase == engine::EventTouch::Phase::Began) {
+        down_.insert(id);
+    } else if (phase != engine::EventTouch::Phase::Moved) {
+        down_.erase(id);
+    }
+    return finger;
+}
+
+void EngineHarness::touch(engine::EventTouch::Phase phase, const engine::Vec2& point, int id) {
+    engine::EventTouch event(phase, {finger(phase, point, id)});
     director().getEventDispatcher()->dispatchEvent(&event);
+}
+
+void EngineHarness::touches(engine::EventTouch::Phase phase, const std::vector<std::pair<int, engine::Vec2>>& fingers) {
+    std::vector<engine::Touch*> list;
+    for (const auto& [id, point] : fingers) list.push_back(finger(phase, point, id));
+    engine::EventTouch event(phase, list);
+    director().getEventDispatcher()->dispatchEvent(&event);
+}
+
+void EngineHarness::cancelAllTouches() {
+    std::vector<std::pair<int, engine::Vec2>> fingers;
+    for (int id : down_) fingers.emplace_back(id, touches_[id]->getLocation());
+    if (!fingers.empty()) touches(engine::EventTouch::Phase::Cancelled, fingers);
 }
 
 void EngineHarness::touchBegan(const engine::Vec2& point, int id) {
@@ -131,6 +159,34 @@ void EngineHarness::keyReleased(engine::KeyCode code) {
 void EngineHarness::key(engine::KeyCode code) {
     keyPressed(code);
     keyReleased(code);
+}
+
+bool EngineHarness::focus(engine::ui::EditBox* box) {
+    if (!box) return false;
+    const engine::Size& size = box->getContentSize();
+    tap(box->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    return box->isEditing();
+}
+
+bool EngineHarness::type(const std::string& text) {
+    engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox();
+    if (!box) return false;
+    box->insertText(text);
+    return true;
+}
+
+bool EngineHarness::backspace() {
+    engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox();
+    if (!box) return false;
+    box->deleteBackward();
+    return true;
+}
+
+bool EngineHarness::pressReturn() {
+    engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox();
+    if (!box) return false;
+    box->returnPressed();
+    return true;
 }
 
 bool EngineHarness::waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds realTimeLimit) {

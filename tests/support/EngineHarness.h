@@ -11,12 +11,18 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Director;
 class Scene;
 class Touch;
+namespace ui {
+class EditBox;
+}  // namespace ui
 }  // namespace engine
 
 namespace testing_support {
@@ -59,10 +65,23 @@ public:
     void touchCancelled(const engine::Vec2& point, int id = 0);
     // Began and ended at one point, in the same frame.
     void tap(const engine::Vec2& point, int id = 0);
+    // Several fingers (id, point) in one event, e.g. a two-finger move.
+    void touches(engine::EventTouch::Phase phase, const std::vector<std::pair<int, engine::Vec2>>& fingers);
+    // Cancels every finger that is down, all in one event.
+    void cancelAllTouches();
     void keyPressed(engine::KeyCode code);
     void keyReleased(engine::KeyCode code);
     // Pressed, then released.
     void key(engine::KeyCode code);
+
+    // Edit boxes: focus taps the box's centre, as a player does; typing goes
+    // to the box that is editing, one change per character; a tap elsewhere
+    // (tap()) ends the editing. Each returns false when no box is editing
+    // afterwards (focus) or before (the others).
+    bool focus(engine::ui::EditBox* box);
+    bool type(const std::string& text);
+    bool backspace();
+    bool pressReturn();
 
     // Pumps the main-thread queue until the predicate holds or the real
     // time limit passes; returns the predicate's last answer. Virtual time
@@ -74,7 +93,10 @@ private:
     TempDir tempDir_;
     LogCapture log_;
     engine::Scene* scene_ = nullptr;
+    engine::Touch* finger(engine::EventTouch::Phase phase, const engine::Vec2& point, int id);
+
     std::map<int, engine::Touch*> touches_;
+    std::set<int> down_;
     double elapsed_ = 0;
 };
 

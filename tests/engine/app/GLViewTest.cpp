@@ -2,6 +2,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/app/Device.h"
 #include "engine/app/GLView.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,49 @@ TEST(ApplicationTest, AFailedLaunchEndsTheRunWithoutTheLoop) {
         EXPECT_DOUBLE_EQ(app.getAnimationInterval(), 1.0 / 60);
     }
     EXPECT_EQ(engine::Application::getInstance(), nullptr);
+}
+
+TEST(ApplicationTest, OpenURLRecordsAndLogsAURLAndRefusesAnythingElse) {
+    testing_support::LogCapture log;
+    RecordingApp app(true);
+    struct Case {
+        std::string url;
+        bool opened;
+    } cases[] = {
+        {"https://zevolant.example/faq?x=1", true},
+        {"mailto:help@zevolant.example", true},
+        {"market://details?id=app", true},
+        {"", false},
+        {"no scheme here", false},
+        {":nothing", false},
+        {"1http://x", false},
+        {"https://a b", false},
+        {"https://x\n; rm -rf ~", false},
+        {"$(touch /tmp/zv-pwned):x", false},
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(app.openURL(c.url), c.opened);
+        if (c.opened) {
+            expected.push_back(c.url);
+            EXPECT_TRUE(log.contains("Application: open URL " + c.url));
+        }
+    }
+    EXPECT_EQ(app.getOpenedURLs(), expected);
+    EXPECT_TRUE(log.contains("Application: not a URL to open"));
+}
+
+TEST(DeviceTest, DotsPerInchAre160UnlessSetToAPositiveNumber) {
+    testing_support::LogCapture log;
+    EXPECT_EQ(engine::Device::getDPI(), engine::Device::kDefaultDPI);
+    EXPECT_EQ(engine::Device::kDefaultDPI, 160);
+    engine::Device::setDPI(326);
+    EXPECT_EQ(engine::Device::getDPI(), 326);
+    for (int bad : {0, -160}) {
+        engine::Device::setDPI(bad);
+        EXPECT_EQ(engine::Device::getDPI(), 326);
+    }
+    EXPECT_TRUE(log.contains("Device: -160 dots per inch refused"));
+    engine::Device::setDPI(engine::Device::kDefaultDPI);
 }

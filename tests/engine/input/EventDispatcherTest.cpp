@@ -6,6 +6,7 @@
 #include "engine/input/EventListenerCustom.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventTouch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
@@ -219,22 +220,33 @@ TEST_F(EventDispatcherTest, ListenersOfNodesThatAreNotRunningArePassedOver) {
     EXPECT_EQ(began(), (std::vector<std::string>{"paused", "on"}));
 }
 
-TEST_F(EventDispatcherTest, RemovalWithCleanupDropsTheNodesListeners) {
-    Node* parent = Node::create();
+TEST_F(EventDispatcherTest, RemovalWithCleanupKeepsTheListenersAsleepUntilTheNodeReturnsOrGoes) {
+    engine::RefPtr<Node> parent(Node::create());
     Node* child = Node::create();
     parent->addChild(child);
-    scene()->addChild(parent);
-    listen(parent, "parent", true);
-    listen(child, "child", true);
+    scene()->addChild(parent.get());
+    listen(parent.get(), "parent", false);
+    listen(child, "child", false);
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode, engine::Event*) { calls.push_back("key"); };
     dispatcher()->addEventListenerWithSceneGraphPriority(keys, child);
     const size_t before = dispatcher()->listenerCount();
+
     parent->removeFromParent();
-    EXPECT_EQ(dispatcher()->listenerCount(), before - 3);
+    EXPECT_EQ(dispatcher()->listenerCount(), before);
     tap(Vec2(1, 1));
     key(KeyCode::KEY_BACK);
     EXPECT_TRUE(calls.empty());
+
+    scene()->addChild(parent.get());
+    tap(Vec2(1, 1));
+    key(KeyCode::KEY_BACK);
+    EXPECT_EQ(calls, (std::vector<std::string>{"child:began", "parent:began", "key"}));
+
+    parent->removeFromParent();
+    parent.reset();
+    step();  // the pool lets go: both nodes are destroyed, and their listeners with them
+    EXPECT_EQ(dispatcher()->listenerCount(), before - 3);
 }
 
 TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraph) {
@@ -354,6 +366,39 @@ TEST_F(EventDispatcherTest, DisabledListenersAndDispatcherStaySilent) {
     dispatcher()->setEnabled(true);
     tap(Vec2(1, 1));
     EXPECT_EQ(calls, (std::vector<std::string>{"n:began", "n:ended"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventDispatcherTest, SeveralFingersMoveInOneEventAndAreCancelledAllAtOnce) {
+    Node* node = Node::create();
+    scene()->addChild(node);
+    std::vector<std::string> seen;
+    auto* listener = EventListenerTouchOneByOne::create();
+    auto note = [&seen](const char* phase, engine::Touch* touch, engine::Event* event) {
+        const auto* touches = static_cast<engine::EventTouch*>(event);
+        seen.push_back(std::string(phase) + " " + std::to_string(touch->getId()) + " of " +
+                       std::to_string(touches->getTouches().size()));
+    };
+    listener->onTouchBegan = [note](engine::Touch* t, engine::Event* e) {
+        note("began", t, e);
+        return true;
+    };
+    listener->onTouchMoved = [note](engine::Touch* t, engine::Event* e) { note("moved", t, e); };
+    listener->onTouchCancelled = [note](engine::Touch* t, engine::Event* e) { note("cancelled", t, e); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+
+    touchBegan(Vec2(10, 10), 0);
+    touchBegan(Vec2(20, 20), 1);
+    touchBegan(Vec2(30, 30), 2);
+    touchEnded(Vec2(30, 30), 2);  // lifted: not cancelled later
+    touches(engine::EventTouch::Phase::Moved, {{0, Vec2(11, 11)}, {1, Vec2(21, 21)}});
+    cancelAllTouches();
+    cancelAllTouches();  // none left
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 of 1", "began 1 of 1", "began 2 of 1", "moved 0 of 2",
+                                              "moved 1 of 2", "cancelled 0 of 2", "cancelled 1 of 2"}));
 }
 
 }  // namespace

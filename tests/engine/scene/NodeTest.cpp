@@ -222,7 +222,7 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
                                              "child:exit", "parent:exit"}));
 }
 
-TEST_F(NodeTest, ARemovedNodesTimersActionsAndListenersNeverFire) {
+TEST_F(NodeTest, ARemovedNodesTimersAndActionsNeverFireItsListenersWakeWhenItReturns) {
     int timers = 0, touches = 0;
     Node* node = Node::create();
     Node* child = Node::create();
@@ -241,11 +241,13 @@ TEST_F(NodeTest, ARemovedNodesTimersActionsAndListenersNeverFire) {
     node->removeFromParent();
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(child->isScheduled("t"));
-    scene()->addChild(node);  // even back on stage nothing comes back
+    tap(Vec2(0, 0));
+    EXPECT_EQ(touches, 0);  // off stage
+    scene()->addChild(node);  // back on stage only the listener comes back
     advance(1.0);
     tap(Vec2(0, 0));
     EXPECT_EQ(timers, 0);
-    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(touches, 1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
+#include "engine/renderer/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,29 @@ TEST_F(ButtonTest, TitleIsALabelAtTheCentre) {
     Button* bare = Button::create();
     bare->setTitleText("Text only");
     EXPECT_EQ(bare->getContentSize(), bare->getTitleRenderer()->getContentSize());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, TitleMayHoldSeveralLines) {
+    button->setTitleFontName("res/OpenSans-Bold.ttf");
+    button->setTitleFontSize(30);
+    button->setTitleText("One");
+    const float oneLine = button->getTitleRenderer()->getContentSize().height;
+    button->setTitleText("One\nTwo\nThree");
+    EXPECT_GT(button->getTitleRenderer()->getContentSize().height, 2.5f * oneLine);
+    EXPECT_EQ(button->getTitleRenderer()->getPosition(), Vec2(310, 75));  // still centred
+
+    step();
+    bool drawn = false;
+    for (const auto& command : director().getRenderer()->lastFrameCommands())
+        if (command.kind == engine::DrawCommand::Kind::Text) {
+            EXPECT_EQ(command.text, "One\nTwo\nThree");
+            drawn = true;
+        }
+    EXPECT_TRUE(drawn);
 }
 
 }  // namespace

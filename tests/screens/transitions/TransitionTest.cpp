@@ -10,6 +10,8 @@
 #include "screens/commands/ScreenStateSetCommand.h"
 #include "screens/commands/ScreenStateShowCommand.h"
 
+#include "engine/ui/Button.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -175,6 +177,49 @@ TEST_F(TransitionTest, TheSameTransitionRunsAgain) {
         EXPECT_FALSE(home.isInited());
         EXPECT_EQ(Vec2(300, 500), settings.node(1)->getPosition());
     }
+}
+
+// A screen that makes its button once and keeps it, as screens with
+// retained widgets do; each build puts the same button back.
+class KeptButtonView : public zv::ScreenView {
+public:
+    std::string getId() const override { return "HomeScreen"; }
+    void initWidgets() override {
+        if (!button) {
+            button = engine::ui::Button::create();
+            button->ignoreContentAdaptWithSize(false);
+            button->setContentSize(engine::Size(100, 80));
+            button->addClickEventListener([this](engine::Ref*) { ++clicks; });
+        }
+        getScreenWidgets().addNode(button.get());
+        getScreenWidgets().addPosition(Vec2(200, 200));
+    }
+
+    engine::RefPtr<engine::ui::Button> button;
+    int clicks = 0;
+};
+
+TEST_F(TransitionTest, AScreenLeftByATransitionAndShownAgainStillTakesTapsOnItsButtons) {
+    KeptButtonView buttons;
+    zv::heap::Transition there;
+    zv::heap::Transition back;
+    there.setMoveLeft(screen(), &settings, &settingsCtrl, &buttons, &homeCtrl);
+    back.setMoveRight(screen(), &buttons, &homeCtrl, &settings, &settingsCtrl);
+    showSettings();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        there.perform(noteEnd());
+        advance(0.6);
+        ASSERT_TRUE(onScreen(buttons.button.get()));
+        tap(Vec2(200, 200));
+        EXPECT_EQ(round, buttons.clicks);
+        back.perform(noteEnd());
+        advance(0.6);
+        EXPECT_EQ(nullptr, buttons.button->getParent());  // removed with clean-up
+        tap(Vec2(200, 200));
+        EXPECT_EQ(round, buttons.clicks);  // off the screen: no tap
+    }
+    buttons.getScreenWidgets().clear();
 }
 
 // Counts its own destruction.
