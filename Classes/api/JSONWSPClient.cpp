@@ -1,13 +1,13 @@
 #include "api/JSONWSPClient.h"
 
+#include "api/ApiValue.h"
 #include "core/config/Config.h"
 #include "core/Lib.h"
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
+#include "engine/base/BoundedJson.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
-
-#include <rapidjson/document.h>
 
 #include <cinttypes>
 #include <strings.h>
@@ -19,12 +19,10 @@ namespace {
 constexpr int64_t kCancelledStatus = 420;
 constexpr int64_t kOkStatus = 200;
 
-// Parses the body with RapidJSON's default flags into `document`.
-bool parseBody(const engine::HttpResponse* response, ApiDocument& document) {
+// Parses the body into `document` under the nesting limit; `error` says why not.
+bool parseBody(const engine::HttpResponse* response, ApiDocument& document, std::string& error) {
     const auto& body = response->getResponseDataVector();
-    static const char kEmpty[] = "";
-    document.Parse(body.empty() ? kEmpty : body.data(), body.size());
-    return !document.HasParseError();
+    return engine::BoundedJson::parse(document, body.data(), body.size(), error, ApiValue::kMaxParseDepth);
 }
 
 bool isHttpsUrl(const std::string& url) {
@@ -94,9 +92,11 @@ void JSONWSPClient::loadDescription(const std::string& url, const Callback& onSu
         const std::string body = response->getResponseDataString();
         ZV_LOG("--- api load resp 3: ->%s<- ->%s<-", url.c_str(), LogScrubber::scrub(body).c_str());
         ApiDocumentPtr description = makeApiDocument(rapidjson::kNullType, "JSONWSPClient::loadDescription");
-        const char* fault = parseBody(response, *description) ? descriptionFault(*description) : "not JSON";
+        std::string error;
+        const char* fault = parseBody(response, *description, error) ? descriptionFault(*description) : "not JSON";
         if (fault) {
-            ZV_LOG("--- api load refused: ->%s<- the description is %s", url.c_str(), fault);
+            ZV_LOG("--- api load refused: ->%s<- the description is %s%s%s", url.c_str(), fault,
+                   error.empty() ? "" : ": ", error.c_str());
             state->reportFailure(onFail);
             return;
         }
@@ -151,12 +151,13 @@ void JSONWSPClient::sendCall(const std::string& method, const ApiObject& args, b
         if (status == kCancelledStatus) return;
         if (status == kOkStatus) {
             ApiDocumentPtr reply = makeApiDocument(rapidjson::kNullType, "JSONWSPClient::callMethod");
-            if (parseBody(response, *reply)) {
+            std::string error;
+            if (parseBody(response, *reply, error)) {
                 if (onReply) onReply(reply);
                 return;
             }
-            ZV_LOG("--- api reply of %s is not JSON (%zu bytes)", method.c_str(),
-                   response->getResponseDataVector().size());
+            ZV_LOG("--- api reply of %s is not JSON (%zu bytes): %s", method.c_str(),
+                   response->getResponseDataVector().size(), error.c_str());
         } else {
             ZV_LOG("--- api %s failed with status %" PRId64, method.c_str(), status);
         }
