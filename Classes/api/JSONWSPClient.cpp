@@ -19,29 +19,10 @@ namespace {
 constexpr int64_t kCancelledStatus = 420;
 constexpr int64_t kOkStatus = 200;
 
-// Parses the body into `document` under the nesting limit; `error` says why not.
-bool parseBody(const engine::HttpResponse* response, ApiDocument& document, std::string& error) {
-    const auto& body = response->getResponseDataVector();
-    return engine::BoundedJson::parse(document, body.data(), body.size(), error, ApiValue::kMaxParseDepth);
-}
-
 bool isHttpsUrl(const std::string& url) {
     static const char kScheme[] = "https://";
     const size_t length = sizeof kScheme - 1;
     return url.size() > length && strncasecmp(url.c_str(), kScheme, length) == 0;
-}
-
-// Why a parsed description cannot be used, or null.
-const char* descriptionFault(const ApiDocument& description) {
-    if (!description.IsObject()) return "not an object";
-    auto name = description.FindMember("servicename");
-    if (name == description.MemberEnd() || !name->value.IsString() || name->value.GetStringLength() == 0)
-        return "no \"servicename\" string";
-    auto url = description.FindMember("url");
-    if (url == description.MemberEnd() || !url->value.IsString()) return "no \"url\" string";
-    if (!isHttpsUrl(std::string(url->value.GetString(), url->value.GetStringLength())))
-        return "its \"url\" is not an https address";
-    return nullptr;
 }
 
 }  // namespace
@@ -59,6 +40,22 @@ struct JSONWSPClient::Shared {
         if (failListener) failListener(nullptr);
     }
 };
+
+bool JSONWSPClient::parseBody(const std::vector<char>& body, ApiDocument& document, std::string& error) {
+    return engine::BoundedJson::parse(document, body.data(), body.size(), error, ApiValue::kMaxParseDepth);
+}
+
+const char* JSONWSPClient::descriptionFault(const ApiDocument& description) {
+    if (!description.IsObject()) return "not an object";
+    auto name = description.FindMember("servicename");
+    if (name == description.MemberEnd() || !name->value.IsString() || name->value.GetStringLength() == 0)
+        return "no \"servicename\" string";
+    auto url = description.FindMember("url");
+    if (url == description.MemberEnd() || !url->value.IsString()) return "no \"url\" string";
+    if (!isHttpsUrl(std::string(url->value.GetString(), url->value.GetStringLength())))
+        return "its \"url\" is not an https address";
+    return nullptr;
+}
 
 JSONWSPClient::JSONWSPClient() : shared(std::make_shared<Shared>()) {
     requestManager.setRetryCount(Config::getInstance()->requestTries);
@@ -93,7 +90,7 @@ void JSONWSPClient::loadDescription(const std::string& url, const Callback& onSu
         ZV_LOG("--- api load resp 3: ->%s<- ->%s<-", url.c_str(), LogScrubber::scrub(body).c_str());
         ApiDocumentPtr description = makeApiDocument(rapidjson::kNullType, "JSONWSPClient::loadDescription");
         std::string error;
-        const char* fault = parseBody(response, *description, error) ? descriptionFault(*description) : "not JSON";
+        const char* fault = parseBody(response->getResponseDataVector(), *description, error) ? descriptionFault(*description) : "not JSON";
         if (fault) {
             ZV_LOG("--- api load refused: ->%s<- the description is %s%s%s", url.c_str(), fault,
                    error.empty() ? "" : ": ", error.c_str());
@@ -152,7 +149,7 @@ void JSONWSPClient::sendCall(const std::string& method, const ApiObject& args, b
         if (status == kOkStatus) {
             ApiDocumentPtr reply = makeApiDocument(rapidjson::kNullType, "JSONWSPClient::callMethod");
             std::string error;
-            if (parseBody(response, *reply, error)) {
+            if (parseBody(response->getResponseDataVector(), *reply, error)) {
                 if (onReply) onReply(reply);
                 return;
             }
