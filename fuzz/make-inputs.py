@@ -3,6 +3,7 @@
 known hostile inputs (too large to keep in the repository) into
 OUT/regressions/<target>/. Usage: make-inputs.py OUT"""
 
+import gzip
 import os
 import struct
 import sys
@@ -100,7 +101,7 @@ SEEDS = {
     ],
 }
 
-images = [png(4, 3), png(1, 1)]
+images = [png(4, 3), png(1, 1), gzip.compress(png(2, 2))]
 if jpeg():
     images.append(jpeg())
 SEEDS["fuzz_image_defended"] = images
