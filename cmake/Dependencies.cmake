@@ -16,6 +16,11 @@ find_package(RapidJSON CONFIG REQUIRED)
 if(NOT TARGET zv::rapidjson)
   add_library(zv_rapidjson INTERFACE)
   target_include_directories(zv_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIRS})
+  # A failed RapidJSON assertion throws instead of aborting, so that text
+  # from outside can never stop the game; the header comes before any of
+  # RapidJSON's in every C++ source.
+  target_compile_options(zv_rapidjson INTERFACE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/engine/base/RapidJsonAssert.h>")
   add_library(zv::rapidjson ALIAS zv_rapidjson)
 endif()
 

@@ -1,14 +1,15 @@
 #include "api/ApiValue.h"
 
 #include "core/Lib.h"
+#include "engine/base/BoundedJson.h"
 #include "engine/base/Log.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -32,8 +33,8 @@ const char* kindName(const Value& value) {
 }
 
 // Forwards SAX events to a document handler. Copying marks every string
-// and name as copied, so that a deep copy never points into its source;
-// parsing counts the nesting and refuses text deeper than the limit.
+// and name as copied, so that a deep copy never points into its source,
+// and stops past the nesting a parse allows.
 template <typename Handler>
 class ForwardingHandler {
 public:
@@ -238,24 +239,10 @@ void ApiValue::resize(Value& target, int count, ApiAllocator& allocator) {
 
 bool ApiValue::parse(Value& target, const char* text, ApiAllocator& allocator) {
     ApiDocument parsed(&allocator, kApiParseStackBytes);
-    rapidjson::ParseResult result;
-    bool tooDeep = false;
-    auto generator = [&](ApiDocument& document) {
-        ForwardingHandler<ApiDocument> handler(document);
-        rapidjson::StringStream in(text ? text : "");
-        rapidjson::Reader reader;
-        result = reader.Parse<rapidjson::kParseDefaultFlags>(in, handler);
-        tooDeep = handler.tooDeep();
-        return !result.IsError();
-    };
-    parsed.Populate(generator);
-    if (result.IsError()) {
-        if (tooDeep) {
-            engine::log("ApiObject: JSON text nested deeper than %d levels; reading null", kMaxParseDepth);
-        } else {
-            engine::log("ApiObject: JSON text does not parse (%s at offset %zu); reading null",
-                        rapidjson::GetParseError_En(result.Code()), result.Offset());
-        }
+    std::string error;
+    const char* from = text ? text : "";
+    if (!engine::BoundedJson::parse(parsed, from, std::strlen(from), error, kMaxParseDepth)) {
+        engine::log("ApiObject: JSON text does not parse (%s); reading null", error.c_str());
         target.SetNull();
         return false;
     }

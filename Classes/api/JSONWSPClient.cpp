@@ -1,13 +1,13 @@
 #include "api/JSONWSPClient.h"
 
+#include "api/ApiValue.h"
 #include "core/config/Config.h"
 #include "core/Lib.h"
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
+#include "engine/base/BoundedJson.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
-
-#include <rapidjson/document.h>
 
 #include <cinttypes>
 #include <strings.h>
@@ -19,31 +19,10 @@ namespace {
 constexpr int64_t kCancelledStatus = 420;
 constexpr int64_t kOkStatus = 200;
 
-// Parses the body with RapidJSON's default flags into `document`.
-bool parseBody(const engine::HttpResponse* response, ApiDocument& document) {
-    const auto& body = response->getResponseDataVector();
-    static const char kEmpty[] = "";
-    document.Parse(body.empty() ? kEmpty : body.data(), body.size());
-    return !document.HasParseError();
-}
-
 bool isHttpsUrl(const std::string& url) {
     static const char kScheme[] = "https://";
     const size_t length = sizeof kScheme - 1;
     return url.size() > length && strncasecmp(url.c_str(), kScheme, length) == 0;
-}
-
-// Why a parsed description cannot be used, or null.
-const char* descriptionFault(const ApiDocument& description) {
-    if (!description.IsObject()) return "not an object";
-    auto name = description.FindMember("servicename");
-    if (name == description.MemberEnd() || !name->value.IsString() || name->value.GetStringLength() == 0)
-        return "no \"servicename\" string";
-    auto url = description.FindMember("url");
-    if (url == description.MemberEnd() || !url->value.IsString()) return "no \"url\" string";
-    if (!isHttpsUrl(std::string(url->value.GetString(), url->value.GetStringLength())))
-        return "its \"url\" is not an https address";
-    return nullptr;
 }
 
 }  // namespace
@@ -61,6 +40,22 @@ struct JSONWSPClient::Shared {
         if (failListener) failListener(nullptr);
     }
 };
+
+bool JSONWSPClient::parseBody(const std::vector<char>& body, ApiDocument& document, std::string& error) {
+    return engine::BoundedJson::parse(document, body.data(), body.size(), error, ApiValue::kMaxParseDepth);
+}
+
+const char* JSONWSPClient::descriptionFault(const ApiDocument& description) {
+    if (!description.IsObject()) return "not an object";
+    auto name = description.FindMember("servicename");
+    if (name == description.MemberEnd() || !name->value.IsString() || name->value.GetStringLength() == 0)
+        return "no \"servicename\" string";
+    auto url = description.FindMember("url");
+    if (url == description.MemberEnd() || !url->value.IsString()) return "no \"url\" string";
+    if (!isHttpsUrl(std::string(url->value.GetString(), url->value.GetStringLength())))
+        return "its \"url\" is not an https address";
+    return nullptr;
+}
 
 JSONWSPClient::JSONWSPClient() : shared(std::make_shared<Shared>()) {
     requestManager.setRetryCount(Config::getInstance()->requestTries);
@@ -94,9 +89,11 @@ void JSONWSPClient::loadDescription(const std::string& url, const Callback& onSu
         const std::string body = response->getResponseDataString();
         ZV_LOG("--- api load resp 3: ->%s<- ->%s<-", url.c_str(), LogScrubber::scrub(body).c_str());
         ApiDocumentPtr description = makeApiDocument(rapidjson::kNullType, "JSONWSPClient::loadDescription");
-        const char* fault = parseBody(response, *description) ? descriptionFault(*description) : "not JSON";
+        std::string error;
+        const char* fault = parseBody(response->getResponseDataVector(), *description, error) ? descriptionFault(*description) : "not JSON";
         if (fault) {
-            ZV_LOG("--- api load refused: ->%s<- the description is %s", url.c_str(), fault);
+            ZV_LOG("--- api load refused: ->%s<- the description is %s%s%s", url.c_str(), fault,
+                   error.empty() ? "" : ": ", error.c_str());
             state->reportFailure(onFail);
             return;
         }
@@ -151,12 +148,13 @@ void JSONWSPClient::sendCall(const std::string& method, const ApiObject& args, b
         if (status == kCancelledStatus) return;
         if (status == kOkStatus) {
             ApiDocumentPtr reply = makeApiDocument(rapidjson::kNullType, "JSONWSPClient::callMethod");
-            if (parseBody(response, *reply)) {
+            std::string error;
+            if (parseBody(response->getResponseDataVector(), *reply, error)) {
                 if (onReply) onReply(reply);
                 return;
             }
-            ZV_LOG("--- api reply of %s is not JSON (%zu bytes)", method.c_str(),
-                   response->getResponseDataVector().size());
+            ZV_LOG("--- api reply of %s is not JSON (%zu bytes): %s", method.c_str(),
+                   response->getResponseDataVector().size(), error.c_str());
         } else {
             ZV_LOG("--- api %s failed with status %" PRId64, method.c_str(), status);
         }

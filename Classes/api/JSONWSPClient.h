@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class HttpRequest;
@@ -56,6 +57,12 @@ public:
     // Cancels every running request of this client; each ends with status
     // 420 and calls nothing.
     void cancelAllCalls();
+
+    // A reply or description body parsed under the nesting limit of
+    // server replies; false with `error` set when it is not such JSON.
+    static bool parseBody(const std::vector<char>& body, ApiDocument& document, std::string& error);
+    // Why a parsed description cannot be used, or null.
+    static const char* descriptionFault(const ApiDocument& description);
 
     // The call envelope exactly as posted.
     std::string envelope(const std::string& method, const ApiObject& args) const;

@@ -14,6 +14,7 @@ class AvatarFrame;
 class PlayerPanel : public engine::Node {
 public:
     static PlayerPanel* create(int side);
+    using engine::Node::init;
     virtual bool init(int side);
 
     // Lays the panel out in that size.

@@ -23,6 +23,7 @@ public:
 
     static AvatarFrame* create();
     static AvatarFrame* create(const std::string& borderFile);
+    using engine::Node::init;
     virtual bool init(const std::string& borderFile);
 
     // The picture at full opacity, or faded in; the same path again, or an

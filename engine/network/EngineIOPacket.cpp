@@ -1,6 +1,6 @@
 #include "engine/network/EngineIOPacket.h"
 
-#include <rapidjson/document.h>
+#include "engine/base/BoundedJson.h"
 
 namespace engine {
 namespace network {
@@ -34,8 +34,12 @@ std::string EngineIOPacket::encode(Type type, const std::string& payload) {
 
 bool EngineIOPacket::parseOpen(const std::string& payload, Handshake& handshake, std::string& error) {
     rapidjson::Document document;
-    document.Parse(payload.c_str(), payload.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    std::string why;
+    if (!BoundedJson::parse(document, payload, why)) {
+        error = "the open packet is not JSON (" + why + ")";
+        return false;
+    }
+    if (!document.IsObject()) {
         error = "the open packet is not a JSON object";
         return false;
     }

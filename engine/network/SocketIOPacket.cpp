@@ -1,6 +1,8 @@
 #include "engine/network/SocketIOPacket.h"
 
-#include <rapidjson/document.h>
+#include "engine/base/BoundedJson.h"
+#include "engine/base/Utf8.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -8,18 +10,97 @@ namespace engine {
 namespace network {
 namespace {
 
-constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
-using ValidatingWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
-                                           rapidjson::CrtAllocator, rapidjson::kWriteValidateEncodingFlag>;
+// Numbers keep the digits they were written with (user ids beyond a
+// double's precision pass through unchanged).
+constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+// A writer that puts a number's text out as it came (RapidJSON 1.1.0's own
+// RawNumber would quote it).
+template <typename Base>
+class NumberTextWriter : public Base {
+public:
+    using Base::Base;
+    bool RawNumber(const typename Base::Ch* s, rapidjson::SizeType n, bool) {
+        return Base::RawValue(s, n, rapidjson::kNumberType);
+    }
+};
+
+using CompactWriter = NumberTextWriter<rapidjson::Writer<rapidjson::StringBuffer>>;
+using ValidatingWriter =
+    NumberTextWriter<rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+                                       rapidjson::CrtAllocator, rapidjson::kWriteValidateEncodingFlag>>;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string write(const rapidjson::Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
+// Reads an event's array as it is parsed: the name (the first element, a
+// string) and the first argument (the second element), written compactly.
+class EventReader {
+public:
+    using Ch = char;
+
+    bool Null() { return scalar([](CompactWriter& w) { return w.Null(); }); }
+    bool Bool(bool b) { return scalar([b](CompactWriter& w) { return w.Bool(b); }); }
+    // Only RawNumber is called: numbers are parsed as strings.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+    bool RawNumber(const Ch* s, rapidjson::SizeType n, bool copy) {
+        return scalar([=](CompactWriter& w) { return w.RawNumber(s, n, copy); });
+    }
+    bool String(const Ch* s, rapidjson::SizeType n, bool copy) {
+        if (depth_ == 1 && elements_ == 0) {
+            name.assign(s, n);
+            nameIsString = true;
+        }
+        return scalar([=](CompactWriter& w) { return w.String(s, n, copy); });
+    }
+    bool Key(const Ch* s, rapidjson::SizeType n, bool copy) { return !inArgument() || writer_.Key(s, n, copy); }
+    bool StartObject() {
+        startValue();
+        ++depth_;
+        return !inArgument() || writer_.StartObject();
+    }
+    bool EndObject(rapidjson::SizeType n) {
+        --depth_;
+        return !inArgument() || writer_.EndObject(n);
+    }
+    bool StartArray() {
+        if (depth_ == 0) rootIsArray = true;
+        startValue();
+        ++depth_;
+        return !inArgument() || writer_.StartArray();
+    }
+    bool EndArray(rapidjson::SizeType n) {
+        --depth_;
+        return !inArgument() || writer_.EndArray(n);
+    }
+
+    std::string argument() const { return std::string(buffer_.GetString(), buffer_.GetSize()); }
+    bool hasName() const { return rootIsArray && elements_ > 0; }
+
+    bool rootIsArray = false;
+    bool nameIsString = false;
+    std::string name;
+
+private:
+    template <typename Write>
+    bool scalar(Write write) {
+        startValue();
+        return !inArgument() || write(writer_);
+    }
+    void startValue() {
+        if (depth_ == 1) ++elements_;
+    }
+    // True inside the second element of the root array (or at its start or end).
+    bool inArgument() const { return rootIsArray && elements_ == 2 && depth_ >= 1; }
+
+    int depth_ = 0;
+    int elements_ = 0;
+    rapidjson::StringBuffer buffer_;
+    CompactWriter writer_{buffer_};
+};
 
 }  // namespace
 
@@ -65,29 +146,29 @@ bool SocketIOPacket::parse(const std::string& text, SocketIOPacket& packet, std:
 
 bool SocketIOPacket::readEvent(const std::string& data, std::string& name, std::string& firstArgument,
                                std::string& error) {
-    rapidjson::Document document;
-    document.Parse<kParseFlags>(data.c_str(), data.size());
-    if (document.HasParseError()) {
-        error = "event data is not valid JSON";
+    EventReader reader;
+    std::string why;
+    if (!BoundedJson::parse<kParseFlags>(data.data(), data.size(), reader, why)) {
+        error = "event data is not valid JSON (" + why + ")";
         return false;
     }
-    if (!document.IsArray() || document.Empty()) {
+    if (!reader.hasName()) {
         error = "event data is not a non-empty array";
         return false;
     }
-    if (!document[0].IsString()) {
+    if (!reader.nameIsString) {
         error = "event name is not a string";
         return false;
     }
-    name.assign(document[0].GetString(), document[0].GetStringLength());
-    firstArgument = document.Size() > 1 ? write(document[1]) : std::string();
+    name = std::move(reader.name);
+    firstArgument = reader.argument();
     return true;
 }
 
 std::string SocketIOPacket::connectErrorText(const std::string& data) {
     rapidjson::Document document;
-    document.Parse(data.c_str(), data.size());
-    if (!document.HasParseError()) {
+    std::string why;
+    if (BoundedJson::parse(document, data, why)) {
         if (document.IsString()) return std::string(document.GetString(), document.GetStringLength());
         if (document.IsObject()) {
             const auto message = document.FindMember("message");
@@ -99,14 +180,14 @@ std::string SocketIOPacket::connectErrorText(const std::string& data) {
 }
 
 bool SocketIOPacket::encodeEvent(const std::string& name, const std::string* argumentJson, std::string& packet) {
+    if (!Utf8::isValid(name)) return false;
     rapidjson::StringBuffer buffer;
     ValidatingWriter writer(buffer);
     writer.StartArray();
     if (!writer.String(name.c_str(), static_cast<rapidjson::SizeType>(name.size()))) return false;
     if (argumentJson) {
-        rapidjson::Document argument;
-        argument.Parse<kParseFlags>(argumentJson->c_str(), argumentJson->size());
-        if (argument.HasParseError() || !argument.Accept(writer)) return false;
+        std::string error;
+        if (!BoundedJson::parse<kParseFlags>(argumentJson->data(), argumentJson->size(), writer, error)) return false;
     }
     writer.EndArray();
     packet = std::string(1, static_cast<char>(Type::Event));
@@ -119,7 +200,7 @@ bool SocketIOPacket::encodeMessage(const std::string& text, std::string& packet)
     ValidatingWriter writer(buffer);
     writer.StartArray();
     writer.String("message");
-    if (!writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()))) return false;
+    if (!Utf8::isValid(text) || !writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()))) return false;
     writer.EndArray();
     packet = std::string(1, static_cast<char>(Type::Event));
     packet.append(buffer.GetString(), buffer.GetSize());

@@ -29,9 +29,10 @@ public:
     // Parses what follows the Engine.IO message type.
     static bool parse(const std::string& text, SocketIOPacket& packet, std::string& error);
 
-    // An event's data: a JSON array led by the name. `firstArgument` is
-    // the JSON text of the first argument, written compactly ("" when the
-    // event has none).
+    // An event's data: a JSON array led by the name, nested at most
+    // BoundedJson::kMaxDepth deep. `firstArgument` is the JSON text of the
+    // first argument, written compactly with each number's digits as
+    // received ("" when the event has none).
     static bool readEvent(const std::string& data, std::string& name, std::string& firstArgument,
                           std::string& error);
     // The text of a connect error: its "message", a plain string, or the data itself.
@@ -39,7 +40,8 @@ public:
 
     // "2[name]" or "2[name,argument]" for the default namespace, where
     // `argumentJson` is the JSON text of the one argument (none when null).
-    // False when the name is not valid UTF-8 or the argument is not valid JSON.
+    // False when the name is not valid UTF-8 or the argument is not valid
+    // JSON; numbers keep their digits.
     static bool encodeEvent(const std::string& name, const std::string* argumentJson, std::string& packet);
     // The "message" event whose argument is `text` as a JSON string; false
     // when the text is not valid UTF-8.

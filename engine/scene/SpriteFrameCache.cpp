@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -206,7 +207,9 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
     const float textureHeight = static_cast<float>(texture->getPixelsHigh());
     std::vector<std::string> names;
 
-    for (const auto& [name, entry] : framesValue.asValueMap()) {
+    for (const auto& item : framesValue.asValueMap()) {
+        const std::string& name = item.first;
+        const Value& entry = item.second;
         auto skip = [&](const char* why) {
             engine::log("SpriteFrameCache: frame %s of %s skipped: %s", name.c_str(), source.c_str(), why);
         };
@@ -252,6 +255,12 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
             }
             if (three)
                 for (const Value& alias : member(frame, "aliases").asValueVector()) aliases.push_back(alias.asString());
+        }
+        const float numbers[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height,
+                                 offset.x,      offset.y,      original.width,  original.height};
+        if (!std::all_of(std::begin(numbers), std::end(numbers), [](float n) { return std::isfinite(n); })) {
+            skip("a position or size is not a finite number");
+            continue;
         }
         if (original.width == 0 && original.height == 0) original = rect.size;
         const float coveredWidth = rotated ? rect.size.height : rect.size.width;

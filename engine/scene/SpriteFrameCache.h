@@ -34,7 +34,8 @@ public:
     // to the list, else through the search paths), else the list's name
     // ending in ".png". A sheet already loaded is not read again. False with
     // a log line when the list or its texture cannot be had; single frames
-    // that are malformed or outside the texture are skipped with a log line.
+    // that are malformed, hold a number that is not finite or lie outside
+    // the texture are skipped with a log line.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName);
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);

@@ -466,6 +466,10 @@ TEST_F(ApiObjectTest, Parsing) {
         {"deep but allowed", std::string(500, '[') + std::string(500, ']'),
          nullptr},  // checked below
         {"deeper than allowed", std::string(600, '[') + std::string(600, ']'), "null"},
+        {"180,000 levels deep", std::string(180000, '['), "null"},
+        {"a zero with a large exponent", "[0e52]", "[0.0]"},
+        {"a zero with 23 zeros after the point", "[0." + std::string(23, '0') + "]", "[0.0]"},
+        {"67 nines times 1e300, beyond a double", "[" + std::string(67, '9') + "e300]", "[null]"},
         {"deeper than allowed, objects", [] {
              std::string t;
              for (int i = 0; i < 600; ++i) t += "{\"a\":";

@@ -175,6 +175,7 @@ TEST_F(JSONWSPClientTest, UnusableDescriptionsFailTheirLoad) {
          1},
         {"an array", [&](FakeGameServer& s) { return s.replyBody(path, "[1,2]"); }, 1},
         {"not JSON", [&](FakeGameServer& s) { return s.replyRaw(path, "<html>maintenance</html>"); }, 1},
+        {"nested 180,000 deep", [&](FakeGameServer& s) { return s.replyRaw(path, std::string(180000, '[')); }, 1},
         {"status 503 after every try", [&](FakeGameServer& s) { return s.replyStatus(path, 503); }, 5},
     };
     for (const auto& c : cases) {
@@ -210,6 +211,11 @@ TEST_F(JSONWSPClientTest, CallOutcomes) {
         {"JSON array", [](FakeGameServer& s) { return s.replyBody("Tips.echo", "[1]"); }, 1, 0, 0, 1},
         {"200 not JSON", [](FakeGameServer& s) { return s.replyRaw("Tips.echo", "Service Unavailable"); }, 0, 1, 1, 1},
         {"200 empty", [](FakeGameServer& s) { return s.replyRaw("Tips.echo", ""); }, 0, 1, 1, 1},
+        {"200 nested 180,000 deep",
+         [](FakeGameServer& s) {
+             return s.replyRaw("Tips.echo", std::string(180000, '[') + std::string(180000, ']'));
+         },
+         0, 1, 1, 1},
         {"500 after five tries", [](FakeGameServer& s) { return s.replyStatus("Tips.echo", 500); }, 0, 1, 1, 5},
         {"dropped connection", [](FakeGameServer& s) { return s.drop("Tips.echo"); }, 0, 1, 1, 5},
         {"204", [](FakeGameServer& s) { return s.replyRaw("Tips.echo", "", 204); }, 0, 1, 1, 5},

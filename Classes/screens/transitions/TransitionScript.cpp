@@ -123,21 +123,28 @@ ScreenState* TransitionScript::newMainState(const std::string& viewId) const {
     return new ScreenStateMain(view, ctrl);
 }
 
-bool TransitionScript::fill(CommandStream& stream, const std::string& list) const {
+bool TransitionScript::fill(CommandStream& stream, const std::string& list) const { return fill(stream, list, 0); }
+
+bool TransitionScript::fill(CommandStream& stream, const std::string& list, int nesting) const {
     bool ok = true;
     for (const std::string& step : stepsOf(list, ok)) {
-        Command* command = newStep(step, ok);
+        Command* command = newStep(step, ok, nesting);
         if (command) stream.addCommand(command);
     }
     if (!ok) ZV_LOG("--- transition steps not all read: %s", list.c_str());
     return ok;
 }
 
-Command* TransitionScript::newStep(const std::string& step, bool& ok) const {
+Command* TransitionScript::newStep(const std::string& step, bool& ok, int nesting) const {
     const bool sequence = startsWith(step, "seq(");
     if ((sequence || startsWith(step, "all(")) && step.back() == ')') {
+        if (nesting >= kMaxNesting) {
+            ZV_LOG("--- transition groups nested deeper than %d levels; left out", kMaxNesting);
+            ok = false;
+            return nullptr;
+        }
         CommandStream* group = sequence ? new CommandSequence() : new CommandStream();
-        ok = fill(*group, step.substr(4, step.size() - 5)) && ok;
+        ok = fill(*group, step.substr(4, step.size() - 5), nesting + 1) && ok;
         return group;
     }
     auto found = shared.find(step);

@@ -31,6 +31,9 @@ public:
     // stand-in that runs `shared` and never frees it.
     void addShared(const std::string& word, Command& shared);
 
+    // Groups nest at most this deep; a deeper one is refused like a bad step.
+    static constexpr int kMaxNesting = 8;
+
     // Appends the steps of `list` to `stream` in order. A step that cannot
     // be read is logged and left out; the result is then false.
     bool fill(CommandStream& stream, const std::string& list) const;
@@ -41,7 +44,8 @@ public:
     bool findScreen(const std::string& viewId, ScreenView*& view, ScreenCtrl*& ctrl) const;
 
 private:
-    Command* newStep(const std::string& step, bool& ok) const;
+    bool fill(CommandStream& stream, const std::string& list, int nesting) const;
+    Command* newStep(const std::string& step, bool& ok, int nesting) const;
     ScreenState* newState(const std::string& kind, ScreenView* view, ScreenCtrl* ctrl) const;
 
     AppScreen* screen = nullptr;

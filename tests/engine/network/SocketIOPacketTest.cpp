@@ -139,3 +139,74 @@ TEST(SocketIOPacketTest, OutgoingEventsAreCompactJsonAndRefuseBadText) {
         EXPECT_TRUE(SocketIOPacket::isReservedEventName(name)) << name;
     EXPECT_FALSE(SocketIOPacket::isReservedEventName("message"));
 }
+
+// Numbers RapidJSON's full-precision reader mis-reads, and a user id beyond a
+// double's precision: the argument keeps each as written.
+const std::string kCraftedNumbers[] = {
+    "0e52",
+    "0." + std::string(23, '0'),
+    std::string(67, '9') + "e300",
+    "12345678901234567890123",
+    "-0.10000000000000000000000000001",
+};
+
+TEST(SocketIOPacketTest, NumbersPassThroughWithTheDigitsTheyWereWrittenWith) {
+    for (const std::string& number : kCraftedNumbers) {
+        SCOPED_TRACE(number);
+        std::string name;
+        std::string argument;
+        std::string error;
+        ASSERT_TRUE(SocketIOPacket::readEvent("[\"n\",{\"user\": " + number + "}, " + number + "]", name, argument,
+                                              error))
+            << error;
+        EXPECT_EQ(argument, "{\"user\":" + number + "}");
+        ASSERT_TRUE(SocketIOPacket::readEvent("[\"n\"," + number + "]", name, argument, error)) << error;
+        EXPECT_EQ(argument, number);
+
+        std::string packet;
+        const std::string json = "[" + number + "]";
+        ASSERT_TRUE(SocketIOPacket::encodeEvent("feed", &json, packet));
+        EXPECT_EQ(packet, "2[\"feed\",[" + number + "]]");
+
+        EngineIOPacket::Handshake handshake;
+        EXPECT_FALSE(EngineIOPacket::parseOpen("{\"pingInterval\":" + number + ",\"pingTimeout\":" + number + "}",
+                                               handshake, error));
+        EXPECT_EQ(SocketIOPacket::connectErrorText("{\"message\":" + number + "}"), "{\"message\":" + number + "}");
+    }
+}
+
+TEST(SocketIOPacketTest, DeepNestingIsRefusedWithoutRecursingIntoIt) {
+    const std::string deep(180000, '[');
+    std::string name;
+    std::string argument;
+    std::string error;
+    EXPECT_FALSE(SocketIOPacket::readEvent(deep, name, argument, error));
+    EXPECT_NE(error.find("nested deeper than 512"), std::string::npos) << error;
+    EXPECT_FALSE(SocketIOPacket::readEvent("[\"e\"," + deep, name, argument, error));
+    EXPECT_FALSE(SocketIOPacket::readEvent("[\"e\"," + deep + std::string(180000, ']') + "]", name, argument, error));
+    EXPECT_NE(error.find("nested deeper than 512"), std::string::npos) << error;
+
+    const std::string allowed = "[\"e\"," + std::string(500, '[') + std::string(500, ']') + "]";
+    ASSERT_TRUE(SocketIOPacket::readEvent(allowed, name, argument, error)) << error;
+    EXPECT_EQ(argument, std::string(500, '[') + std::string(500, ']'));
+
+    EngineIOPacket::Handshake handshake;
+    EXPECT_FALSE(EngineIOPacket::parseOpen("{\"a\":" + deep, handshake, error));
+    EXPECT_NE(error.find("nested deeper than 512"), std::string::npos) << error;
+    EXPECT_EQ(SocketIOPacket::connectErrorText(deep), deep);
+    std::string packet;
+    EXPECT_FALSE(SocketIOPacket::encodeEvent("feed", &deep, packet));
+}
+
+TEST(SocketIOPacketTest, TextEndingInACutSequenceIsRefusedBeforeWriting) {
+    // Long enough to live on the heap, where a read past its end is seen.
+    const std::string lead(40, 'a');
+    for (const char* cut : {"\xc3", "\xe2\x82", "\xf0", "\xf0\x9f", "\xf0\x9f\x98"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(cut)));
+        const std::string text = lead + cut;
+        std::string packet = "untouched";
+        EXPECT_FALSE(SocketIOPacket::encodeMessage(text, packet));
+        EXPECT_FALSE(SocketIOPacket::encodeEvent(text, nullptr, packet));
+        EXPECT_EQ(packet, "untouched");
+    }
+}

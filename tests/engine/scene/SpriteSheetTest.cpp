@@ -135,6 +135,32 @@ TEST_F(SpriteSheetTest, MalformedFramesAreSkippedWithALogLine) {
     EXPECT_TRUE(log.contains("frame bad-offset of"));
 }
 
+TEST_F(SpriteSheetTest, FramesWithNumbersThatAreNotFiniteAreSkipped) {
+    // Format 0 reads reals; NaN compares false with every bound.
+    auto frame = [](const std::string& name, const std::string& key, const std::string& real) {
+        std::string entry = "<key>" + name + "</key><dict>";
+        for (const char* k : {"x", "y", "width", "height", "offsetX", "offsetY", "originalWidth", "originalHeight"})
+            entry += std::string("<key>") + k + "</key><real>" + (k == key ? real : "4") + "</real>";
+        return entry + "</dict>";
+    };
+    std::string entries = frame("good", "", "");
+    const char* keys[] = {"x", "y", "width", "height", "offsetX", "offsetY", "originalWidth", "originalHeight"};
+    for (const char* key : keys)
+        for (const char* real : {"nan", "inf", "-inf", "1e300"}) entries += frame(std::string(key) + "-" + real, key, real);
+    put("res/sheets/nan.plist", sheet(entries, 0));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("nan.plist", "sheet.png"));
+    EXPECT_EQ(frames()->getSpriteFrameNames(), (std::vector<std::string>{"good"}));
+    EXPECT_TRUE(log.contains("frame x-nan of"));
+    EXPECT_TRUE(log.contains("frame originalHeight-1e300 of"));
+
+    put("res/sheets/nan2.plist", sheet(format2("rect-nan", "{{nan,0},{4,4}}", false, "{0,0}", "{4,4}") +
+                                           format2("offset-inf", "{{0,0},{4,4}}", false, "{inf,0}", "{4,4}") +
+                                           format2("size-nan", "{{0,0},{4,4}}", false, "{0,0}", "{nan,4}"),
+                                       2));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("nan2.plist", "sheet.png"));
+    EXPECT_EQ(frames()->getSpriteFrameNames(), (std::vector<std::string>{"good"}));
+}
+
 TEST_F(SpriteSheetTest, BadListsFail) {
     put("res/sheets/broken.plist", sheet(format2("a", "{{0,0},{8,8}}", false, "{0,0}", "{8,8}"), 2).substr(0, 120));
     EXPECT_FALSE(frames()->addSpriteFramesWithFile("broken.plist", "sheet.png"));

@@ -218,6 +218,30 @@ std::string shapeOf(zv::AppScreenTransitionCtrl& ctrl, const std::string& id) {
     return transition ? shapeOf(transition->getStream()) : "missing";
 }
 
+TEST_F(TransitionTableTest, GroupsNestedTooDeepAreRefused) {
+    auto nested = [](int depth) {
+        std::string list;
+        for (int i = 0; i < depth; ++i) list += i % 2 ? "all(" : "seq(";
+        return list + "set HomeScreen Main" + std::string(static_cast<size_t>(depth), ')');
+    };
+    testing_support::LogCapture log;
+    zv::TransitionScript script(root);
+    zv::CommandSequence steps;
+    ASSERT_TRUE(script.fill(steps, nested(zv::TransitionScript::kMaxNesting)));
+    EXPECT_EQ(shapeOf(steps), "seq(all(seq(all(seq(all(seq(all(set HomeScreenState))))))))");
+    steps.deleteResources();
+    EXPECT_FALSE(log.contains("nested deeper"));
+
+    for (int depth : {zv::TransitionScript::kMaxNesting + 1, 100000}) {
+        SCOPED_TRACE(depth);
+        zv::CommandSequence deep;
+        EXPECT_FALSE(script.fill(deep, nested(depth)));
+        EXPECT_EQ(shapeOf(deep), "seq(all(seq(all(seq(all(seq(all())))))))");
+        deep.deleteResources();
+    }
+    EXPECT_TRUE(log.contains("transition groups nested deeper than 8 levels"));
+}
+
 TEST_F(TransitionTableTest, SettingsLeaveForTheCategoriesAtOnceAndOnlyTheCategoriesSlideIn) {
     EXPECT_EQ(
         "set SettingsScreenState; set SettingsScreenMovedLeftState; set SettingsScreenRemoveState; "
