@@ -136,9 +136,14 @@ void ParallelTransfers::run() {
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
         int left = 0;
+        bool ended = false;
         while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
-            if (message->msg == CURLMSG_DONE && completed(message)) return;
+            if (message->msg != CURLMSG_DONE) continue;
+            if (completed(message)) return;
+            ended = true;
         }
+        // An ended transfer may let a waiting one start.
+        if (ended && !waiting_.empty()) continue;
         curl_multi_poll(multi_, nullptr, 0, running_.empty() ? kIdlePollMillis : kBusyPollMillis, nullptr);
     }
 }
