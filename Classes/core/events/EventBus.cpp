@@ -5,6 +5,7 @@
 #include "core/log/ZVLog.h"
 
 #include <array>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -13,19 +14,48 @@ namespace zv {
 // The lists one thread looked up, each with the generation it was current
 // in. A list replaced while a dispatch of this thread runs is kept until the
 // thread's outermost dispatch has ended.
-struct EventBus::ThreadCache {
-    struct Entry {
-        uint64_t bus = 0;
-        uint64_t generation = 0;
-        std::string name;
-        ObserverListPtr list;
-    };
+struct EventBus::CachedList {
+    uint64_t bus = 0;
+    uint64_t generation = 0;
+    std::string name;
+    ObserverListPtr list;
+};
 
+struct EventBus::ThreadCache {
+    using Entry = CachedList;
+
+    // The list last used first: a publish is often followed by another of
+    // the same name.
     Entry* find(uint64_t bus, const std::string& name) {
-        for (Entry& entry : entries) {
-            if (entry.bus == bus && entry.name.size() == name.size() && entry.name == name) return &entry;
+        Entry& recent = entries[last];
+        if (recent.bus == bus && sameText(recent.name, name)) return &recent;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].bus == bus && sameText(entries[i].name, name)) {
+                last = i;
+                return &entries[i];
+            }
         }
         return nullptr;
+    }
+
+    // Event names are short: compared word by word in line.
+    static bool sameText(const std::string& a, const std::string& b) {
+        const size_t size = a.size();
+        if (size != b.size()) return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        size_t i = 0;
+        for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+            uint64_t u = 0;
+            uint64_t v = 0;
+            std::memcpy(&u, x + i, sizeof u);
+            std::memcpy(&v, y + i, sizeof v);
+            if (u != v) return false;
+        }
+        for (; i < size; ++i) {
+            if (x[i] != y[i]) return false;
+        }
+        return true;
     }
 
     // Lets go of a list; kept aside while a dispatch may still walk it.
@@ -36,6 +66,7 @@ struct EventBus::ThreadCache {
     }
 
     std::array<Entry, 16> entries;
+    size_t last = 0;
     size_t next = 0;
     int depth = 0;
     std::vector<ObserverListPtr> retired;
@@ -169,10 +200,7 @@ size_t EventBus::subscriberCount(const std::string& name) const {
     return found == observers.end() || !found->second ? 0 : found->second->size();
 }
 
-const EventBus::ObserverList* EventBus::listFor(ThreadCache& cache, const std::string& name) {
-    ThreadCache::Entry* entry = cache.find(serial, name);
-    if (entry && entry->generation == generation.load(std::memory_order_acquire)) return entry->list.get();
-
+const EventBus::ObserverList* EventBus::listFor(ThreadCache& cache, CachedList* entry, const std::string& name) {
     ObserverListPtr list;
     uint64_t current = 0;
     {
@@ -198,12 +226,17 @@ const EventBus::ObserverList* EventBus::listFor(ThreadCache& cache, const std::s
     entry->bus = serial;
     entry->generation = current;
     entry->list = std::move(list);
+    cache.last = static_cast<size_t>(entry - cache.entries.data());
     return entry->list.get();
 }
 
 void EventBus::dispatch(const Event& event) {
     ThreadCache& cache = threadCache();
-    const ObserverList* list = listFor(cache, event.getName());
+    const std::string& name = event.getName();
+    ThreadCache::Entry* entry = cache.find(serial, name);
+    const ObserverList* list = entry && entry->generation == generation.load(std::memory_order_acquire)
+                                   ? entry->list.get()
+                                   : listFor(cache, entry, name);
     if (!list || list->empty()) return;
     // Lists let go of during this dispatch (by nested ones, or by handlers
     // that subscribe and unsubscribe) live until the outermost one ends.
@@ -230,14 +263,14 @@ void EventBus::dispatch(const Event& event) {
 }
 
 void EventBus::publish(const std::string& name) {
-    ZV_LOG("--- publishing sync event '%s'", name.c_str());
+    if (isLogListening()) ZV_LOG("--- publishing sync event '%s'", name.c_str());
     // Lives on this thread's stack for the length of the dispatch.
     const SyncEvent event(Event::BorrowedName{name});
     dispatch(event);
 }
 
 void EventBus::publish(const std::string& name, const ApiObject& data) {
-    ZV_LOG("--- publishing sync event '%s'", name.c_str());
+    if (isLogListening()) ZV_LOG("--- publishing sync event '%s'", name.c_str());
     const SyncEvent event(Event::BorrowedName{name}, data);
     dispatch(event);
 }

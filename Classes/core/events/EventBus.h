@@ -95,6 +95,7 @@ public:
     using ObserverListPtr = std::shared_ptr<const ObserverList>;
 
 private:
+    struct CachedList;
     struct ThreadCache;
     static ThreadCache& threadCache();
 
@@ -102,9 +103,9 @@ private:
     ~EventBus() override;
 
     void append(const std::string& name, std::shared_ptr<Observer> observer);
-    // The calling thread's list of the name, looked up again when the
-    // subscriptions changed since it was kept.
-    const ObserverList* listFor(ThreadCache& cache, const std::string& name);
+    // Looks the name's list up again for the calling thread (its kept one,
+    // if any, is `entry`) when the subscriptions changed since it was kept.
+    const ObserverList* listFor(ThreadCache& cache, CachedList* entry, const std::string& name);
     // Subscriptions changed: every thread's kept lists are out of date, and
     // this thread lets go of its list of the name at once.
     void changed(const std::string& name);
