@@ -96,7 +96,9 @@ public:
     // Calls failCallback when it is set.
     void reportFailure(int status);
 
-    // Threads holding the client now, the singleton's own count included.
+    // Holders of the client now: the singleton itself, the worker once
+    // started, each immediate send until its reply is handed over, and each
+    // reply on its way to the main thread.
     int getThreadCount();
     // Clients made and not yet deleted in this process.
     static int getLiveInstanceCount();
