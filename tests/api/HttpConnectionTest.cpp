@@ -259,7 +259,7 @@ TEST_F(HttpConnectionTest, WaitingRequestsReachedByACancelEndWith420WithoutTheNe
     for (auto* request : requests) request->release();
 }
 
-TEST_F(HttpConnectionTest, AWaitingTransfersTimeOutRunsFromItsStart) {
+TEST_F(HttpConnectionTest, AWaitingTransferCountsAsBusyAndItsTimeOutRunsFromItsStart) {
     client->setMaxTransfersPerHost(1);
     client->setTimeoutForRead(2);
     // 1.5 s each: the second would time out if its time ran while it waited.
@@ -272,6 +272,10 @@ TEST_F(HttpConnectionTest, AWaitingTransfersTimeOutRunsFromItsStart) {
     EXPECT_EQ(200, first.status) << first.error;
     EXPECT_EQ(200, second.status) << second.error;
     EXPECT_EQ("...", second.body);
+    // The second counted as busy while it waited: one busy span for both.
+    EXPECT_TRUE(waitForQuiet());
+    EXPECT_EQ(1, busyStarts.load());
+    EXPECT_EQ(1, busyEnds.load());
 }
 
 TEST_F(HttpConnectionTest, DestroyInstanceWithTransfersRunningAndWaitingDeliversNothing) {
