@@ -1,6 +1,6 @@
 // 200 pictures of about 30 KB from a loopback HTTPS server: through the
 // batch downloader (a first batch of 22, then the batch size it adapts to,
-// each request on a connection and thread of its own, replies on the main
+// at most 22 transfers at once on kept connections, replies on the main
 // thread) against the curl tool fetching the same URLs with
 // --parallel --parallel-max 22 (which keeps its connections), in one run, in
 // alternating rounds. Prints both wall times and their ratio, and for
@@ -127,8 +127,8 @@ int main() {
 
     // Warm-up of both.
     const long long expected = static_cast<long long>(picture.size()) * kPictures;
-    // The same with a new connection for every picture, as the game's
-    // client makes: shows what the connection reuse is worth.
+    // The same with a new connection for every picture: shows what the
+    // connection reuse is worth.
     const std::string closingCommand = command + " --header 'Connection: close'";
     bool ok = downloaderRound(urls) == expected && curlRound(command) && curlRound(closingCommand);
 
@@ -167,7 +167,7 @@ int main() {
     const double closingSeconds = std::chrono::duration<double>(closingTime).count() / kRounds;
     std::printf("  curl --parallel --parallel-max 22:         %8.1f ms\n", curlSeconds * 1000);
     std::printf("  the same, a new connection per picture:    %8.1f ms\n", closingSeconds * 1000);
-    std::printf("  ratio Downloader / curl: %.2f (target at most 1.5)\n",
+    std::printf("  ratio Downloader / curl: %.2f (target at most 1.2)\n",
                 curlSeconds > 0 ? downloaderSeconds / curlSeconds : 0.0);
     std::printf("  ratio Downloader / curl with a new connection per picture: %.2f\n",
                 closingSeconds > 0 ? downloaderSeconds / closingSeconds : 0.0);

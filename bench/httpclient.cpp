@@ -1,9 +1,8 @@
 // 1,000 small POST calls to a loopback HTTPS server through the game's HTTP
 // client (immediate sends, each reply handed to the main thread) against a
 // plain libcurl loop that reuses one easy handle, in one run, in alternating
-// rounds. Prints calls per second of each and their ratio. The client makes
-// a new handle, connection and TLS session for every call; the plain loop
-// keeps its connection.
+// rounds. Prints calls per second of each and their ratio. Both keep their
+// connection between calls.
 
 #include "api/HttpClient.h"
 #include "core/config/Config.h"
@@ -150,6 +149,6 @@ int main() {
                 clientRate);
     std::printf("  plain libcurl loop, one reused easy handle:            %5d ok, %8.1f calls/s\n", plainOk,
                 plainRate);
-    std::printf("  ratio HttpClient / plain: %.3f\n", plainRate > 0 ? clientRate / plainRate : 0.0);
+    std::printf("  ratio HttpClient / plain: %.3f (target at least 0.7)\n", plainRate > 0 ? clientRate / plainRate : 0.0);
     return clientOk == kCalls && plainOk == kCalls ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "api/CURLRaii.h"
 
+#include "api/CurlShare.h"
 #include "api/HttpClient.h"
 #include "core/log/ZVLog.h"
 #include "engine/network/HttpRequest.h"
@@ -23,6 +24,7 @@ bool CURLRaii::init(HttpClient* client, engine::HttpRequest* request, WriteCallb
                     WriteCallback headerSink, void* headerTarget, char* errorBuffer) {
     request_ = request;
     client_ = client;
+    errorBuffer_ = errorBuffer;
     if (!handle_ || !client || !request) return false;
 
     if (curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer) != CURLE_OK) return false;
@@ -40,6 +42,12 @@ bool CURLRaii::init(HttpClient* client, engine::HttpRequest* request, WriteCallb
     curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty()) curl_easy_setopt(handle_, CURLOPT_CAINFO, caFile.c_str());
+    // Every new connection reads the CA file as it is now; kept connections
+    // and sessions belong to the share of the trust setting they were made
+    // under.
+    curl_easy_setopt(handle_, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    share_ = client->connectionShare(caFile);
+    if (share_ && share_->get()) curl_easy_setopt(handle_, CURLOPT_SHARE, share_->get());
 
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     // The empty string offers every encoding libcurl can decode.
@@ -100,29 +108,38 @@ bool CURLRaii::setPostData(const char* data, size_t size) {
 bool CURLRaii::perform(int64_t* status) {
     if (!handle_ || !client_) return false;
     // A request that a cancel-all reached before it started is not performed.
-    if (!client_->registerPerformingRequest(this)) {
+    if (!begin()) {
         *status = 420;
         return false;
     }
     // Leaves the registry on every way out.
     struct Unregister {
-        HttpClient* client;
         CURLRaii* handle;
-        ~Unregister() { client->unregisterPerformingRequest(handle); }
-    } unregister{client_, this};
+        ~Unregister() { handle->end(); }
+    } unregister{this};
 
-    bool ok = false;
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
     if (!isCancelled()) {
-        const CURLcode code = curl_easy_perform(handle_);
-        if (code == CURLE_OK) {
-            long httpStatus = 0;
-            const CURLcode info = curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &httpStatus);
-            if (info == CURLE_OK) *status = httpStatus;
-            if (info != CURLE_OK || httpStatus < 200 || httpStatus > 299) {
-                ZV_LOG("Curl curl_easy_getinfo failed: %s", curl_easy_strerror(info));
-            } else {
-                ok = true;
-            }
+        code = curl_easy_perform(handle_);
+        if (retryOnNewConnection(code)) code = curl_easy_perform(handle_);
+    }
+    return outcome(code, status);
+}
+
+bool CURLRaii::begin() { return handle_ && client_ && client_->registerPerformingRequest(this); }
+
+void CURLRaii::end() { client_->unregisterPerformingRequest(this); }
+
+bool CURLRaii::outcome(CURLcode code, int64_t* status) {
+    bool ok = false;
+    if (code == CURLE_OK) {
+        long httpStatus = 0;
+        const CURLcode info = curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &httpStatus);
+        if (info == CURLE_OK) *status = httpStatus;
+        if (info != CURLE_OK || httpStatus < 200 || httpStatus > 299) {
+            ZV_LOG("Curl curl_easy_getinfo failed: %s", curl_easy_strerror(info));
+        } else {
+            ok = true;
         }
     }
     if (isCancelled()) {
@@ -130,6 +147,21 @@ bool CURLRaii::perform(int64_t* status) {
         ok = false;
     }
     return ok;
+}
+
+bool CURLRaii::retryOnNewConnection(CURLcode code) {
+    if (retried_ || isCancelled()) return false;
+    if (code != CURLE_SEND_ERROR && code != CURLE_RECV_ERROR && code != CURLE_GOT_NOTHING) return false;
+    // A new connection that fails is a real failure; so is one that brought
+    // any part of a reply.
+    long connects = -1;
+    long headerBytes = -1;
+    if (curl_easy_getinfo(handle_, CURLINFO_NUM_CONNECTS, &connects) != CURLE_OK || connects != 0) return false;
+    if (curl_easy_getinfo(handle_, CURLINFO_HEADER_SIZE, &headerBytes) != CURLE_OK || headerBytes != 0) return false;
+    retried_ = true;
+    if (errorBuffer_) errorBuffer_[0] = '\0';
+    ZV_LOG("--- http: a kept connection was closed by the server; sent again on a new one");
+    return curl_easy_setopt(handle_, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK;
 }
 
 int CURLRaii::curl_progress_callback(void* clientData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {

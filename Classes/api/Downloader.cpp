@@ -40,7 +40,10 @@ std::string loggable(const std::string& url) { return url.substr(0, url.find('?'
 
 }  // namespace
 
-Downloader::Downloader() : link_(std::make_shared<Link>()) { link_->owner = this; }
+Downloader::Downloader() : link_(std::make_shared<Link>()) {
+    link_->owner = this;
+    manager_.setTransferKind(network::newclass::TransferKind::Download);
+}
 
 Downloader::Downloader(const Downloader& other)
     : batchSize(other.batchSize),
@@ -61,6 +64,7 @@ Downloader::Downloader(const Downloader& other)
       onDone_(other.onDone_),
       onFail_(other.onFail_) {
     link_->owner = this;
+    manager_.setTransferKind(network::newclass::TransferKind::Download);
     std::lock_guard<std::mutex> lock(other.failedMutex_);
     failedUrls_ = other.failedUrls_;
 }
@@ -101,6 +105,7 @@ Downloader& Downloader::operator=(const Downloader& other) {
         failedLevels_.clear();
     }
     manager_ = other.manager_;
+    manager_.setTransferKind(network::newclass::TransferKind::Download);
     sentRequests_ = false;
     onItem_ = other.onItem_;
     onBatch_ = other.onBatch_;
@@ -305,7 +310,7 @@ void Downloader::onReply(engine::HttpResponse* response, unsigned pass) {
     if (batchReplies_ == batchCount_) handleBatchLoaded();
 }
 
-int Downloader::adaptBatchSize(int size, uint64_t elapsed, int remaining) {
+int Downloader::adaptBatchSize(int size, uint64_t elapsed) {
     long long next = std::max(size, 1);
     if (elapsed < 2000) {
         next *= 10;
@@ -318,8 +323,7 @@ int Downloader::adaptBatchSize(int size, uint64_t elapsed, int remaining) {
     } else {
         next = 1;
     }
-    next = std::min<long long>(next, std::max(remaining, 1));
-    return static_cast<int>(std::max<long long>(next, 1));
+    return static_cast<int>(std::min<long long>(next, INT_MAX));
 }
 
 void Downloader::handleBatchLoaded() {
@@ -334,7 +338,7 @@ void Downloader::handleBatchLoaded() {
     batchEnd_ = engine::Clock::nowMillis();
     const uint64_t elapsed = batchEnd_ >= batchStart_ ? batchEnd_ - batchStart_ : 0;
     ZV_LOG("--- batch ts: %lld", static_cast<long long>(elapsed));
-    if (!batchFailure_) batchSize = adaptBatchSize(batchSize, elapsed, total_ - done_);
+    if (!batchFailure_) batchSize = adaptBatchSize(batchSize, elapsed);
     ZV_LOG("--- batch size: %d", batchSize);
     const Callback onBatch = onBatch_;
     if (onBatch) {

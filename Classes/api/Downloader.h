@@ -20,14 +20,16 @@ namespace zv::newclass {
 // Downloads a list of URLs in batches of parallel GET requests. After each
 // batch the batch size follows how long it took (tenfold under 2 s, fivefold
 // under 3 s, halved from 5 s, 1 from 10 s; a batch with a failed reply keeps
-// it), never beyond the items still to send. Failed items are retried in
-// further passes; with resolution levels each retry asks for the failed
-// items one level lower. Every body goes to the item callback; at the end of
+// it); a batch takes the smaller of it and the items still to send, and the
+// size is kept for the next list. Failed items are retried in further
+// passes; with resolution levels each retry asks for the failed items one
+// level lower. Every body goes to the item callback; at the end of
 // a pass the caller hears once: done, fail (no pass left) or, after a
 // cancelled reply (status 420), nothing.
 //
-// Requests go through the client's immediate send, so replies and every
-// callback run on the main thread. Replies of an earlier pass, or arriving
+// Requests go through the client's immediate send as downloads (their own
+// per-host limit, apart from server calls), so replies and every callback
+// run on the main thread. Replies of an earlier pass, or arriving
 // after cancelDownloading() or the downloader's end, are dropped.
 class Downloader {
 public:
@@ -70,9 +72,9 @@ public:
     void handleBatchLoaded();
     void addToPathsFailedToLoad(int index);
 
-    // The size a batch of `batchSize` that took `elapsedMillis` leads to,
-    // at most `remaining` (and at least 1).
-    static int adaptBatchSize(int batchSize, uint64_t elapsedMillis, int remaining);
+    // The size a batch of `batchSize` that took `elapsedMillis` leads to
+    // (at least 1, at most the largest int).
+    static int adaptBatchSize(int batchSize, uint64_t elapsedMillis);
 
     // Sub-folder of the writable folder for saved files; set by the owner.
     std::string folder;

@@ -1,6 +1,8 @@
 #include "api/HttpClient.h"
 
 #include "api/CURLRaii.h"
+#include "api/CurlShare.h"
+#include "api/ParallelTransfers.h"
 #include "core/log/ZVLog.h"
 #include "engine/app/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -29,12 +31,14 @@ struct Pending {
 };
 
 // The process-wide registry of performing transfers, with the requests sent
-// but not started yet. Never destroyed: detached threads may still leave it
-// while the process exits.
+// but not started yet: queued ones, and immediate ones waiting for their
+// turn (which count as busy from their send). Never destroyed: detached
+// threads may still leave it while the process exits.
 struct Registry {
     std::mutex mutex;
     std::map<engine::HttpRequest*, CURLRaii*> performing;
     std::map<engine::HttpRequest*, Pending> pending;
+    std::multimap<engine::HttpRequest*, CURLRaii*> waiting;
 };
 
 Registry& registry() {
@@ -47,7 +51,23 @@ size_t countForeground(const Registry& r) {
     for (const auto& entry : r.performing) {
         if (HttpClient::isForeground(entry.first)) ++count;
     }
+    for (const auto& entry : r.waiting) {
+        if (HttpClient::isForeground(entry.first)) ++count;
+    }
     return count;
+}
+
+// Takes the handle's entry out of the waiting list; false when it was not
+// there (a canceller took it).
+bool eraseWaiting(Registry& r, CURLRaii* handle) {
+    auto range = r.waiting.equal_range(handle->getRequest());
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == handle) {
+            r.waiting.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::atomic<HttpClient*> singleton{nullptr};
@@ -127,11 +147,14 @@ HttpClient::HttpClient() {
     curl_global_init(CURL_GLOBAL_ALL);
     requestSentinel = new engine::HttpRequest();
     scheduler = engine::Director::getInstance();
+    parallel = std::make_unique<ParallelTransfers>(this);
     ZV_LOG("In the constructor of HttpClient!");
 }
 
 HttpClient::~HttpClient() {
     ZV_LOG("HttpClient destructor");
+    // No transfer holds the client any more: the network thread is idle.
+    parallel.reset();
     std::deque<engine::HttpRequest*> left;
     {
         std::lock_guard<std::mutex> lock(requestQueueMutex);
@@ -159,19 +182,23 @@ void HttpClient::send(engine::HttpRequest* request) {
     requestQueueCondition.notify_one();
 }
 
-void HttpClient::sendImmediate(engine::HttpRequest* request) {
+void HttpClient::sendImmediate(engine::HttpRequest* request, TransferKind kind) {
     if (!request) return;
     request->retain();
-    auto* response = new engine::HttpResponse(request);
-    addPendingRequest(request);
+    auto transfer = std::make_unique<ParallelTransfers::Transfer>();
+    transfer->request = request;
+    transfer->response = new engine::HttpResponse(request);
+    transfer->kind = kind;
+    transfer->handle.bind(this, request);
+    addWaiting(&transfer->handle);
+    // The transfer holds the client until its reply is handed over.
     increaseThreadCount();
-    try {
-        std::thread(&HttpClient::networkThreadAlone, this, request, response).detach();
-    } catch (const std::system_error& error) {
-        ZV_LOG("--- http: no thread for %s: %s", urlForLog(request->getUrl()).c_str(), error.what());
-        forgetPendingRequest(request);
-        response->release();
+    if (!parallel->add(transfer)) {
+        ZV_LOG("--- http: cannot send %s", urlForLog(request->getUrl()).c_str());
+        forgetWaiting(&transfer->handle);
+        transfer->response->release();
         request->release();
+        transfer.reset();
         decreaseThreadCountAndMayDeleteThis();
     }
 }
@@ -187,18 +214,25 @@ void HttpClient::sendSync(engine::HttpRequest* request) {
 }
 
 void HttpClient::processResponse(engine::HttpResponse* response, char* buffer) {
-    engine::HttpRequest* request = response->getHttpRequest();
-    const engine::HttpRequest::Type type = request->getRequestType();
     int64_t status = -1;
     bool ok = false;
-    buffer[0] = '\0';
-
     CURLRaii handle;
+    if (prepareTransfer(handle, response, buffer)) {
+        ok = handle.perform(&status);
+    } else {
+        forgetPendingRequest(response->getHttpRequest());
+    }
+    completeResponse(response, ok, status, buffer);
+}
+
+bool HttpClient::prepareTransfer(CURLRaii& handle, engine::HttpResponse* response, char* buffer) {
+    engine::HttpRequest* request = response->getHttpRequest();
+    buffer[0] = '\0';
     bool ready = handle.init(this, request, &appendBytes, response->getResponseData(), &appendBytes,
                              response->getResponseHeader(), buffer);
     const char* data = request->getRequestData();
     const size_t size = request->getRequestDataSize();
-    switch (type) {
+    switch (request->getRequestType()) {
         case engine::HttpRequest::Type::GET:
             ready = ready && handle.setFollowRedirects();
             break;
@@ -218,13 +252,13 @@ void HttpClient::processResponse(engine::HttpResponse* response, char* buffer) {
             break;
     }
 
-    if (ready) {
-        ok = handle.perform(&status);
-    } else {
-        forgetPendingRequest(request);
-        if (buffer[0] == '\0') snprintf(buffer, CURL_ERROR_SIZE, "transfer set-up failed");
-    }
+    if (!ready && buffer[0] == '\0') snprintf(buffer, CURL_ERROR_SIZE, "transfer set-up failed");
+    return ready;
+}
 
+void HttpClient::completeResponse(engine::HttpResponse* response, bool ok, int64_t status, char* buffer) {
+    engine::HttpRequest* request = response->getHttpRequest();
+    const engine::HttpRequest::Type type = request->getRequestType();
     response->setResponseCode(status);
     response->setSucceed(ok);
     if (!ok) {
@@ -267,15 +301,6 @@ void HttpClient::networkThread() {
     decreaseThreadCountAndMayDeleteThis();
 }
 
-void HttpClient::networkThreadAlone(engine::HttpRequest* request, engine::HttpResponse* response) {
-    char buffer[CURL_ERROR_SIZE] = {};
-    processResponse(response, buffer);
-    postDelivery(response, true);
-    response->release();
-    request->release();
-    decreaseThreadCountAndMayDeleteThis();
-}
-
 DeliveryHold::~DeliveryHold() {
     response->release();
     client->decreaseThreadCountAndMayDeleteThis();
@@ -303,16 +328,32 @@ void HttpClient::invokeCallback(engine::HttpResponse* response, bool logUrl) {
 }
 
 void HttpClient::cancelRequest(engine::HttpRequest* request) {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    auto found = r.performing.find(request);
-    if (found == r.performing.end()) return;
-    found->second->cancel();
-    r.performing.erase(found);
-    if (countForeground(r) == 0 && busyEndCallback) busyEndCallback();
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        bool reached = false;
+        auto found = r.performing.find(request);
+        if (found != r.performing.end()) {
+            found->second->cancel();
+            r.performing.erase(found);
+            reached = true;
+        }
+        auto range = r.waiting.equal_range(request);
+        for (auto it = range.first; it != range.second; ++it) it->second->cancel();
+        if (range.first != range.second) {
+            r.waiting.erase(range.first, range.second);
+            reached = true;
+        }
+        if (!reached) return;
+        if (countForeground(r) == 0 && busyEndCallback) busyEndCallback();
+    }
+    parallel->wake();
 }
 
-void HttpClient::cancelAllRunningRequests() { cancelAllPerformingRequests(); }
+void HttpClient::cancelAllRunningRequests() {
+    cancelAllPerformingRequests();
+    parallel->wake();
+}
 
 void HttpClient::cancelAllPerformingRequests() {
     Registry& r = registry();
@@ -321,6 +362,14 @@ void HttpClient::cancelAllPerformingRequests() {
         if (isForeground(it->first)) {
             it->second->cancel();
             it = r.performing.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = r.waiting.begin(); it != r.waiting.end();) {
+        if (isForeground(it->first)) {
+            it->second->cancel();
+            it = r.waiting.erase(it);
         } else {
             ++it;
         }
@@ -335,6 +384,16 @@ bool HttpClient::registerPerformingRequest(CURLRaii* handle) {
     engine::HttpRequest* request = handle->getRequest();
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
+    if (handle->isWaiting()) {
+        // Counted as busy since its send; a canceller may have taken it out.
+        handle->setWaiting(false);
+        if (!eraseWaiting(r, handle)) {
+            handle->cancel();
+            return false;
+        }
+        r.performing.emplace(request, handle);
+        return true;
+    }
     auto pending = r.pending.find(request);
     if (pending != r.pending.end()) {
         const bool cancelled = pending->second.cancelled > 0;
@@ -373,6 +432,24 @@ void HttpClient::forgetPendingRequest(engine::HttpRequest* request) {
     if (--pending->second.sent <= 0) r.pending.erase(pending);
 }
 
+void HttpClient::addWaiting(CURLRaii* handle) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    engine::HttpRequest* request = handle->getRequest();
+    if (isForeground(request) && countForeground(r) == 0 && busyStartCallback) busyStartCallback();
+    r.waiting.emplace(request, handle);
+    handle->setWaiting(true);
+}
+
+void HttpClient::forgetWaiting(CURLRaii* handle) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    handle->setWaiting(false);
+    if (!eraseWaiting(r, handle)) return;
+    HttpClient* client = handle->getClient();
+    if (countForeground(r) == 0 && client && client->busyEndCallback) client->busyEndCallback();
+}
+
 bool HttpClient::isForeground(const engine::HttpRequest* request) {
     const void* userData = request ? request->getUserData() : nullptr;
     return !userData || *static_cast<const int*>(userData) == 1;
@@ -396,6 +473,21 @@ void HttpClient::setTimeoutForRead(int seconds) {
 int HttpClient::getTimeoutForRead() {
     std::lock_guard<std::mutex> lock(timeoutForReadMutex);
     return timeoutForRead;
+}
+
+void HttpClient::setMaxTransfersPerHost(int count) { parallel->setLimit(count); }
+
+int HttpClient::getMaxTransfersPerHost() const { return parallel->getLimit(); }
+
+std::shared_ptr<CurlShare> HttpClient::connectionShare(const std::string& caFile) {
+    std::string stamp = CurlShare::stampOf(caFile);
+    std::lock_guard<std::mutex> lock(shareMutex);
+    if (!share || share->stamp() != stamp) {
+        // Transfers still running keep the old share until they end.
+        if (share) ZV_LOG("--- http: the trust setting changed; kept connections are not used again");
+        share = std::make_shared<CurlShare>(std::move(stamp));
+    }
+    return share;
 }
 
 void HttpClient::enableCookies(const char* path) {
@@ -437,13 +529,14 @@ void HttpClient::increaseThreadCount() {
     ++threadCount;
 }
 
-void HttpClient::decreaseThreadCountAndMayDeleteThis() {
+bool HttpClient::decreaseThreadCountAndMayDeleteThis() {
     bool last = false;
     {
         std::lock_guard<std::mutex> lock(threadCountMutex);
         last = --threadCount == 0;
     }
     if (last) delete this;
+    return last;
 }
 
 void HttpClient::lazyInitThreadSemphore() {

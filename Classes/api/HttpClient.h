@@ -1,9 +1,12 @@
 #pragma once
 
+#include "api/TransferKind.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -16,6 +19,8 @@ class HttpResponse;
 namespace zv::network::newclass {
 
 class CURLRaii;
+class CurlShare;
+class ParallelTransfers;
 struct DeliveryHold;
 
 // The process-wide network-failure report: a function of the failing status
@@ -23,10 +28,15 @@ struct DeliveryHold;
 using FailCallback = std::function<void(int status)>;
 
 // The game's HTTP client on libcurl, one per process. A request is sent
-// queued (to one worker thread, started on first use), immediately (on a
-// detached thread of its own) or synchronously (on the caller's thread). The
+// queued (to one worker thread, started on first use, one request at a time
+// in order), immediately (performed in parallel by the client's network
+// thread, at most getMaxTransfersPerHost() per host and kind at once, the
+// rest waiting in send order) or synchronously (on the caller's thread). The
 // first two hand the response to the main thread, where the request's
-// callback runs; a synchronous send calls it before it returns.
+// callback runs; a synchronous send calls it before it returns. All three
+// keep their connections and TLS sessions in one share of the client, so a
+// call goes out on a kept connection when one is free; a change of the CA
+// file (its setting or the file itself) starts a new share.
 //
 // Success is a completed transfer with a status from 200 to 299. Otherwise
 // the status is the server's, -1 when none was obtained (libcurl's message
@@ -49,17 +59,21 @@ public:
 
     // Queued send; the first call starts the worker, even with null.
     void send(engine::HttpRequest* request);
-    // Send on a detached thread of its own. Null: nothing.
-    void sendImmediate(engine::HttpRequest* request);
+    // Performed by the network thread as soon as the kind's limit for the
+    // request's host allows. Null: nothing.
+    void sendImmediate(engine::HttpRequest* request, TransferKind kind = TransferKind::Call);
     // Performs on the caller's thread and calls the callback there; takes
     // over the caller's reference to the request. Null: nothing.
     void sendSync(engine::HttpRequest* request);
 
-    // Cancels the transfer performing this request now, if there is one.
+    // Cancels the transfer performing this request now, or its immediate
+    // send still waiting for its turn (420 without a transfer). A queued
+    // send is not affected.
     void cancelRequest(engine::HttpRequest* request);
     // Cancels every foreground request: those performing end with 420 at
-    // once; those sent but not started yet end with 420 when they start,
-    // without a transfer. Calls busyEndCallback in every case.
+    // once, immediate sends waiting for their turn too, queued ones when the
+    // worker reaches them, without a transfer. Calls busyEndCallback in
+    // every case.
     void cancelAllRunningRequests();
 
     void setTimeoutForConnect(int seconds);
@@ -67,6 +81,10 @@ public:
     // Time-out of a whole transfer.
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead();
+
+    // Immediate transfers per host and kind at once (22 at construction).
+    void setMaxTransfersPerHost(int count);
+    int getMaxTransfersPerHost() const;
 
     // Null means the writable folder + "cookieFile.txt"; empty turns cookies off.
     void enableCookies(const char* path);
@@ -78,7 +96,9 @@ public:
     // Calls failCallback when it is set.
     void reportFailure(int status);
 
-    // Threads holding the client now, the singleton's own count included.
+    // Holders of the client now: the singleton itself, the worker once
+    // started, each immediate send until its reply is handed over, and each
+    // reply on its way to the main thread.
     int getThreadCount();
     // Clients made and not yet deleted in this process.
     static int getLiveInstanceCount();
@@ -92,19 +112,23 @@ public:
     std::function<void()> busyEndCallback;
 
     // Used by the transfer handle. Registering returns false, and the
-    // handle does not perform, when a cancel-all reached the request
-    // before it started.
+    // handle does not perform, when a cancel reached the request before it
+    // started.
     bool registerPerformingRequest(CURLRaii* handle);
     void unregisterPerformingRequest(CURLRaii* handle);
     void cancelAllPerformingRequests();
 
     static bool isForeground(const engine::HttpRequest* request);
 
+    // The connection share for transfers made under this CA file now.
+    std::shared_ptr<CurlShare> connectionShare(const std::string& caFile);
+
 protected:
     virtual ~HttpClient();
 
 private:
     friend struct DeliveryHold;
+    friend class ParallelTransfers;
 
     HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -112,8 +136,11 @@ private:
 
     // Performs the response's request and fills the response.
     void processResponse(engine::HttpResponse* response, char* errorBuffer);
+    // The steps of it: set the handle up for the request (false: not to be
+    // performed, the reason in the buffer), and write the outcome.
+    bool prepareTransfer(CURLRaii& handle, engine::HttpResponse* response, char* errorBuffer);
+    void completeResponse(engine::HttpResponse* response, bool ok, int64_t status, char* errorBuffer);
     void networkThread();
-    void networkThreadAlone(engine::HttpRequest* request, engine::HttpResponse* response);
     // Hands the response to the main thread (the delivery holds a
     // reference to it and a thread count); dropped after destroyInstance.
     void postDelivery(engine::HttpResponse* response, bool logUrl);
@@ -122,12 +149,16 @@ private:
     bool deliveriesOpen();
 
     void increaseThreadCount();
-    void decreaseThreadCountAndMayDeleteThis();
+    // True when it deleted the client.
+    bool decreaseThreadCountAndMayDeleteThis();
     void lazyInitThreadSemphore();
 
     // Sent requests not started yet, for cancel-all.
     static void addPendingRequest(engine::HttpRequest* request);
     static void forgetPendingRequest(engine::HttpRequest* request);
+    // Immediate sends waiting for their turn, counted as busy from the send.
+    void addWaiting(CURLRaii* handle);
+    static void forgetWaiting(CURLRaii* handle);
 
     bool threadStarted = false;
 
@@ -153,6 +184,11 @@ private:
 
     char errorBuffer[256] = {};
     engine::HttpRequest* requestSentinel = nullptr;
+
+    std::mutex shareMutex;
+    std::shared_ptr<CurlShare> share;
+    // Last: its thread is stopped before anything else of the client goes.
+    std::unique_ptr<ParallelTransfers> parallel;
 };
 
 }  // namespace zv::network::newclass

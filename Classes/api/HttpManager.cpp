@@ -41,7 +41,8 @@ void HttpManager::sendWithRetries(engine::HttpRequest* request, bool immediate) 
     if (!request) return;
     std::shared_ptr<Records> shared = records;
     engine::HttpRequest::ResponseCallback owner = request->getResponseCallback();
-    request->setResponseCallback([shared, owner, immediate](engine::HttpClient* client,
+    const newclass::TransferKind kind = transferKind;
+    request->setResponseCallback([shared, owner, immediate, kind](engine::HttpClient* client,
                                                             engine::HttpResponse* response) {
         engine::HttpRequest* sent = response->getHttpRequest();
         const int64_t status = response->getResponseCode();
@@ -52,7 +53,7 @@ void HttpManager::sendWithRetries(engine::HttpRequest* request, bool immediate) 
                 --tries->second;
                 // Lock order: the manager's, then the client's.
                 if (immediate) {
-                    HttpClient::getInstance()->sendImmediate(sent);
+                    HttpClient::getInstance()->sendImmediate(sent, kind);
                 } else {
                     HttpClient::getInstance()->send(sent);
                 }
@@ -68,7 +69,7 @@ void HttpManager::sendWithRetries(engine::HttpRequest* request, bool immediate) 
     });
     addRunning(*records, request, retryCount);
     if (immediate) {
-        HttpClient::getInstance()->sendImmediate(request);
+        HttpClient::getInstance()->sendImmediate(request, kind);
     } else {
         HttpClient::getInstance()->send(request);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/TransferKind.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,7 +34,13 @@ public:
     void setRetryCount(int count);
     int getRetryCount() const { return retryCount; }
 
-    // Records the request and sends it on a thread of its own, with retries.
+    // What this manager's immediate sends are (server calls unless told):
+    // each kind has its own per-host limit in the client.
+    void setTransferKind(newclass::TransferKind kind) { transferKind = kind; }
+    newclass::TransferKind getTransferKind() const { return transferKind; }
+
+    // Records the request and sends it through the client's immediate send,
+    // with retries.
     void sendImmediate(engine::HttpRequest* request);
     // The same through the client's queued worker.
     void send(engine::HttpRequest* request);
@@ -65,6 +73,7 @@ private:
 
     std::shared_ptr<Records> records;
     int retryCount = 1;
+    newclass::TransferKind transferKind = newclass::TransferKind::Call;
 };
 
 }  // namespace zv::network

@@ -192,7 +192,15 @@ TEST_F(ApiTest, OutcomeMatrix) {
             EXPECT_EQ(counts.results, c.results);
             EXPECT_EQ(counts.fails, c.fails);
             EXPECT_EQ(counts.listener, foreground ? c.foregroundListener : 0);
-            EXPECT_EQ(server.count("Tips.echo"), c.requests);
+            // A try that went out on a kept connection which the server then
+            // dropped is sent again on a new one: each try arrives once or twice.
+            const size_t arrived = server.count("Tips.echo");
+            if (std::string(c.name) == "dropped connection") {
+                EXPECT_GE(arrived, c.requests);
+                EXPECT_LE(arrived, 2 * c.requests);
+            } else {
+                EXPECT_EQ(arrived, c.requests);
+            }
             if (c.resultJson) {
                 EXPECT_EQ(counts.result.getJSONString(), c.resultJson);
             }

@@ -62,21 +62,19 @@ TEST(DownloaderBatchSizeTest, FollowsTheTimeABatchTook) {
     struct Case {
         int size;
         uint64_t elapsed;
-        int remaining;
         int expected;
     };
     const std::vector<Case> cases = {
-        {22, 0, 1000, 220},     {22, 1999, 1000, 220},  {22, 2000, 1000, 110},  {22, 2999, 1000, 110},
-        {22, 3000, 1000, 22},   {22, 4999, 1000, 22},   {22, 5000, 1000, 11},   {22, 9999, 1000, 11},
-        {1, 6000, 1000, 1},     {3, 6000, 1000, 1},     {22, 10000, 1000, 1},   {22, 60000, 1000, 1},
-        // Never beyond what is left to send, however often it grows.
-        {22, 1500, 8, 8},       {INT_MAX, 0, 100, 100}, {INT_MAX / 2, 2500, INT_MAX, INT_MAX},
-        {0, 0, 5, 5},           {-4, 6000, 5, 1},       {22, 0, 0, 1},
+        {22, 0, 220},     {22, 1999, 220},  {22, 2000, 110},  {22, 2999, 110},  {22, 3000, 22},
+        {22, 4999, 22},   {22, 5000, 11},   {22, 9999, 11},   {1, 6000, 1},     {3, 6000, 1},
+        {22, 10000, 1},   {22, 60000, 1},   {220, 1500, 2200},
+        // Within an int however often it grows.
+        {INT_MAX, 0, INT_MAX},              {INT_MAX / 2, 2500, INT_MAX},
+        {0, 0, 10},       {-4, 6000, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.size) + " after " + std::to_string(c.elapsed) + " ms, " +
-                     std::to_string(c.remaining) + " left");
-        EXPECT_EQ(c.expected, Downloader::adaptBatchSize(c.size, c.elapsed, c.remaining));
+        SCOPED_TRACE(std::to_string(c.size) + " after " + std::to_string(c.elapsed) + " ms");
+        EXPECT_EQ(c.expected, Downloader::adaptBatchSize(c.size, c.elapsed));
     }
 }
 
@@ -92,17 +90,26 @@ TEST_F(DownloaderTest, AFastFirstBatchSendsTheRestInOne) {
     EXPECT_EQ(0, outcome.failed);
     ASSERT_EQ(2, outcome.batches);
     EXPECT_EQ(22u, outcome.sentAtBatch[0]);
-    // 220, capped to the 8 left, which go in one batch.
-    EXPECT_EQ(8, outcome.sizeAtBatch[0]);
+    // 220; the batch takes the 8 left.
+    EXPECT_EQ(220, outcome.sizeAtBatch[0]);
     EXPECT_EQ(30u, outcome.sentAtBatch[1]);
     EXPECT_TRUE(log().contains("--- batch ts: 1500"));
-    EXPECT_TRUE(log().contains("--- batch size: 8"));
+    EXPECT_TRUE(log().contains("--- batch size: 220"));
     ASSERT_EQ(30u, outcome.itemUrls.size());
     for (size_t i = 0; i < outcome.itemUrls.size(); ++i) {
         const int index = outcome.itemIndexes[i];
         EXPECT_EQ(urls[static_cast<size_t>(index)], outcome.itemUrls[i]);
         EXPECT_EQ("body of /p/" + std::to_string(index), outcome.bodies[i]);
     }
+
+    // The size is kept for the next list: its 30 items go in one batch.
+    Outcome next;
+    start(downloader, urls, next, 0);
+    ASSERT_TRUE(finished(next));
+    EXPECT_EQ(1, next.done);
+    ASSERT_EQ(1, next.batches);
+    EXPECT_EQ(60u, next.sentAtBatch[0]);
+    EXPECT_EQ(220, downloader.batchSize);
 }
 
 TEST_F(DownloaderTest, SlowBatchesShrinkTheNext) {
@@ -142,8 +149,8 @@ TEST_F(DownloaderTest, AFailedBatchKeepsItsSize) {
     EXPECT_EQ(22, outcome.sizeAtBatch[0]);
     EXPECT_EQ(22u, outcome.sentAtBatch[0]);
     EXPECT_EQ(44u, outcome.sentAtBatch[1]);
-    // The second batch had no failure: 220, capped to the 6 left.
-    EXPECT_EQ(6, outcome.sizeAtBatch[1]);
+    // The second batch (the 6 left) had no failure: 220.
+    EXPECT_EQ(220, outcome.sizeAtBatch[1]);
     EXPECT_EQ(49u, outcome.itemUrls.size());
 }
 

@@ -233,7 +233,15 @@ TEST_F(JSONWSPClientTest, CallOutcomes) {
             EXPECT_EQ(outcome.replies, c.replies);
             EXPECT_EQ(outcome.fails, c.fails);
             EXPECT_EQ(outcome.listener, foreground ? c.foregroundListener : 0);
-            EXPECT_EQ(server.count("Tips.echo"), c.requests);
+            // A try that went out on a kept connection which the server then
+            // dropped is sent again on a new one: each try arrives once or twice.
+            const size_t arrived = server.count("Tips.echo");
+            if (std::string(c.name) == "dropped connection") {
+                EXPECT_GE(arrived, c.requests);
+                EXPECT_LE(arrived, 2 * c.requests);
+            } else {
+                EXPECT_EQ(arrived, c.requests);
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <stdexcept>
 
 namespace testing_support {
@@ -194,6 +195,12 @@ std::vector<ReceivedRequest> TestHttpsServer::received(const std::string& path) 
 
 size_t TestHttpsServer::count(const std::string& path) const { return received(path).size(); }
 
+size_t TestHttpsServer::connections(const std::string& path) const {
+    std::set<int> ports;
+    for (const auto& request : received(path)) ports.insert(request.clientPort);
+    return ports.size();
+}
+
 bool TestHttpsServer::waitForRequests(const std::string& path, size_t count, std::chrono::milliseconds limit) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, limit, [&] {
@@ -212,6 +219,7 @@ void TestHttpsServer::handle(const httplib::Request& request, httplib::Response&
     record.method = request.method;
     record.path = request.path;
     record.body = request.body;
+    record.clientPort = request.remote_port;
     for (const auto& [name, value] : request.headers) record.headers[lower(name)] = value;
 
     std::shared_ptr<Script> script;

@@ -41,6 +41,8 @@ struct ReceivedRequest {
     std::string path;
     std::string body;
     std::map<std::string, std::string> headers;  // names in lower case
+    // The client's port: requests with one port came on one connection.
+    int clientPort = -1;
 
     // The value of a header, empty when absent (any case of the name).
     std::string header(const std::string& name) const;
@@ -89,6 +91,8 @@ public:
     std::vector<ReceivedRequest> received() const;
     std::vector<ReceivedRequest> received(const std::string& path) const;
     size_t count(const std::string& path) const;
+    // Connections (client ports) the requests to the path came on.
+    size_t connections(const std::string& path) const;
     // Waits until `count` requests to the path have arrived, at most `limit`.
     bool waitForRequests(const std::string& path, size_t count, std::chrono::milliseconds limit) const;
 

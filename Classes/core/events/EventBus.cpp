@@ -4,10 +4,84 @@
 #include "core/events/UniqueId.h"
 #include "core/log/ZVLog.h"
 
+#include <array>
+#include <cstring>
 #include <exception>
 #include <utility>
 
 namespace zv {
+
+// The lists one thread looked up, each with the generation it was current
+// in. A list replaced while a dispatch of this thread runs is kept until the
+// thread's outermost dispatch has ended.
+struct EventBus::CachedList {
+    uint64_t bus = 0;
+    uint64_t generation = 0;
+    std::string name;
+    ObserverListPtr list;
+};
+
+struct EventBus::ThreadCache {
+    using Entry = CachedList;
+
+    // The list last used first: a publish is often followed by another of
+    // the same name.
+    Entry* find(uint64_t bus, const std::string& name) {
+        Entry& recent = entries[last];
+        if (recent.bus == bus && sameText(recent.name, name)) return &recent;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].bus == bus && sameText(entries[i].name, name)) {
+                last = i;
+                return &entries[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // Event names are short: compared word by word in line.
+    static bool sameText(const std::string& a, const std::string& b) {
+        const size_t size = a.size();
+        if (size != b.size()) return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        size_t i = 0;
+        for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+            uint64_t u = 0;
+            uint64_t v = 0;
+            std::memcpy(&u, x + i, sizeof u);
+            std::memcpy(&v, y + i, sizeof v);
+            if (u != v) return false;
+        }
+        for (; i < size; ++i) {
+            if (x[i] != y[i]) return false;
+        }
+        return true;
+    }
+
+    // Lets go of a list; kept aside while a dispatch may still walk it.
+    void drop(Entry& entry) {
+        if (depth > 0 && entry.list) retired.push_back(std::move(entry.list));
+        entry.list.reset();
+        entry.bus = 0;
+    }
+
+    std::array<Entry, 16> entries;
+    size_t last = 0;
+    size_t next = 0;
+    int depth = 0;
+    std::vector<ObserverListPtr> retired;
+};
+
+namespace {
+
+std::atomic<uint64_t> busSerials{0};
+
+}  // namespace
+
+EventBus::ThreadCache& EventBus::threadCache() {
+    thread_local ThreadCache cache;
+    return cache;
+}
 
 std::atomic<EventBus*> EventBus::instance_{nullptr};
 
@@ -26,6 +100,9 @@ EventBus* EventBus::instance() {
 
 void EventBus::destroyInstance() {
     delete instance_.exchange(nullptr, std::memory_order_acq_rel);
+    // Other threads drop theirs at their next dispatch or when they end.
+    ThreadCache& cache = threadCache();
+    for (ThreadCache::Entry& entry : cache.entries) cache.drop(entry);
 }
 
 void EventBus::resetForTesting() {
@@ -33,7 +110,7 @@ void EventBus::resetForTesting() {
     resetUniqueIdForTesting();
 }
 
-EventBus::EventBus() {
+EventBus::EventBus() : serial(busSerials.fetch_add(1) + 1) {
     workers.reserve(poolSize);
     try {
         for (uint64_t i = 0; i < poolSize; ++i) workers.emplace_back([this] { workerLoop(); });
@@ -78,30 +155,42 @@ void EventBus::subscribe(const std::string& name, std::shared_ptr<Observer> obse
 }
 
 void EventBus::append(const std::string& name, std::shared_ptr<Observer> observer) {
-    std::lock_guard<std::mutex> lock(observersMutex);
-    ObserverListPtr& list = observers[name];
-    auto grown = list ? std::make_shared<ObserverList>(*list) : std::make_shared<ObserverList>();
-    grown->push_back(std::move(observer));
-    list = std::move(grown);
+    {
+        std::lock_guard<std::mutex> lock(observersMutex);
+        ObserverListPtr& list = observers[name];
+        auto grown = list ? std::make_shared<ObserverList>(*list) : std::make_shared<ObserverList>();
+        grown->push_back(std::move(observer));
+        list = std::move(grown);
+        generation.fetch_add(1, std::memory_order_release);
+    }
+    changed(name);
+}
+
+void EventBus::changed(const std::string& name) {
+    ThreadCache& cache = threadCache();
+    if (ThreadCache::Entry* entry = cache.find(serial, name)) cache.drop(*entry);
 }
 
 bool EventBus::unsubscribe(int64_t id, const std::string& name) {
     ZV_LOG("--- unsubscribe: %ld ->%s<-", static_cast<long>(id), name.c_str());
     ObserverListPtr previous;  // released after the lock
-    std::lock_guard<std::mutex> lock(observersMutex);
-    auto found = observers.find(name);
-    if (found == observers.end()) return false;
-    ObserverListPtr& list = found->second;
-    if (!list) return true;
-    auto kept = std::make_shared<ObserverList>();
-    kept->reserve(list->size());
-    for (const auto& observer : *list) {
-        if (observer->id != id) kept->push_back(observer);
-    }
-    if (kept->size() != list->size()) {
+    {
+        std::lock_guard<std::mutex> lock(observersMutex);
+        auto found = observers.find(name);
+        if (found == observers.end()) return false;
+        ObserverListPtr& list = found->second;
+        if (!list) return true;
+        auto kept = std::make_shared<ObserverList>();
+        kept->reserve(list->size());
+        for (const auto& observer : *list) {
+            if (observer->id != id) kept->push_back(observer);
+        }
+        if (kept->size() == list->size()) return true;
         previous = std::move(list);
         list = std::move(kept);
+        generation.fetch_add(1, std::memory_order_release);
     }
+    changed(name);
     return true;
 }
 
@@ -111,15 +200,55 @@ size_t EventBus::subscriberCount(const std::string& name) const {
     return found == observers.end() || !found->second ? 0 : found->second->size();
 }
 
-void EventBus::dispatch(const Event& event) {
+const EventBus::ObserverList* EventBus::listFor(ThreadCache& cache, CachedList* entry, const std::string& name) {
     ObserverListPtr list;
+    uint64_t current = 0;
     {
         std::lock_guard<std::mutex> lock(observersMutex);
-        auto found = observers.find(event.getName());
-        if (found == observers.end()) return;
-        list = found->second;
+        current = generation.load(std::memory_order_relaxed);
+        auto found = observers.find(name);
+        if (found != observers.end()) list = found->second;
     }
-    if (!list) return;
+    if (!entry) {
+        // A free place, else one of this thread's lists in turn.
+        for (ThreadCache::Entry& candidate : cache.entries) {
+            if (candidate.bus != serial) {
+                entry = &candidate;
+                break;
+            }
+        }
+        if (!entry) entry = &cache.entries[cache.next++ % cache.entries.size()];
+        cache.drop(*entry);
+        entry->name = name;
+    } else {
+        cache.drop(*entry);
+    }
+    entry->bus = serial;
+    entry->generation = current;
+    entry->list = std::move(list);
+    cache.last = static_cast<size_t>(entry - cache.entries.data());
+    return entry->list.get();
+}
+
+void EventBus::dispatch(const Event& event) {
+    ThreadCache& cache = threadCache();
+    const std::string& name = event.getName();
+    ThreadCache::Entry* entry = cache.find(serial, name);
+    const ObserverList* list = entry && entry->generation == generation.load(std::memory_order_acquire)
+                                   ? entry->list.get()
+                                   : listFor(cache, entry, name);
+    if (!list || list->empty()) return;
+    // Lists let go of during this dispatch (by nested ones, or by handlers
+    // that subscribe and unsubscribe) live until the outermost one ends.
+    struct Depth {
+        ThreadCache& cache;
+        explicit Depth(ThreadCache& cache) : cache(cache) { ++cache.depth; }
+        ~Depth() {
+            if (--cache.depth > 0 || cache.retired.empty()) return;
+            std::vector<ObserverListPtr> done;
+            done.swap(cache.retired);
+        }
+    } depth(cache);
     for (const auto& observer : *list) {
         try {
             observer->handler(event);
@@ -134,14 +263,14 @@ void EventBus::dispatch(const Event& event) {
 }
 
 void EventBus::publish(const std::string& name) {
-    ZV_LOG("--- publishing sync event '%s'", name.c_str());
+    if (isLogListening()) ZV_LOG("--- publishing sync event '%s'", name.c_str());
     // Lives on this thread's stack for the length of the dispatch.
     const SyncEvent event(Event::BorrowedName{name});
     dispatch(event);
 }
 
 void EventBus::publish(const std::string& name, const ApiObject& data) {
-    ZV_LOG("--- publishing sync event '%s'", name.c_str());
+    if (isLogListening()) ZV_LOG("--- publishing sync event '%s'", name.c_str());
     const SyncEvent event(Event::BorrowedName{name}, data);
     dispatch(event);
 }

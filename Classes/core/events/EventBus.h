@@ -26,6 +26,9 @@ namespace zv {
 // The process-wide bus of named events. Handlers are called in subscription
 // order with no lock held, so a handler may publish (the nested dispatch
 // ends before the next handler of the outer one), subscribe and unsubscribe.
+// While the subscriptions stay unchanged a publish takes no lock: each
+// thread keeps the lists it looked up, checked against a generation that
+// every subscribe and unsubscribe advances.
 // A dispatch calls the handlers that were subscribed when it began: one
 // added meanwhile waits for the next event, one removed meanwhile is still
 // called for this one. An exception from a handler is logged with the
@@ -85,24 +88,39 @@ public:
 
     static constexpr uint64_t poolSize = 10;
 
-private:
     using ObserverList = std::vector<std::shared_ptr<Observer>>;
     // Lists are replaced, never changed in place: a dispatch keeps the list
-    // it started with by holding one reference.
+    // it started with (the thread's cache holds it until the thread's
+    // outermost dispatch has ended).
     using ObserverListPtr = std::shared_ptr<const ObserverList>;
+
+private:
+    struct CachedList;
+    struct ThreadCache;
+    static ThreadCache& threadCache();
 
     EventBus();
     ~EventBus() override;
 
     void append(const std::string& name, std::shared_ptr<Observer> observer);
+    // Looks the name's list up again for the calling thread (its kept one,
+    // if any, is `entry`) when the subscriptions changed since it was kept.
+    const ObserverList* listFor(ThreadCache& cache, CachedList* entry, const std::string& name);
+    // Subscriptions changed: every thread's kept lists are out of date, and
+    // this thread lets go of its list of the name at once.
+    void changed(const std::string& name);
     void enqueue(std::shared_ptr<EventSequence> sequence);
     void workerLoop();
     void stopWorkers();
 
     static std::atomic<EventBus*> instance_;
 
+    // Tells this bus's kept lists apart from those of a bus destroyed before.
+    const uint64_t serial;
     mutable std::mutex observersMutex;
     std::unordered_map<std::string, ObserverListPtr> observers;
+    // Advanced under observersMutex by every change of `observers`.
+    std::atomic<uint64_t> generation{1};
     std::mutex jsHookMutex;
     JsHook jsHook;
     std::mutex queueMutex;

@@ -20,4 +20,6 @@ void logStep(const char* function, int line, const char* format, ...) {
     va_end(args);
 }
 
+bool isLogListening() { return CrashlyticsManager::isInitialised() || engine::isLogEnabled(); }
+
 }  // namespace zv

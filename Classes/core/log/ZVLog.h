@@ -8,6 +8,10 @@ namespace zv {
 void logStep(const char* function, int line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// Whether a step written now would reach either log: hot paths may skip
+// building the arguments of their line while nothing listens.
+bool isLogListening();
+
 }  // namespace zv
 
 // The game's logging step: ZV_LOG("--- api call: %s", method.c_str()).

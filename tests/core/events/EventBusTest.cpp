@@ -146,6 +146,24 @@ std::function<void(const Event&)> writes(CallLog& calls, const std::string& entr
     return [&calls, entry](const Event& e) { calls.add(entry + ":" + e.getName()); };
 }
 
+// A handler of "x" that, on its first two calls, unsubscribes itself,
+// subscribes a new one like it and publishes "x" from inside the dispatch.
+struct Resubscribing {
+    int64_t id = 0;
+    int calls = 0;
+};
+
+std::function<void(const Event&)> resubscriber(EventBus& bus, CallLog& calls, std::shared_ptr<Resubscribing> state) {
+    return [&bus, &calls, state](const Event&) {
+        const int call = state->calls++;
+        calls.add("r" + std::to_string(call));
+        if (call >= 2) return;
+        bus.unsubscribe(state->id, "x");
+        state->id = bus.subscribe("x", resubscriber(bus, calls, state));
+        bus.publish("x");
+    };
+}
+
 const DispatchCase kDispatchCases[] = {
     {"SubscriptionOrder", "subscription order",
      [](EventBus& bus, CallLog& calls) {
@@ -225,6 +243,27 @@ const DispatchCase kDispatchCases[] = {
      },
      {"x"},
      {"record:x"}},
+    {"ResubscribedDuringNestedPublishes",
+     "a handler that unsubscribes and resubscribes its own name during nested publishes of it",
+     [](EventBus& bus, CallLog& calls) {
+         auto state = std::make_shared<Resubscribing>();
+         state->id = bus.subscribe("x", resubscriber(bus, calls, state));
+         bus.subscribe("x", writes(calls, "after"));
+     },
+     {"x", "x"},
+     // Each dispatch walks the list it began with: the outer ones still call
+     // "after" once the nested ones have ended.
+     {"r0", "after:x", "r1", "after:x", "r2", "after:x", "after:x", "r3"}},
+    {"UnsubscribedNameStaysQuiet", "a name whose last handler left calls nothing, also when published often",
+     [](EventBus& bus, CallLog& calls) {
+         const int64_t id = bus.subscribe("x", writes(calls, "gone"));
+         bus.subscribe("y", [&bus, &calls, id](const Event&) {
+             calls.add("y");
+             bus.unsubscribe(id, "x");
+         });
+     },
+     {"x", "x", "y", "x", "x"},
+     {"gone:x", "gone:x", "y"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EventBus, DispatchTable, ::testing::ValuesIn(kDispatchCases),
@@ -444,6 +483,51 @@ TEST_F(EventBusTest, ScriptHookIsStoredAndNeverCalled) {
     bus().subscribe_js([&](std::string*) { called = true; });
     bus().publish("anything");
     EXPECT_FALSE(called);
+}
+
+// ---- threads ------------------------------------------------------------------
+
+// Two threads publish while a third subscribes and unsubscribes, on the
+// published name and others: every publish reaches the handler that stays
+// subscribed exactly once, and the lists end as they began.
+TEST_F(EventBusTest, PublishesOnTwoThreadsWhileAThirdChangesSubscriptions) {
+    constexpr int kPublishes = 3000;
+    constexpr int kChanges = 600;
+    std::atomic<int> stayed{0};
+    std::atomic<int> transient{0};
+    bus().subscribe("x", [&stayed](const Event& e) {
+        if (e.getName() == "x") stayed.fetch_add(1, std::memory_order_relaxed);
+    });
+    std::atomic<bool> go{false};
+    auto publisher = [&] {
+        while (!go.load()) std::this_thread::yield();
+        for (int i = 0; i < kPublishes; ++i) bus().publish(i % 3 == 0 ? "y" : "x");
+    };
+    std::thread first(publisher);
+    std::thread second(publisher);
+    std::thread changer([&] {
+        while (!go.load()) std::this_thread::yield();
+        for (int i = 0; i < kChanges; ++i) {
+            const std::string name = i % 2 == 0 ? "x" : "y";
+            const int64_t id = bus().subscribe(name, [&transient](const Event&) { transient.fetch_add(1); });
+            bus().subscribe("other." + std::to_string(i % 7), [](const Event&) {});
+            EXPECT_TRUE(bus().unsubscribe(id, name));
+        }
+    });
+    go = true;
+    first.join();
+    second.join();
+    changer.join();
+    const int publishedX = 2 * (kPublishes - (kPublishes + 2) / 3);
+    EXPECT_EQ(publishedX, stayed.load());
+    EXPECT_EQ(1u, bus().subscriberCount("x"));
+    EXPECT_EQ(0u, bus().subscriberCount("y"));
+    // A publish after the changes reaches only what is subscribed now.
+    const int before = transient.load();
+    bus().publish("x");
+    bus().publish("y");
+    EXPECT_EQ(before, transient.load());
+    EXPECT_EQ(publishedX + 1, stayed.load());
 }
 
 }  // namespace
