@@ -91,7 +91,17 @@ TEST_P(SessionTableTest, CreatesOrChecksTheStoredSession) {
     // The requests in order, with their arguments.
     std::vector<std::string> targets;
     for (const auto& request : server.requests()) targets.push_back(request.target);
-    EXPECT_EQ(targets, row.calls);
+    if (std::string(row.name) == "DroppedConnection") {
+        // Each try may go out again on a new connection (the dropped one may
+        // have been a kept one) and libcurl retries a dead reused connection
+        // once on its own: the manager's five tries, each arriving one to
+        // three times.
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), kCheck), static_cast<long>(targets.size()));
+        EXPECT_GE(targets.size(), row.calls.size());
+        EXPECT_LE(targets.size(), 3 * row.calls.size());
+    } else {
+        EXPECT_EQ(targets, row.calls);
+    }
     const std::vector<std::string> deviceInfo(std::begin(kDeviceInfoKeys), std::end(kDeviceInfoKeys));
     for (const auto& request : server.requests()) {
         rapidjson::Document sent = args(request);
