@@ -54,6 +54,13 @@ struct PointsCase {
 
 class QuestionPointsTest : public testing::TestWithParam<PointsCase> {};
 
+std::string pointsName(const testing::TestParamInfo<PointsCase>& info) {
+    const PointsCase& c = info.param;
+    const int64_t t = c.elapsed;
+    return "T" + std::to_string(static_cast<int>(c.questionTime * 1000.0f)) + "_t" + (t < 0 ? "minus" : "") +
+           std::to_string(t < 0 ? -t : t) + (c.right ? "_right" : "_wrong") + (c.doubleDown ? "_doubled" : "");
+}
+
 // Each row is played by the player and, mirrored, by the opponent.
 TEST_P(QuestionPointsTest, PointsFollowTheAnswerTimeAndDoubleDown) {
     const PointsCase c = GetParam();
@@ -111,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         PointsCase{19.3f, 19300, true, false, 71},
         // No time after the first two seconds: two bands only.
         PointsCase{2.0f, 2000, true, false, 90}, PointsCase{2.0f, 2001, true, false, 71},
-        PointsCase{1.5f, 1800, true, false, 90}));
+        PointsCase{1.5f, 1800, true, false, 90}),
+    pointsName);
 
 // An operation of an outcomes script; "wait" moves the virtual clock.
 struct Op {

@@ -97,6 +97,14 @@ struct PickCase {
 
 class QuizPicksTest : public testing_support::EngineFixture, public testing::WithParamInterface<PickCase> {};
 
+std::string pickName(const testing::TestParamInfo<PickCase>& info) {
+    const PickCase& c = info.param;
+    int unrated = 0;
+    for (double d : c.difficulties) unrated += d < 0;
+    return std::to_string(info.index) + "_" + (c.hardest ? "hardest" : "easiest") + std::to_string(std::max(c.count, 0)) +
+           "_of" + std::to_string(c.difficulties.size()) + "_unrated" + std::to_string(unrated);
+}
+
 TEST_P(QuizPicksTest, PicksKnownDifficultiesFirstThenDrawsTheRest) {
     const PickCase& c = GetParam();
     QuizModel quiz;
@@ -141,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PickCase{{}, true, 1, {}, {}, 0, true},
                     // Equal difficulties keep question order.
                     PickCase{{0.5, 0.5, 0.1, 0.5}, true, 3, {2, 0, 1}, {}, 3, false},
-                    PickCase{{0.5, 0.5, 0.1, 0.5}, false, 2, {0, 1}, {}, 2, false}));
+                    PickCase{{0.5, 0.5, 0.1, 0.5}, false, 2, {0, 1}, {}, 2, false}),
+    pickName);
 
 TEST(QuizBonusModelTest, HoldsPointsAndText) {
     zv::QuizBonusModel bonus(250, "Win bonus");
