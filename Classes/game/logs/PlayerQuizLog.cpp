@@ -269,7 +269,8 @@ void PlayerQuizLog::unpackPowerUps(const ApiObject& source, std::vector<QuizLogP
         powerUp.type = entry["type"].getString();
         powerUp.timestamp = unsignedOf(entry["timestamp"]);
         ApiObjectItem ids = entry["affectedAsnwersIds"];
-        for (int k = 0; k < ids.size() && ids.getData().IsArray(); ++k) powerUp.affectedAsnwersIds.push_back(ids[k].getString());
+        for (int k = 0; k < ids.size() && ids.getData().IsArray(); ++k)
+            powerUp.affectedAsnwersIds.push_back(ids[k].getString());
         powerUps.push_back(powerUp);
     }
 }

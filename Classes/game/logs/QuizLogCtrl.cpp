@@ -33,7 +33,8 @@ QuizLogCtrl* QuizLogCtrl::getInstance() {
 
 void QuizLogCtrl::getStoredQuizLogsIds(std::vector<std::string>& out) {
     std::lock_guard<std::mutex> guard(logIdsFile);
-    for (const auto& entry : Files::getInstance()->readValueMapFromFile(quizlogfiles::kIdsFile)) out.push_back(entry.first);
+    for (const auto& entry : Files::getInstance()->readValueMapFromFile(quizlogfiles::kIdsFile))
+        out.push_back(entry.first);
 }
 
 void QuizLogCtrl::addStoredQuizLogId(const std::string& quizId) {
@@ -91,7 +92,8 @@ void QuizLogCtrl::assemble(ApiObject& data, const std::string& leaveOut) {
             continue;
         }
         PlayerQuizLog mine;
-        if (!mine.loadFromDisk(header.getIdQuiz(), header.getIdUserMy()) || !isLogOf(mine, header, header.getIdUserMy())) {
+        if (!mine.loadFromDisk(header.getIdQuiz(), header.getIdUserMy()) ||
+            !isLogOf(mine, header, header.getIdUserMy())) {
             ZV_LOG("--- quiz log %s: no player log, dropped", id.c_str());
             removeStoredQuizLog(id);
             continue;

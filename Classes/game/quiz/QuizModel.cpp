@@ -29,7 +29,8 @@ void QuizModel::processData() {
         ZV_LOG("--- quiz %s: \"questions\" is not a list", getId().c_str());
         return;
     }
-    for (int i = 0; i < questions.size(); ++i) questions_.push_back(std::make_shared<QuestionModel>(ApiObject(questions[i])));
+    for (int i = 0; i < questions.size(); ++i)
+        questions_.push_back(std::make_shared<QuestionModel>(ApiObject(questions[i])));
 }
 
 std::string QuizModel::getId() const { return record_.hasMemeber("id") ? record_["id"].getString() : std::string(); }

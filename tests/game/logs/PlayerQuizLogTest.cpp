@@ -147,7 +147,8 @@ TEST_F(PlayerQuizLogTest, UnpackPowerUpsAppends) {
     PlayerQuizLog::unpackPowerUps(packed, list);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].type, "CopyCat");
-    EXPECT_EQ(packed.getJSONString(), R"([{"idQuestion":"","type":"CopyCat","timestamp":"0","affectedAsnwersIds":[]}])");
+    EXPECT_EQ(packed.getJSONString(),
+              R"([{"idQuestion":"","type":"CopyCat","timestamp":"0","affectedAsnwersIds":[]}])");
 }
 
 TEST_F(PlayerQuizLogTest, EmptyPlayerIdKeepsItsEmptyNamePart) {

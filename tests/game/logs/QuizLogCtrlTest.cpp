@@ -93,7 +93,8 @@ TEST_F(QuizLogCtrlTest, HeaderAndListToTheByte) {
     EXPECT_EQ(header.getTimeout(), "0");
     EXPECT_TRUE(allFiles().empty()) << "clear writes nothing";
     header.set("77", "0", "19000");
-    EXPECT_EQ(file("quiz-log-v2-812.json"), R"({"idQuiz":"812","idUserMy":"77","idUserOpponent":"0","timeout":"19000"})");
+    EXPECT_EQ(file("quiz-log-v2-812.json"),
+              R"({"idQuiz":"812","idUserMy":"77","idUserOpponent":"0","timeout":"19000"})");
     EXPECT_EQ(allFiles(), (std::set<std::string>{"quiz-log-v2-812.json", kList}));
     const engine::ValueMap list = files()->readValueMapFromFile(kList);
     ASSERT_EQ(list.size(), 1u);
@@ -158,8 +159,13 @@ TEST_F(QuizLogCtrlTest, KillAndRestartTable) {
     const std::string theirs = "player-quiz-log-812-0.json";
     const Case cases[] = {
         {"complete", [] {}, true, whole},
-        {"killed before the first question", [&] { fs::remove(writablePath() + mine), fs::remove(writablePath() + theirs); },
-         false, {}},
+        {"killed before the first question",
+         [&] {
+             fs::remove(writablePath() + mine);
+             fs::remove(writablePath() + theirs);
+         },
+         false,
+         {}},
         {"no player file", [&] { fs::remove(writablePath() + mine); }, false, {}},
         {"no opponent file", [&] { fs::remove(writablePath() + theirs); }, false, {header, mine}},
         {"garbled player file", [&] { files()->writeStringToFile(R"({"items":[{"questionBegin)", mine); }, false, {}},

@@ -101,8 +101,9 @@ std::string pickName(const testing::TestParamInfo<PickCase>& info) {
     const PickCase& c = info.param;
     int unrated = 0;
     for (double d : c.difficulties) unrated += d < 0;
-    return std::to_string(info.index) + "_" + (c.hardest ? "hardest" : "easiest") + std::to_string(std::max(c.count, 0)) +
-           "_of" + std::to_string(c.difficulties.size()) + "_unrated" + std::to_string(unrated);
+    return std::to_string(info.index) + "_" + (c.hardest ? "hardest" : "easiest") +
+           std::to_string(std::max(c.count, 0)) + "_of" + std::to_string(c.difficulties.size()) + "_unrated" +
+           std::to_string(unrated);
 }
 
 TEST_P(QuizPicksTest, PicksKnownDifficultiesFirstThenDrawsTheRest) {
