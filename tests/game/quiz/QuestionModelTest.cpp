@@ -126,6 +126,13 @@ TEST_F(QuestionModelTest, ReadsTheRecordItSharesAndAbsentKeysAsEmpty) {
     EXPECT_EQ(empty.getAnswesComboIds().size(), 0);
     EXPECT_EQ(empty.getChoosedAnswers().size(), 0);
     EXPECT_EQ(empty.getData().getJSONString(), before) << "reading adds no keys";
+
+    // A record that is no question still gets four (empty) shown answers.
+    QuestionModel garbage;
+    garbage.set("not json");
+    garbage.calcAnswers("C1C2P1");
+    EXPECT_EQ(garbage.getChoosedAnswers().size(), 4);
+    EXPECT_EQ(garbage.getIdAnswer(garbage.getRightAnswerIndex()), "");
 }
 
 // Every combo of three different types, over many seeds.
