@@ -1,0 +1,138 @@
+#include "game/logs/QuizLogCtrl.h"
+
+#include "core/config/Files.h"
+#include "core/log/ZVLog.h"
+#include "game/logs/PlayerQuizLog.h"
+#include "game/logs/QuizLogFiles.h"
+
+#include <mutex>
+
+namespace zv {
+namespace newclass {
+
+namespace {
+
+// Guards the list file and, while a quiz is removed, its files.
+std::mutex logIdsFile;
+
+void removeFile(const std::string& name) {
+    if (!Files::getInstance()->removeFile(name)) ZV_LOG("--- quiz log: cannot delete %s", name.c_str());
+}
+
+// A file holding another quiz's or player's log is no log of this one.
+bool isLogOf(const PlayerQuizLog& log, const QuizLog& header, const std::string& userId) {
+    return log.getQuizId() == header.getIdQuiz() && log.getPlayerId() == userId;
+}
+
+}  // namespace
+
+QuizLogCtrl* QuizLogCtrl::getInstance() {
+    static QuizLogCtrl instance;
+    return &instance;
+}
+
+void QuizLogCtrl::getStoredQuizLogsIds(std::vector<std::string>& out) {
+    std::lock_guard<std::mutex> guard(logIdsFile);
+    for (const auto& entry : Files::getInstance()->readValueMapFromFile(quizlogfiles::kIdsFile))
+        out.push_back(entry.first);
+}
+
+void QuizLogCtrl::addStoredQuizLogId(const std::string& quizId) {
+    if (!quizlogfiles::isSafeId(quizId)) {
+        ZV_LOG("--- quiz log: quiz id %s may not name a file, not listed", quizId.c_str());
+        return;
+    }
+    std::lock_guard<std::mutex> guard(logIdsFile);
+    engine::ValueMap ids = Files::getInstance()->readValueMapFromFile(quizlogfiles::kIdsFile);
+    if (ids.count(quizId)) return;
+    ids[quizId] = engine::Value(quizId);
+    if (!Files::getInstance()->writeValueMapToFile(ids, quizlogfiles::kIdsFile))
+        ZV_LOG("--- quiz log: cannot write the list of stored quizzes");
+}
+
+void QuizLogCtrl::removeStoredQuizLog(const std::string& quizId) {
+    std::lock_guard<std::mutex> guard(logIdsFile);
+    engine::ValueMap ids = Files::getInstance()->readValueMapFromFile(quizlogfiles::kIdsFile);
+    if (!ids.erase(quizId)) return;
+    ZV_LOG("--- quiz log: removing quiz %s", quizId.c_str());
+    QuizLog header;
+    if (header.loadFromDisk(quizId)) {
+        for (const std::string& user : {header.getIdUserMy(), header.getIdUserOpponent()}) {
+            if (quizlogfiles::isSafeId(user))
+                removeFile(quizlogfiles::playerLogName(quizId, user));
+            else
+                ZV_LOG("--- quiz log: player id %s may not name a file, not deleted", user.c_str());
+        }
+    }
+    if (quizlogfiles::isSafeId(quizId)) removeFile(quizlogfiles::headerName(quizId));
+    if (!Files::getInstance()->writeValueMapToFile(ids, quizlogfiles::kIdsFile))
+        ZV_LOG("--- quiz log: cannot write the list of stored quizzes");
+}
+
+void QuizLogCtrl::getStoredUnsentQuizLogs(std::vector<QuizLog>& headers) {
+    std::vector<std::string> ids;
+    getStoredQuizLogsIds(ids);
+    headers.assign(ids.size(), QuizLog());
+    for (size_t i = 0; i < ids.size(); ++i) headers[i].loadFromDisk(ids[i]);
+}
+
+void QuizLogCtrl::getStoredUnsentQuizLogs(ApiObject& data) { assemble(data, std::string()); }
+
+void QuizLogCtrl::getStoredUnsentQuizLogsExceptInPlay(ApiObject& data) { assemble(data, quizInPlay_); }
+
+void QuizLogCtrl::assemble(ApiObject& data, const std::string& leaveOut) {
+    std::vector<std::string> ids;
+    getStoredQuizLogsIds(ids);
+    data.setArray();
+    for (const std::string& id : ids) {
+        if (!leaveOut.empty() && id == leaveOut) continue;
+        QuizLog header;
+        if (!header.loadFromDisk(id)) {
+            removeStoredQuizLog(id);
+            continue;
+        }
+        PlayerQuizLog mine;
+        if (!mine.loadFromDisk(header.getIdQuiz(), header.getIdUserMy()) ||
+            !isLogOf(mine, header, header.getIdUserMy())) {
+            ZV_LOG("--- quiz log %s: no player log, dropped", id.c_str());
+            removeStoredQuizLog(id);
+            continue;
+        }
+        if (!header.hasOwnOpponentFile()) {
+            ZV_LOG("--- quiz log %s: the opponent has no log of its own, kept unsent", id.c_str());
+            continue;
+        }
+        PlayerQuizLog theirs;
+        if (!theirs.loadFromDisk(header.getIdQuiz(), header.getIdUserOpponent()) ||
+            !isLogOf(theirs, header, header.getIdUserOpponent())) {
+            ZV_LOG("--- quiz log %s: no opponent log yet, kept unsent", id.c_str());
+            continue;
+        }
+        ApiObject entry;
+        entry["idQuiz"] = header.getIdQuiz();
+        entry["timeout"] = header.getTimeout();
+        ApiObject myLog;
+        mine.pack(myLog);
+        ApiObject opponentsLog;
+        theirs.pack(opponentsLog);
+        entry["myLog"] = myLog;
+        entry["opponentsLog"] = opponentsLog;
+        data.pushBack(entry);
+    }
+}
+
+void QuizLogCtrl::removeSentQuizLogs(const ApiObject& data) {
+    for (int i = 0; i < data.size() && data.isArray(); ++i) {
+        ApiObjectItem entry = data[i];
+        if (entry.hasMemeber("idQuiz")) removeStoredQuizLog(entry["idQuiz"].getString());
+    }
+}
+
+void QuizLogCtrl::removeStoredUnsentQuizLogs() {
+    std::vector<std::string> ids;
+    getStoredQuizLogsIds(ids);
+    for (const std::string& id : ids) removeStoredQuizLog(id);
+}
+
+}  // namespace newclass
+}  // namespace zv
