@@ -202,12 +202,15 @@ TEST_P(AvatarListTest, ReadsTheFileOrAsksTheServerOnce) {
     calls = 0;
     AvatarModel::resetForTests();
     AvatarModel::init(api, [&calls](void*) { ++calls; });
-    if (!file.empty()) {
-        EXPECT_EQ(calls, 1);
-        EXPECT_EQ(AvatarModel::getAvatarsURLs().size(), row.urls);
-        ASSERT_TRUE(settle());
-        EXPECT_EQ(server.count("Auth.getDefaultAvatars"), 0u);
+    if (file.empty()) {
+        // Nothing was kept: the server is asked again, and now answers its six.
+        ASSERT_TRUE(answered("Auth.getDefaultAvatars", 1));
     }
+    ASSERT_TRUE(settle());
+    pump();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(AvatarModel::getAvatarsURLs().size(), file.empty() ? 6u : row.urls);
+    EXPECT_EQ(server.count("Auth.getDefaultAvatars"), file.empty() ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AvatarListTest, testing::ValuesIn(kCachedRows),
