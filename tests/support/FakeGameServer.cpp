@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -227,6 +228,33 @@ int FakeGameServer::sessionCount() const {
     rapidjson::Document document;
     document.Parse(reply.c_str());
     return !document.HasParseError() && document.IsObject() ? intMember(document, "count") : -1;
+}
+
+std::string FakeGameServer::sessionState(const std::string& sid) const {
+    std::string reply;
+    // Session ids are hex; anything else cannot name a session.
+    for (char c : sid)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+    if (sid.empty() || !control("GET", "/control/session?sid=" + sid, "", reply)) return {};
+    return reply;
+}
+
+bool FakeGameServer::patchSession(const std::string& sid, const std::string& patchJson) {
+    rapidjson::Document patch;
+    patch.Parse(patchJson.c_str());
+    if (patch.HasParseError() || !patch.IsObject()) return false;
+    patch.RemoveMember("sid");
+    patch.AddMember("sid", rapidjson::Value(sid.c_str(), patch.GetAllocator()), patch.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    patch.Accept(writer);
+    std::string reply;
+    return control("POST", "/control/session", buffer.GetString(), reply);
+}
+
+std::string FakeGameServer::world() const {
+    std::string reply;
+    return control("GET", "/control/world", "", reply) ? reply : std::string();
 }
 
 }  // namespace testing_support

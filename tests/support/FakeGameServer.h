@@ -87,6 +87,20 @@ public:
     size_t count(const std::string& target) const { return requests(target).size(); }
     // Sessions the server holds; -1 when it cannot be asked.
     int sessionCount() const;
+    // What the server holds for one session, as JSON text: "profile",
+    // "friends" (the "getFriendList" records), "fbPlayer" (the roster id it
+    // logged in as with Facebook, or null), "expiredTokens", "games". Empty
+    // when the session is unknown.
+    std::string sessionState(const std::string& sid) const;
+    // Changes a session: `patchJson` is an object with any of "profile"
+    // (members to set), "expiredTokens" (Facebook tokens that
+    // "refreshFbFriends" takes for expired), "friends" ([{"id", "status"}]
+    // with roster ids) and "games". False when refused.
+    bool patchSession(const std::string& sid, const std::string& patchJson);
+    // The run's other players as JSON text: {"roster": [{"id", "userName",
+    // "email", "level", "picture", "image" (its URL), "fb_id"?, "fb_name"?,
+    // "token"? (the Facebook access token handed out for them)}]}.
+    std::string world() const;
 
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();

@@ -156,6 +156,90 @@ TEST_F(FakeGameServerTest, SessionMethodsKeepStatePerSessionId) {
     EXPECT_FALSE(stranger.HasMember("result"));
 }
 
+TEST_F(FakeGameServerTest, EveryPictureInAReplyIsHostedAtItsOwnAddress) {
+    const std::string sid = parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+    const std::string withSid = R"({"sid":")" + sid + R"("})";
+    std::vector<std::string> urls;
+    rapidjson::Document profile = parse(call("Auth", kAuth, "getMyProfile", withSid));
+    urls.push_back(profile["result"]["image"].GetString());
+    rapidjson::Document avatars = parse(call("Auth", kAuth, "getDefaultAvatars", withSid));
+    for (const auto& url : avatars["result"].GetArray()) urls.push_back(url.GetString());
+    rapidjson::Document topics =
+        parse(call("GameWithFriend", "/spec/v.3/api-game-with-friend-jsonwsp.json", "getTopicPictures", withSid));
+    ASSERT_EQ(topics["result"].Size(), 30u);
+    urls.push_back(topics["result"][29].GetString());
+    rapidjson::Document friends = parse(call("Friends", "/spec/v.3/api-friends-jsonwsp.json", "getFriendList", withSid));
+    ASSERT_EQ(friends["result"].Size(), 2u);
+    for (const auto& record : friends["result"].GetArray()) urls.push_back(record["image"].GetString());
+    rapidjson::Document games =
+        parse(call("GameWithFriend", "/spec/v.3/api-game-with-friend-jsonwsp.json", "getCurrentGames", withSid));
+    EXPECT_TRUE(games["result"].IsArray() && games["result"].Empty());
+    for (const auto& url : urls) {
+        EXPECT_EQ(url.rfind(server.url("/pictures/iphone5/"), 0), 0u) << url;
+        EXPECT_EQ(fetch(url, server.caFile()).status, 200) << url;
+    }
+}
+
+TEST_F(FakeGameServerTest, ASessionsStateCanBeReadAndPatched) {
+    const std::string sid = parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+    rapidjson::Document state;
+    state.Parse(server.sessionState(sid).c_str());
+    ASSERT_TRUE(state.IsObject());
+    EXPECT_EQ(state["profile"]["authLevel"].GetInt(), 0);
+    ASSERT_EQ(state["friends"].Size(), 2u);
+    EXPECT_TRUE(state["friends"][0]["status"].IsNull());
+    EXPECT_STREQ(state["friends"][1]["status"].GetString(), "friendAccept");
+    EXPECT_TRUE(state["fbPlayer"].IsNull());
+
+    ASSERT_TRUE(server.patchSession(sid, R"({"profile":{"authLevel":1,"nickname":"Me"},"expiredTokens":["t1"],)"
+                                         R"("friends":[{"id":"p106","status":"friendAwaitingResponse"}]})"));
+    state.Parse(server.sessionState(sid).c_str());
+    EXPECT_EQ(state["profile"]["authLevel"].GetInt(), 1);
+    EXPECT_STREQ(state["profile"]["nickname"].GetString(), "Me");
+    EXPECT_STREQ(state["expiredTokens"][0].GetString(), "t1");
+    ASSERT_EQ(state["friends"].Size(), 1u);
+    EXPECT_STREQ(state["friends"][0]["userName"].GetString(), "Femi");
+
+    EXPECT_FALSE(server.patchSession(sid, R"({"expiredTokens":"t1"})"));
+    EXPECT_FALSE(server.patchSession("feed", "{}"));
+    EXPECT_TRUE(server.sessionState("feed").empty());
+    EXPECT_TRUE(server.sessionState("../x").empty());
+
+    rapidjson::Document world;
+    world.Parse(server.world().c_str());
+    ASSERT_TRUE(world["roster"].IsArray());
+    int withFacebook = 0;
+    for (const auto& player : world["roster"].GetArray()) withFacebook += player.HasMember("token") ? 1 : 0;
+    EXPECT_GE(withFacebook, 2);
+}
+
+TEST_F(FakeGameServerTest, AFacebookLogInMakesTheSessionThePlayersAndUnlocksAddingFriends) {
+    const std::string sid = parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+    const char* friendsPath = "/spec/v.3/api-friends-jsonwsp.json";
+    const auto code = [&](const std::string& service, const char* path, const std::string& method,
+                          const std::string& members) {
+        rapidjson::Document reply = parse(call(service, path, method, R"({"sid":")" + sid + "\"" + members + "}"));
+        return reply["result"]["code"].GetInt();
+    };
+    EXPECT_EQ(code("Friends", friendsPath, "addFriend", R"(,"userName":"Ada")"), 2);
+    EXPECT_EQ(code("Auth", kAuth, "loginFB", R"(,"accessToken":"nobody")"), 0);
+    EXPECT_EQ(code("Auth", kAuth, "loginFB", R"(,"accessToken":"fb-token-102")"), 1);
+    rapidjson::Document state;
+    state.Parse(server.sessionState(sid).c_str());
+    EXPECT_EQ(state["profile"]["fbConnected"].GetInt(), 1);
+    EXPECT_EQ(state["profile"]["authLevel"].GetInt(), 2);
+    EXPECT_STREQ(state["fbPlayer"].GetString(), "p102");
+    EXPECT_EQ(code("Friends", friendsPath, "addFriend", R"(,"userName":"Ada")"), 1);
+    EXPECT_EQ(code("Friends", friendsPath, "addFriend", R"(,"userName":"Bram")"), 3);
+    EXPECT_EQ(code("Friends", friendsPath, "addFriend", R"(,"email":"no-at-sign")"), 0);
+    EXPECT_EQ(code("Friends", friendsPath, "addFriend", R"(,"email":"who@example.org")"), 11);
+    EXPECT_EQ(code("Friends", friendsPath, "refreshFbFriends", R"(,"accessToken":"fb-token-102")"), 1);
+    EXPECT_EQ(code("Friends", friendsPath, "refreshFbFriends", R"(,"accessToken":"fb-token-102")"), 2);
+    EXPECT_EQ(code("Friends", friendsPath, "refreshFbFriends", R"(,"accessToken":"x")"), 0);
+    ASSERT_TRUE(server.patchSession(sid, R"({"expiredTokens":["fb-token-102"]})"));
+    EXPECT_EQ(code("Friends", friendsPath, "refreshFbFriends", R"(,"accessToken":"fb-token-102")"), 3);
+}
+
 TEST_F(FakeGameServerTest, CheckSessionTakesTheSpanArraysOfAKnownSession) {
     const std::string sid = parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
     struct Case {

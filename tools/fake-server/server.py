@@ -196,6 +196,7 @@ async def serve(arguments):
         port = game_runner.addresses[0][1]
         control_port = control_runner.addresses[0][1]
         server.base_url = "https://%s:%d" % (HOST, port)
+        server.state.base_url = server.base_url
 
         stop = asyncio.Event()
         loop = asyncio.get_running_loop()

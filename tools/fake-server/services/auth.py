@@ -34,3 +34,37 @@ def check_session(state, args):
 @method("Auth", "getMyProfile", (("sid", "string"),))
 def get_my_profile(state, args):
     return state.session(args).profile
+
+
+# How many default avatars "getDefaultAvatars" lists.
+DEFAULT_AVATARS = 6
+
+
+@method("Auth", "getDefaultAvatars", (("sid", "string"),))
+def get_default_avatars(state, args):
+    state.session(args)
+    return [state.picture_url("avatar-%d.png" % number) for number in range(1, DEFAULT_AVATARS + 1)]
+
+
+@method("Auth", "loginFB", (("sid", "string"), ("accessToken", "string")))
+def login_fb(state, args):
+    """Code 1 for the token of a roster player with Facebook: the session
+    becomes that player's; code 0 for any other token."""
+    session = state.session(args)
+    token = args.get("accessToken")
+    player = state.world.find_player("token", token) if isinstance(token, str) and token else None
+    if player is None or "fb_id" not in player:
+        return {"code": 0}
+    session.fb_player = player["id"]
+    session.profile.update({
+        "id": player["id"],
+        "nickname": player["userName"],
+        "email": player["email"],
+        "image": state.picture_url(player["picture"]),
+        "level": player["level"],
+        "fbConnected": 1,
+        "authLevel": 2,
+    })
+    # Nobody is their own friend.
+    session.friends = [(pid, status) for pid, status in session.friends if pid != player["id"]]
+    return {"code": 1}

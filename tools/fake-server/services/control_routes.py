@@ -7,6 +7,7 @@ import logging
 from aiohttp import web
 
 import control
+from . import friends
 
 log = logging.getLogger("fake-server")
 
@@ -19,6 +20,9 @@ def add_routes(app, server):
     app.router.add_post("/control/reset", routes.reset)
     app.router.add_get("/control/requests", routes.requests)
     app.router.add_get("/control/sessions", routes.sessions)
+    app.router.add_get("/control/session", routes.session)
+    app.router.add_post("/control/session", routes.patch_session)
+    app.router.add_get("/control/world", routes.world)
 
 
 async def json_body(request):
@@ -72,3 +76,52 @@ class Routes:
 
     async def sessions(self, _request):
         return web.json_response({"count": len(self.server.state.sessions)})
+
+    def _session_view(self, session):
+        return {
+            "profile": session.profile,
+            "friends": friends.friend_records(self.server.state, session),
+            "fbPlayer": session.fb_player,
+            "expiredTokens": session.expired_tokens,
+            "games": session.games,
+        }
+
+    async def session(self, request):
+        """?sid=... : that session's profile, friends, Facebook player,
+        expired tokens and games."""
+        found = self.server.state.sessions.get(request.query.get("sid", ""))
+        if found is None:
+            return web.json_response({"ok": False, "error": "unknown session"}, status=404)
+        return web.json_response(self._session_view(found))
+
+    async def patch_session(self, request):
+        """{"sid", "profile"?: members to set, "expiredTokens"?: [...],
+        "friends"?: [{"id", "status"}], "games"?: [...]}; answers the state."""
+        patch = await json_body(request)
+        if not isinstance(patch, dict):
+            return web.json_response({"ok": False, "error": "a patch is an object"}, status=400)
+        found = self.server.state.sessions.get(patch.get("sid", "")) if isinstance(patch.get("sid"), str) else None
+        if found is None:
+            return web.json_response({"ok": False, "error": "unknown session"}, status=404)
+        profile = patch.get("profile", {})
+        tokens = patch.get("expiredTokens", found.expired_tokens)
+        entries = patch.get("friends")
+        games = patch.get("games", found.games)
+        if (not isinstance(profile, dict) or not isinstance(tokens, list)
+                or not all(isinstance(t, str) for t in tokens) or not isinstance(games, list)
+                or (entries is not None and not (isinstance(entries, list) and all(
+                    isinstance(e, dict) and isinstance(e.get("id"), str) for e in entries)))):
+            return web.json_response({"ok": False, "error": "malformed patch"}, status=400)
+        found.profile.update(profile)
+        found.expired_tokens = list(tokens)
+        found.games = games
+        if entries is not None:
+            found.friends = [(e["id"], e.get("status") or "") for e in entries]
+        log.info("control: session patched")
+        return web.json_response(self._session_view(found))
+
+    async def world(self, _request):
+        """The roster, each player with the URL of the picture."""
+        state = self.server.state
+        roster = [dict(player, image=state.picture_url(player["picture"])) for player in state.world.roster]
+        return web.json_response({"roster": roster})

@@ -10,24 +10,43 @@ import secrets
 from .registry import Fault
 
 
+# The device folder of the picture host under which players' pictures lie.
+PICTURE_FOLDER = "iphone5"
+
+
 class World:
-    """What every session of one run sees alike."""
+    """What every session of one run sees alike: the other players."""
 
     def __init__(self):
         self.accounts = {}
+        self.roster = copy.deepcopy(ROSTER)
+
+    def player(self, player_id):
+        return next((p for p in self.roster if p["id"] == player_id), None)
+
+    def find_player(self, key, value):
+        """The roster player whose `key` ("email", "userName", "token") is `value`."""
+        return next((p for p in self.roster if p.get(key) == value), None)
 
 
 class Session:
     """What the server remembers of one session id."""
 
-    def __init__(self, number, device_type):
+    def __init__(self, number, device_type, base_url=""):
         self.number = number
         self.device_type = device_type
         self.checks = 0
         # Each check's spans as sent: (durations, timestamps).
         self.activity = []
-        self.profile = new_profile(number)
+        self.profile = new_profile(number, base_url)
         self.tips = copy.deepcopy(DEFAULT_TIPS)
+        # The roster player this session logged in as with Facebook, or None.
+        self.fb_player = None
+        # Facebook access tokens that "refreshFbFriends" takes for expired.
+        self.expired_tokens = []
+        # The friends list: (player id, status) in order; status "" is a friend.
+        self.friends = list(SEEDED_FRIENDS)
+        self.games = []
 
 
 class ServerState:
@@ -35,11 +54,16 @@ class ServerState:
         self.sessions = {}
         self.world = World()
         self._numbers = itertools.count(1)
+        # "https://127.0.0.1:<port>", set once the server listens.
+        self.base_url = ""
 
     def new_session(self, device_type):
         sid = secrets.token_hex(16)
-        self.sessions[sid] = Session(next(self._numbers), device_type)
+        self.sessions[sid] = Session(next(self._numbers), device_type, self.base_url)
         return sid
+
+    def picture_url(self, name):
+        return picture_url(self.base_url, name)
 
     def find_session(self, args):
         """The session named by the call's "sid", or None."""
@@ -58,11 +82,17 @@ class ServerState:
         self.world = World()
 
 
-def new_profile(number):
+def picture_url(base_url, name):
+    """A picture hosted by this server, under its players' device folder."""
+    return "%s/pictures/%s/%s" % (base_url, PICTURE_FOLDER, name)
+
+
+def new_profile(number, base_url=""):
     return {
         "id": "u%d" % number,
         "nickname": "Guest%04d" % number,
-        "image": "https://127.0.0.1/avatars/default.png",
+        "email": "",
+        "image": picture_url(base_url, "default.png"),
         "customImages": [],
         "level": 1,
         "totalPoints": 0,
@@ -95,3 +125,23 @@ DEFAULT_TIPS = [
     {"id": "2", "type": "category.cater", "text": "Pick the categories you like best."},
     {"id": "3", "type": "category.unlocked", "text": "A new category is open: Science."},
 ]
+
+
+# The other players of a run. Those with "fb_id" are Facebook users, all
+# Facebook friends of one another; "token" is the access token that the
+# Facebook plug-in hands out for them ("desktop-access-token" is the desktop
+# plug-in's default).
+ROSTER = [
+    {"id": "p101", "userName": "Ada", "email": "ada@example.org", "level": 4, "picture": "ada.jpg",
+     "fb_id": "fb101", "fb_name": "Ada Lind", "token": "desktop-access-token"},
+    {"id": "p102", "userName": "Bram", "email": "bram@example.org", "level": 7, "picture": "bram.png",
+     "fb_id": "fb102", "fb_name": "Bram Ode", "token": "fb-token-102"},
+    {"id": "p103", "userName": "Cleo", "email": "cleo@example.org", "level": 2, "picture": "cleo.jpg"},
+    {"id": "p104", "userName": "Dario", "email": "dario@example.org", "level": 9, "picture": "dario.jpg"},
+    {"id": "p105", "userName": "Edda", "email": "edda@example.org", "level": 5, "picture": "edda.png",
+     "fb_id": "fb105", "fb_name": "Edda Moor", "token": "fb-token-105"},
+    {"id": "p106", "userName": "Femi", "email": "femi@example.org", "level": 3, "picture": "femi.jpg"},
+]
+
+# Every new session's friends list: an accepted friend and an invitation.
+SEEDED_FRIENDS = [("p103", ""), ("p104", "friendAccept")]
