@@ -110,10 +110,10 @@ public:
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallowTouches_; }
 
-    virtual bool onTouchBegan(Touch* touch, Event* event);
-    virtual void onTouchMoved(Touch* touch, Event* event);
-    virtual void onTouchEnded(Touch* touch, Event* event);
-    virtual void onTouchCancelled(Touch* touch, Event* event);
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
 
     // The container is the view's own child; any other node goes into it.
     void addChild(Node* child, int localZOrder, int tag) override;

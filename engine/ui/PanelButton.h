@@ -36,6 +36,7 @@ public:
     // Null without a background.
     static PanelButton* create(Scale9Sprite* background);
     static PanelButton* create(Label* title, Scale9Sprite* background);
+    using Node::init;
     bool init(Label* title, Scale9Sprite* background, bool adjustBackgroundToTitle);
 
     void addEventListener(const EventCallback& callback) { eventCallback_ = callback; }

@@ -22,6 +22,16 @@ class ServerFixture : public EngineFixture {
 protected:
     using Client = zv::network::newclass::HttpClient;
 
+    // Requests that arrived for `tries` tries of a call whose connection the
+    // server drops: a drop on a kept connection looks like a stale one, so
+    // the client sends it again on a new connection, and libcurl retries a
+    // dead reused connection once on its own; each try arrives one to three
+    // times.
+    static testing::AssertionResult droppedTriesArrived(size_t arrived, size_t tries) {
+        if (arrived >= tries && arrived <= 3 * tries) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << arrived << " requests for " << tries << " tries";
+    }
+
     void SetUp() override {
         ASSERT_TRUE(server.isRunning()) << server.startError();
         refsAtStart_ = engine::Ref::liveCount();

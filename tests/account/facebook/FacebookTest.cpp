@@ -100,7 +100,11 @@ TEST_P(FacebookLoginTest, EachCallbackOfALogInFiresOnceAtMost) {
     pump();
     EXPECT_EQ(ok, row.ok);
     EXPECT_EQ(fail, row.fail);
-    EXPECT_EQ(server.count(kLoginFB), row.plugin == Plugin::Ok ? (row.server == Server::Dropped ? 5u : 1u) : 0u);
+    if (row.plugin == Plugin::Ok && row.server == Server::Dropped) {
+        EXPECT_TRUE(droppedTriesArrived(server.count(kLoginFB), 5));
+    } else {
+        EXPECT_EQ(server.count(kLoginFB), row.plugin == Plugin::Ok ? 1u : 0u);
+    }
     EXPECT_TRUE(log().contains(row.plugin == Plugin::Ok ? "Facebook::onLogin: 1" : "Facebook::onLogin: 0"));
     expectNotLogged(token);
 }

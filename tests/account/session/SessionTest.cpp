@@ -92,13 +92,8 @@ TEST_P(SessionTableTest, CreatesOrChecksTheStoredSession) {
     std::vector<std::string> targets;
     for (const auto& request : server.requests()) targets.push_back(request.target);
     if (std::string(row.name) == "DroppedConnection") {
-        // Each try may go out again on a new connection (the dropped one may
-        // have been a kept one) and libcurl retries a dead reused connection
-        // once on its own: the manager's five tries, each arriving one to
-        // three times.
         EXPECT_EQ(std::count(targets.begin(), targets.end(), kCheck), static_cast<long>(targets.size()));
-        EXPECT_GE(targets.size(), row.calls.size());
-        EXPECT_LE(targets.size(), 3 * row.calls.size());
+        EXPECT_TRUE(droppedTriesArrived(targets.size(), row.calls.size()));
     } else {
         EXPECT_EQ(targets, row.calls);
     }
