@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -111,12 +112,20 @@ protected:
         pump();
     }
 
-    // One member of the server's record for the session, compact.
+    // One array of the server's record for the session, compact, its
+    // elements sorted: calls sent at once may arrive in any order.
     std::string recorded(const char* member) {
         rapidjson::Document reports;
         reports.Parse(server.reports(zv::Session::getSid()).c_str());
-        if (reports.HasParseError() || !reports.IsObject() || !reports.HasMember(member)) return "<no record>";
-        return zv::JSONStringify(reports[member]);
+        if (reports.HasParseError() || !reports.IsObject() || !reports.HasMember(member) ||
+            !reports[member].IsArray())
+            return "<no record>";
+        std::vector<std::string> elements;
+        for (const auto& element : reports[member].GetArray()) elements.push_back(zv::JSONStringify(element));
+        std::sort(elements.begin(), elements.end());
+        std::string text = "[";
+        for (const auto& element : elements) text += (text.size() > 1 ? "," : "") + element;
+        return text + "]";
     }
 };
 
