@@ -186,6 +186,13 @@ bool FakeGameServer::reset(bool sessions) {
     return control("POST", "/control/reset", sessions ? "{\"sessions\":true}" : "{}", reply);
 }
 
+std::string FakeGameServer::reports(const std::string& sid) const {
+    // Session ids are hex; anything else names no session.
+    if (sid.empty() || sid.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return {};
+    std::string reply;
+    return control("GET", "/control/reports?sid=" + sid, "", reply) ? reply : std::string();
+}
+
 std::vector<FakeGameServer::Request> FakeGameServer::requests() const {
     std::vector<Request> found;
     std::string reply;

@@ -81,6 +81,12 @@ public:
     // Drops every script and the record of requests; with `sessions` also
     // forgets every session.
     bool reset(bool sessions = false);
+    // What one session reported, as JSON text: "referrers" and "pingbacks"
+    // (the calls' arguments without "sid"), "deviceTokens", "timings" (the
+    // "saveMixedTiming" documents without "sid"), "purchases" (every receipt
+    // sent for verification) and its "profile". Empty when the session is
+    // unknown.
+    std::string reports(const std::string& sid) const;
 
     std::vector<Request> requests() const;
     std::vector<Request> requests(const std::string& target) const;

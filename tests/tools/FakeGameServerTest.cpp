@@ -238,6 +238,55 @@ TEST_F(FakeGameServerTest, AFacebookLogInMakesTheSessionThePlayersAndUnlocksAddi
     EXPECT_EQ(code("Friends", friendsPath, "refreshFbFriends", R"(,"accessToken":"x")"), 0);
     ASSERT_TRUE(server.patchSession(sid, R"({"expiredTokens":["fb-token-102"]})"));
     EXPECT_EQ(code("Friends", friendsPath, "refreshFbFriends", R"(,"accessToken":"fb-token-102")"), 3);
+TEST_F(FakeGameServerTest, PurchasesReportsAndTimingsAreRecordedPerSession) {
+    const char* purchases = "/spec/v.3/api-purchases-jsonwsp.json";
+    const std::string sid =
+        parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+    const std::string withSid = R"("sid":")" + sid + "\"";
+
+    // The configuration is a string whose content is JSON with escapes.
+    rapidjson::Document list = parse(call("Purchases", purchases, "getProductList", "{" + withSid + "}"));
+    ASSERT_TRUE(list["result"].IsString());
+    const std::string configuration = list["result"].GetString();
+    for (const char* escape : {"\\\\", "\\n", "\\/", "\\u"})
+        EXPECT_NE(configuration.find(escape), std::string::npos) << escape;
+    rapidjson::Document decoded;
+    decoded.Parse(configuration.c_str());
+    ASSERT_TRUE(decoded.IsObject());
+    EXPECT_EQ(decoded["products"].Size(), 3u);
+
+    const std::string receipt = R"({"receipt":{"orderId":"X1","productId":"com.zevolant.powerups.12",)"
+                                R"("priceValue":2.99,"currencyCode":"EUR"},)" + withSid + "}";
+    rapidjson::Document first = parse(call("Purchases", purchases, "verifyPurchase", receipt));
+    EXPECT_EQ(first["result"]["status"]["code"].GetInt(), 1);
+    EXPECT_STREQ(first["result"]["productId"].GetString(), "com.zevolant.powerups.12");
+    EXPECT_EQ(first["result"]["updatedProfile"]["powerUps"]["copyCat"].GetInt(), 3 + 12);
+    rapidjson::Document again = parse(call("Purchases", purchases, "verifyPurchase", receipt));
+    EXPECT_EQ(again["result"]["status"]["code"].GetInt(), 0);
+
+    for (const auto& [method, args] : std::vector<std::pair<std::string, std::string>>{
+             {"saveReferrer", R"({"utm_source":"play",)" + withSid + "}"},
+             {"saveDeviceToken", R"({"deviceToken":"t-1",)" + withSid + "}"},
+             {"pushNotificationPingback", R"({"msgId":"4",)" + withSid + "}"}}) {
+        rapidjson::Document answer = parse(call("Auth", kAuth, method, args));
+        EXPECT_EQ(answer["result"]["code"].GetInt(), 1) << method;
+    }
+    rapidjson::Document timing = parse(call("Logging", "/spec/v.3/api-logging-jsonwsp.json", "saveMixedTiming",
+                                            R"({"id":"u1","appLoadingLogs":[],"quizLoadingLogs":[],)" + withSid + "}"));
+    EXPECT_EQ(timing["result"]["code"].GetInt(), 1);
+
+    rapidjson::Document reports;
+    reports.Parse(server.reports(sid).c_str());
+    ASSERT_TRUE(reports.IsObject());
+    EXPECT_STREQ(reports["referrers"][0]["utm_source"].GetString(), "play");
+    EXPECT_FALSE(reports["referrers"][0].HasMember("sid"));
+    EXPECT_STREQ(reports["deviceTokens"][0].GetString(), "t-1");
+    EXPECT_STREQ(reports["pingbacks"][0]["msgId"].GetString(), "4");
+    EXPECT_STREQ(reports["timings"][0]["id"].GetString(), "u1");
+    EXPECT_EQ(reports["purchases"].Size(), 2u);
+    EXPECT_EQ(reports["profile"]["powerUps"]["doubleDown"].GetInt(), 3 + 12);
+    EXPECT_TRUE(server.reports("0123abcd").empty());
+    EXPECT_TRUE(server.reports("../x").empty());
 }
 
 TEST_F(FakeGameServerTest, CheckSessionTakesTheSpanArraysOfAKnownSession) {

@@ -31,6 +31,7 @@ import control
 import pictures
 import services
 from services import control_routes
+from services.report_routes import add_report_routes
 
 HOST = "127.0.0.1"
 # In-flight answers (delayed ones) get this long to finish when stopping.
@@ -119,6 +120,7 @@ class GameServer:
     def control_app(self):
         app = web.Application()
         control_routes.add_routes(app, self)
+        add_report_routes(app, self)
         return app
 
 

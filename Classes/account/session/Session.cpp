@@ -6,10 +6,15 @@
 #include "core/Lib.h"
 #include "core/config/Config.h"
 #include "core/config/DataStore.h"
+#include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 
+#include "engine/app/Director.h"
 #include "engine/storage/UserDefault.h"
+#include "platform/JavaCallbacks.h"
+#include "platform/JavaClasses.h"
+#include "platform/JniHelper.h"
 
 #include <rapidjson/document.h>
 
@@ -34,6 +39,8 @@ struct ClassState {
     ApiObject referrer;
     std::atomic<bool> pingbackPending{false};
     std::atomic<bool> appStartedByNotification{false};
+    // The facade of the session last made; the reports go through it.
+    Api* api = nullptr;
 };
 
 ClassState& state() {
@@ -80,11 +87,22 @@ void reportFailedCall() { network::newclass::HttpClient::getInstance()->reportFa
 
 }  // namespace
 
-Session::Session(Api& api) : api_(api), self_(std::make_shared<Session*>(this)) {}
+Session::Session(Api& api) : api_(api), self_(std::make_shared<Session*>(this)) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().api = &api_;
+}
 
 Session::Session() : Session(*Api::getInstance()) {}
 
-Session::~Session() = default;
+Session::~Session() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    if (state().api == &api_) state().api = nullptr;
+}
+
+Api& Session::reportingApi() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().api ? *state().api : *Api::getInstance();
+}
 
 void Session::init(const Callback& done) {
     const std::string stored = settings()->getStringForKey(kSessionKey, "");
@@ -200,8 +218,127 @@ void Session::set(const std::string& json) {
     const std::string text = sid->value.IsString()
                                  ? std::string(sid->value.GetString(), sid->value.GetStringLength())
                                  : to_string(static_cast<long long>(sid->value.GetInt64()));
+    std::string token;
+    ApiObject payload;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().sid = text;
+        token.swap(state().deviceToken);
+        payload = state().openAppNotificationData;
+    }
+    // What waited for a session.
+    if (getReferrer() != "{}") sendReferrerOnServer();
+    if (!token.empty()) sendDeviceToken(token);
+    if (state().pingbackPending && payload.isKeySet("msgId"))
+        sendOpenAppNotificationData(payload["msgId"].getString(),
+                                    payload.isKeySet("action") ? payload["action"].getString() : std::string());
+}
+
+void Session::sendReferrer(const std::string& key, const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(state().referrerMutex);
+        const std::string shown = LogScrubber::isSecretName(key) ? LogScrubber::kMask : LogScrubber::scrub(text);
+        ZV_LOG("--- sendReferrer: key=%s text=%s", key.c_str(), shown.c_str());
+        state().referrer[key] = text;
+    }
+    if (isInit()) {
+        sendReferrerOnServer();
+    } else {
+        ZV_LOG("--- no session, remember referrer");
+    }
+}
+
+void Session::sendReferrerOnServer() {
+    std::lock_guard<std::mutex> lock(state().referrerMutex);
+    ApiObject& referrer = state().referrer;
+    const std::string text = referrer.getJSONString();
+    if (text == "{}") {
+        ZV_LOG("referrer is empty");
+        return;
+    }
+    ZV_LOG("--- send referrer on server");
+    ZV_LOG("sendReferrerOnServer: %s", LogScrubber::scrub(text).c_str());
+    referrer["sid"] = getSid();
+    reportingApi().call("Auth", "saveReferrer", referrer, [](const ApiObject&) {}, Callback());
+    // Sent at most once, whatever the server answers.
+    referrer = ApiObject();
+}
+
+std::string Session::getReferrer() {
+    std::lock_guard<std::mutex> lock(state().referrerMutex);
+    return state().referrer.getJSONString();
+}
+
+void Session::sendDeviceToken(const std::string& token) {
+    std::string sid;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        if (state().sid.empty()) {
+            state().deviceToken = token;
+            return;
+        }
+        sid = state().sid;
+    }
+    ZV_LOG("--- send device token on server");
+    ApiObject args;
+    args["sid"] = sid;
+    args["deviceToken"] = token;
+    reportingApi().call("Auth", "saveDeviceToken", args, [](const ApiObject&) {}, Callback());
+}
+
+void Session::getFCMToken() {
+    platform::JniMethodInfo info;
+    if (!platform::JniHelper::getStaticMethodInfo(info, platform::java::kPushMessagingClass, "sendToken", "()V")) return;
+    platform::JniHelper::callStaticVoidMethod(info);
+}
+
+void Session::setOpenAppNotificationData(const std::string& json) {
+    ZV_LOG("--- open app by notification command: %s", LogScrubber::scrub(json).c_str());
+    ApiObject payload;
+    payload.parseJSON(json);
+    std::string sid;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().openAppNotificationData = payload;
+        sid = state().sid;
+    }
+    state().pingbackPending = true;
+    state().appStartedByNotification = true;
+    if (sid.empty() || !payload.isKeySet("msgId")) return;
+    sendOpenAppNotificationData(payload["msgId"].getString(),
+                                payload.isKeySet("action") ? payload["action"].getString() : std::string());
+}
+
+void Session::sendOpenAppNotificationData(const std::string& msgId, const std::string& action) {
+    ZV_LOG("--- send open app notification id");
+    ZV_LOG("%s", msgId.c_str());
+    ApiObject args;
+    args["sid"] = getSid();
+    args["msgId"] = msgId;
+    if (!action.empty()) args["action"] = action;
+    reportingApi().call("Auth", "pushNotificationPingback", args, [](const ApiObject&) {}, Callback());
+    state().pingbackPending = false;
+}
+
+ApiObject Session::getOpenAppNotificationCommand() {
     std::lock_guard<std::mutex> lock(state().mutex);
-    state().sid = text;
+    return state().openAppNotificationData;
+}
+
+void Session::installJavaCallbacks() {
+    // Queued without an owner: a reset of the game's queued work keeps them.
+    auto onMainThread = [](std::function<void()> work) {
+        engine::Director::getInstance()->runOnMainThread(std::move(work));
+    };
+    platform::setReferrerHandler([onMainThread](const std::string& key, const std::string& text) {
+        onMainThread([key, text] { sendReferrer(key, text); });
+    });
+    platform::setDeviceTokenHandler(
+        [onMainThread](const std::string& token) { onMainThread([token] { sendDeviceToken(token); }); });
+    platform::setOpenAppNotificationDataHandler([onMainThread](const std::string& payload) {
+        state().appStartedByNotification = true;
+        onMainThread([payload] { setOpenAppNotificationData(payload); });
+    });
 }
 
 std::string Session::getSid() {

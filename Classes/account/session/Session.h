@@ -43,6 +43,31 @@ public:
     static void setAppStartedByNotification(bool started);
     static bool isAppStartedByNotification();
 
+    // What the app's Java part reports at moments of its own: each is kept
+    // and sent under the session at once when one exists, else by the next
+    // set. Main thread; the Java callbacks hand their work over to it.
+    //
+    // One install-referrer field; a later one with the same key replaces it.
+    static void sendReferrer(const std::string& key, const std::string& text);
+    // Sends the waiting referrer fields once ("saveReferrer") unless there are none.
+    static void sendReferrerOnServer();
+    static std::string getReferrer();
+    // The push token ("saveDeviceToken"); without a session only the latest waits.
+    static void sendDeviceToken(const std::string& token);
+    // Asks the Java part for the push token, which comes back through the
+    // device-token callback; nothing happens when its method is missing.
+    static void getFCMToken();
+    // The payload of the notification that opened the app: kept for the app
+    // shell, and pinged back ("pushNotificationPingback") when it has a "msgId".
+    static void setOpenAppNotificationData(const std::string& json);
+    static void sendOpenAppNotificationData(const std::string& msgId, const std::string& action);
+    // Shares the payload's document.
+    static ApiObject getOpenAppNotificationCommand();
+    // Makes the three operations above the handlers of the Java part's
+    // callbacks. Each hands its work to the main thread; the
+    // started-by-notification flag is set at once.
+    static void installJavaCallbacks();
+
     // Back to the class-wide state at load, as a restart of the process does.
     static void resetForTests();
 
@@ -52,6 +77,9 @@ private:
     void onChecked(const ApiObject& reply, const std::string& storedSid, const std::vector<std::string>& sentSpans,
                    const Callback& done);
     void onCreated(const ApiObject& reply, const std::vector<std::string>& sentSpans, const Callback& done);
+
+    // Waiting reports are sent through the Api of the session last made.
+    static Api& reportingApi();
 
     Api& api_;
     // The record last given to set.

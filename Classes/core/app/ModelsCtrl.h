@@ -1,0 +1,39 @@
+#pragma once
+
+#include "account/profile/Profile.h"
+#include "account/session/Session.h"
+
+#include <string>
+
+namespace zv {
+
+class Api;
+
+// The data models of the run: the session and the player's and the current
+// opponent's profiles. Scenarios reach them through Scenario::models().
+class ModelsCtrl {
+public:
+    // The models' server calls go through `api`; the game gives the
+    // process-wide facade.
+    explicit ModelsCtrl(Api& api);
+    ModelsCtrl();
+    ModelsCtrl(const ModelsCtrl&) = delete;
+    ModelsCtrl& operator=(const ModelsCtrl&) = delete;
+
+    // The models the game runs with: the installed ones, else ones made on
+    // first use for the whole run.
+    static ModelsCtrl* getInstance();
+    // Makes `models` (null: the ones made on first use) what getInstance
+    // gives; the caller keeps them alive meanwhile.
+    static void install(ModelsCtrl* models);
+
+    void setSessionDataJSON(const std::string& json) { session.set(json); }
+    void setPlayerProfileDataJSON(const std::string& json) { playerProfile.set(json); }
+    void setOpponentProfileDataJSON(const std::string& json) { opponentProfile.set(json); }
+
+    Session session;
+    Profile playerProfile;
+    Profile opponentProfile;
+};
+
+}  // namespace zv
