@@ -238,6 +238,8 @@ TEST_F(FakeGameServerTest, AFacebookLogInMakesTheSessionThePlayersAndUnlocksAddi
     EXPECT_EQ(code("Friends", friendsPath, "refreshFbFriends", R"(,"accessToken":"x")"), 0);
     ASSERT_TRUE(server.patchSession(sid, R"({"expiredTokens":["fb-token-102"]})"));
     EXPECT_EQ(code("Friends", friendsPath, "refreshFbFriends", R"(,"accessToken":"fb-token-102")"), 3);
+}
+
 TEST_F(FakeGameServerTest, PurchasesReportsAndTimingsAreRecordedPerSession) {
     const char* purchases = "/spec/v.3/api-purchases-jsonwsp.json";
     const std::string sid =
