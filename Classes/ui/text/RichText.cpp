@@ -27,10 +27,11 @@ std::string characters(const std::u32string& text, size_t from, size_t count = s
     return engine::Utf8::encode(text.substr(from, count));
 }
 
-// How many of `count` characters fit into `space` when all of them take `width`.
+// How many of `count` characters fit into `space` when all of them take
+// `width`; a share that rounding leaves a hair short still counts whole.
 size_t proportionalCut(size_t count, float space, float width) {
     if (width <= 0 || space <= 0) return 0;
-    const double k = std::floor(static_cast<double>(count) * space / width);
+    const double k = std::floor(static_cast<double>(count) * space / width + 1e-4);
     return k <= 0 ? 0 : std::min(count, static_cast<size_t>(k));
 }
 }  // namespace
@@ -189,6 +190,7 @@ void RichText::handleTextRenderer(const std::string& text, const std::string& fo
     std::u32string rest = engine::Utf8::decode(text);
     for (;;) {
         engine::Node* label = makeTextLabel(characters(rest, 0), fontName, fontSize);
+        if (!label) return;
         const float before = leftSpace;
         const float width = label->getContentSize().width;
         leftSpace -= width;
