@@ -35,14 +35,15 @@ void LabelWithTags::setFontName(const std::string& normal, const std::string& em
 }
 
 void LabelWithTags::addRun(int tag, const std::string& run, const std::string& font) {
-    richText->pushBackElement(RichElementTextBMFont::create(tag, engine::Color3B::white(), 255, run, font));
-    ++elementCount;
+    RichElement* element = RichElementTextBMFont::create(tag, engine::Color3B::white(), 255, run, font);
+    richText->pushBackElement(element);
+    ownElements.emplace_back(element);
 }
 
 void LabelWithTags::setString(const std::string& value) {
     text = value;
-    for (int i = elementCount - 1; i >= 0; --i) richText->removeElement(i);
-    elementCount = 0;
+    for (auto it = ownElements.rbegin(); it != ownElements.rend(); ++it) richText->removeElement(it->get());
+    ownElements.clear();
     int tag = 0;
     size_t p = 0;
     size_t open = text.find(kOpen, p);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextAlignment.h"
 
 #include <string>
+#include <vector>
 
 namespace zv {
 
+class RichElement;
 class RichText;
 
 // A text whose words between "<em>" and "</em>" are drawn in an emphasis
@@ -19,7 +22,8 @@ public:
     bool init() override;
 
     void setFontName(const std::string& normal, const std::string& emphasis);
-    // Replaces this label's elements in the rich text.
+    // Replaces this label's elements in the rich text; elements others put
+    // there stay.
     void setString(const std::string& text);
     const std::string& getString() const { return text; }
     // The box: the rich text wraps in it, undone by the label's scale.
@@ -35,7 +39,7 @@ public:
     float getLineHeight() const;
 
     RichText* getRichText() const { return richText; }
-    int getElementCount() const { return elementCount; }
+    int getElementCount() const { return static_cast<int>(ownElements.size()); }
 
 protected:
     LabelWithTags() = default;
@@ -47,7 +51,7 @@ private:
     std::string normalFont;
     std::string emphasisFont;
     std::string text;
-    int elementCount = 0;
+    std::vector<engine::RefPtr<RichElement>> ownElements;
     engine::Size box;
     bool hasBox = false;
 };
