@@ -248,6 +248,22 @@ TEST_F(RichTextTest, RenderersTakeTheColourAndTheRightOpacity) {
     EXPECT_EQ(children[1]->getOpacity(), 128);  // the widget's
 }
 
+TEST_F(RichTextTest, AFontNameThatIsNoFileIsASystemFont) {
+    RichText* rich = make(1000);
+    rich->pushBackElement(zv::RichElementText::create(0, Color3B::white(), 255, "sys", "Helvetica", 30));
+    rich->pushBackElement(text("ttf"));
+    step();
+    const auto& children = rich->getContainer()->getChildren();
+    ASSERT_EQ(children.size(), 2u);
+    const auto* system = dynamic_cast<engine::Label*>(children[0]);
+    const auto* ttf = dynamic_cast<engine::Label*>(children[1]);
+    ASSERT_TRUE(system && ttf);
+    EXPECT_EQ(system->getSystemFontName(), "Helvetica");
+    EXPECT_FLOAT_EQ(system->getSystemFontSize(), 30);
+    EXPECT_EQ(ttf->getLabelType(), engine::Label::LabelType::TTF);
+    EXPECT_NE(ttf->getFontFilePath().find(kTTF), std::string::npos);
+}
+
 TEST_F(RichTextTest, ACustomNodeKeepsItsListenersAcrossLayouts) {
     RichText* rich = make(400, 100);
     engine::Node* node = box(100, 100);
