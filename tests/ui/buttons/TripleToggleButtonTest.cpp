@@ -14,10 +14,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/textures/Texture2D.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -180,14 +180,20 @@ TEST_F(TripleToggleButtonTest, AFrameDrawsTheBackgroundTheClippedHighlightAndThe
     step();
     const auto& commands = director().getRenderer()->lastFrameCommands();
     // The highlight was rendered when the switch was made: that group leads
-    // the first frame, then the switch draws with the texture it made.
-    const std::map<const void*, std::string> targets{{toggle->getRenderTexture()->getTexture(), "rendered"}};
-    EXPECT_EQ(engine_tests::describeStream(commands, targets),
-              (std::vector<std::string>{"target-begin @rendered keep", "quad highlight @rendered", "quad  @rendered",
-                                        "quad  @rendered", "quad  @rendered", "target-end @rendered",
-                                        "quad background", "clip-begin window d1 threshold=1", "polygon stencil stencil d1",
-                                        "quad highlight d1", "clip-end window d1", "text label0", "text label1",
-                                        "text label2"}));
+    // the first frame (its strips are gone by now, so only its shape is
+    // read), then the switch draws with the texture it made.
+    ASSERT_GE(commands.size(), 6u);
+    const engine::Texture2D* rendered = toggle->getRenderTexture()->getTexture();
+    EXPECT_EQ(commands[0].kind, DrawCommand::Kind::TargetBegin);
+    EXPECT_EQ(commands[5].kind, DrawCommand::Kind::TargetEnd);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(commands[i].renderTarget, rendered) << i;
+    for (size_t i = 1; i < 5; ++i) EXPECT_EQ(commands[i].kind, DrawCommand::Kind::Quad) << i;
+    EXPECT_EQ(commands[1].node, toggle->getHighlight());
+    const std::vector<DrawCommand> shown(commands.begin() + 6, commands.end());
+    EXPECT_EQ(engine_tests::describeStream(shown),
+              (std::vector<std::string>{"quad background", "clip-begin window d1 threshold=1",
+                                        "polygon stencil stencil d1", "quad highlight d1", "clip-end window d1",
+                                        "text label0", "text label1", "text label2"}));
     for (const DrawCommand& c : commands) {
         if (c.node != toggle->getHighlight() || c.renderTarget) continue;
         EXPECT_EQ(c.texture, toggle->getRenderTexture()->getTexture());
