@@ -16,7 +16,8 @@ ZVEditBox* ZVEditBox::create() {
 ZVEditBox* ZVEditBox::create(const engine::Size& size, const std::string& backgroundImage,
                              engine::ui::TextureResType textureResType) {
     auto* box = new (std::nothrow) ZVEditBox();
-    return engine::finishCreate(box, box && box->initWithSizeAndBackgroundSprite(size, backgroundImage, textureResType));
+    return engine::finishCreate(box,
+                                box && box->initWithSizeAndBackgroundSprite(size, backgroundImage, textureResType));
 }
 
 void ZVEditBox::closeKeyboard() { EditBox::closeKeyboard(); }

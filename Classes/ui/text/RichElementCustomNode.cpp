@@ -6,7 +6,8 @@
 
 namespace zv {
 
-RichElementCustomNode* RichElementCustomNode::create(int tag, const engine::Color3B& color, uint8_t opacity, engine::Node* node) {
+RichElementCustomNode* RichElementCustomNode::create(int tag, const engine::Color3B& color, uint8_t opacity,
+                                                     engine::Node* node) {
     auto* element = new (std::nothrow) RichElementCustomNode();
     return engine::finishCreate(element, element && element->init(tag, color, opacity, node));
 }

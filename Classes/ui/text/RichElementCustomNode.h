@@ -17,6 +17,7 @@ public:
 
 protected:
     RichElementCustomNode() : RichElement(Type::CUSTOM) {}
+
 private:
     engine::RefPtr<engine::Node> node;
 };

@@ -6,7 +6,8 @@
 
 namespace zv {
 
-RichElementImage* RichElementImage::create(int tag, const engine::Color3B& color, uint8_t opacity, const std::string& filePath) {
+RichElementImage* RichElementImage::create(int tag, const engine::Color3B& color, uint8_t opacity,
+                                           const std::string& filePath) {
     auto* element = new (std::nothrow) RichElementImage();
     return engine::finishCreate(element, element && element->init(tag, color, opacity, filePath));
 }

@@ -10,8 +10,10 @@ namespace zv {
 // name when no such file exists.
 class RichElementText : public RichElement {
 public:
-    static RichElementText* create(int tag, const engine::Color3B& color, uint8_t opacity, const std::string& text, const std::string& fontName, float fontSize);
-    bool init(int tag, const engine::Color3B& color, uint8_t opacity, const std::string& text, const std::string& fontName, float fontSize);
+    static RichElementText* create(int tag, const engine::Color3B& color, uint8_t opacity, const std::string& text,
+                                   const std::string& fontName, float fontSize);
+    bool init(int tag, const engine::Color3B& color, uint8_t opacity, const std::string& text,
+              const std::string& fontName, float fontSize);
 
     const std::string& getText() const { return text; }
     const std::string& getFontName() const { return fontName; }
@@ -19,6 +21,7 @@ public:
 
 protected:
     RichElementText() : RichElement(Type::TEXT) {}
+
 private:
     std::string text;
     std::string fontName;

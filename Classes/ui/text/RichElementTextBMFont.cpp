@@ -6,12 +6,14 @@
 
 namespace zv {
 
-RichElementTextBMFont* RichElementTextBMFont::create(int tag, const engine::Color3B& color, uint8_t opacity, const std::string& text, const std::string& fontFile) {
+RichElementTextBMFont* RichElementTextBMFont::create(int tag, const engine::Color3B& color, uint8_t opacity,
+                                                     const std::string& text, const std::string& fontFile) {
     auto* element = new (std::nothrow) RichElementTextBMFont();
     return engine::finishCreate(element, element && element->init(tag, color, opacity, text, fontFile));
 }
 
-bool RichElementTextBMFont::init(int tag, const engine::Color3B& color, uint8_t opacity, const std::string& text, const std::string& fontFile) {
+bool RichElementTextBMFont::init(int tag, const engine::Color3B& color, uint8_t opacity, const std::string& text,
+                                 const std::string& fontFile) {
     if (!RichElement::init(tag, color, opacity)) return false;
     this->text = text;
     this->fontFile = fontFile;

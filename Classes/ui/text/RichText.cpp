@@ -105,7 +105,9 @@ void RichText::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
 }
 
-engine::Size RichText::getVirtualRendererSize() const { return container ? container->getContentSize() : engine::Size(); }
+engine::Size RichText::getVirtualRendererSize() const {
+    return container ? container->getContentSize() : engine::Size();
+}
 
 void RichText::adaptRenderers() { formatText(); }
 

@@ -27,7 +27,8 @@ protected:
         ToggleButton* toggle = ToggleButton::create();
         for (int i = 0; i < parts; ++i) toggle->addButton("fb-logo.png");
         toggle->setPosition(engine::Vec2(100, 100));
-        if (withListener) toggle->setSelectedListener([this](void* index) { chosen.push_back(*static_cast<int*>(index)); });
+        if (withListener)
+            toggle->setSelectedListener([this](void* index) { chosen.push_back(*static_cast<int*>(index)); });
         scene()->addChild(toggle);
         return toggle;
     }
@@ -42,7 +43,8 @@ protected:
             const auto* disabled = dynamic_cast<engine::Sprite*>(button->getDisabledImage());
             std::string name = "?";
             for (const char* candidate : {kLeft, kRight, kEmpty})
-                if (showsFrame(normal, candidate) || (normal && normal->getTextureKey().find(candidate) != std::string::npos))
+                if (showsFrame(normal, candidate) ||
+                    (normal && normal->getTextureKey().find(candidate) != std::string::npos))
                     name = candidate;
             if (!disabled || disabled->getTexture() != normal->getTexture()) name += " (disabled differs)";
             names.push_back(name);

@@ -132,7 +132,8 @@ TEST_F(TripleToggleButtonTest, TheWindowShowsTheChosenThirdOfTheHighlight) {
 
 TEST_F(TripleToggleButtonTest, LabelsSitInTheThirdsWithTheButtonFont) {
     toggle->setTexts("Slow", "Normal", "Fast");
-    const float xs[] = {620 / 6.0f + 0.02f * 620, 620 / 6.0f + 0.3333f * 620, 620 / 6.0f + 0.6666f * 620 - 0.015f * 620};
+    const float xs[] = {620 / 6.0f + 0.02f * 620, 620 / 6.0f + 0.3333f * 620,
+                        620 / 6.0f + 0.6666f * 620 - 0.015f * 620};
     for (int j = 0; j < 3; ++j) {
         EXPECT_NEAR(toggle->getLabel(j)->getPositionX(), xs[j], 0.01);
         EXPECT_FLOAT_EQ(toggle->getLabel(j)->getPositionY(), 0.52f * 150);

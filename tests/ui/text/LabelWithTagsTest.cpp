@@ -28,7 +28,9 @@ struct TagRun {
     bool operator==(const TagRun& o) const { return text == o.text && tag == o.tag && font == o.font; }
 };
 
-std::ostream& operator<<(std::ostream& out, const TagRun& r) { return out << '{' << r.text << ' ' << r.tag << ' ' << r.font << '}'; }
+std::ostream& operator<<(std::ostream& out, const TagRun& r) {
+    return out << '{' << r.text << ' ' << r.tag << ' ' << r.font << '}';
+}
 
 class LabelWithTagsTest : public ui_test::UiFixture {
 protected:

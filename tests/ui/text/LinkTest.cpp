@@ -20,7 +20,8 @@ class LinkTest : public ui_test::UiFixture {
 protected:
     Link* make(engine::Node* parent, const engine::Vec2& position) {
         const zv::FontConfigTTF font("DroidSans.ttf", 40, engine::Color4B(0, 120, 255, 255), false,
-                                     engine::Color4B(0, 0, 0, 0), engine::Size(), false, engine::Color4B(0, 0, 0, 0), 0);
+                                     engine::Color4B(0, 0, 0, 0), engine::Size(), false, engine::Color4B(0, 0, 0, 0),
+                                     0);
         Link* link = Link::createWithTTF(font, "Terms of use");
         link->setPosition(position);
         link->setTouchListener([this](void* sender) { tapped.push_back(sender); });
