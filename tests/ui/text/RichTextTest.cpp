@@ -6,6 +6,7 @@
 
 #include "UiFixture.h"
 
+#include "engine/actions/interval/RotateBy.h"
 #include "engine/app/Director.h"
 #include "engine/base/Utf8.h"
 #include "engine/input/EventDispatcher.h"
@@ -264,7 +265,7 @@ TEST_F(RichTextTest, AFontNameThatIsNoFileIsASystemFont) {
     EXPECT_NE(ttf->getFontFilePath().find(kTTF), std::string::npos);
 }
 
-TEST_F(RichTextTest, ACustomNodeKeepsItsListenersAcrossLayouts) {
+TEST_F(RichTextTest, ACustomNodeKeepsItsListenersAndActionsAcrossLayouts) {
     RichText* rich = make(400, 100);
     engine::Node* node = box(100, 100);
     int taps = 0;
@@ -278,12 +279,14 @@ TEST_F(RichTextTest, ACustomNodeKeepsItsListenersAcrossLayouts) {
     director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     rich->pushBackElement(custom(node));
     step();
+    node->runAction(engine::RotateBy::create(100, 360));
     for (int layout = 0; layout < 3; ++layout) {
         rich->setOpacity(static_cast<uint8_t>(100 + layout));
         step();
         ASSERT_EQ(node->getParent(), rich->getContainer());
         tap(node->convertToWorldSpace(engine::Vec2(50, 50)));
         EXPECT_EQ(taps, layout + 1);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     }
 }
 
