@@ -9,11 +9,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Node;
 class Texture2D;
+
+// One letter of a Text command: its character and the pen on the baseline,
+// in the node's space.
+struct TextGlyph {
+    char32_t codePoint = 0;
+    Vec2 pen;
+};
 
 // One thing to draw, emitted by a node's draw() during the visit.
 struct DrawCommand {
@@ -42,11 +50,24 @@ struct DrawCommand {
     bool flippedX = false;
     bool flippedY = false;
     BlendFunc blend;
+    // Quad: the texels turn grey (after the colour), for a disabled look.
+    bool grey = false;
 
-    // Text: the laid-out lines, joined by '\n'.
+    // Text: the laid-out lines, joined by '\n', and each visible letter with
+    // its pen from the label's layout, drawn at `fontSize` (TrueType only).
     std::string text;
     std::string fontPath;
     float fontSize = 0;
+    std::vector<TextGlyph> glyphs;
+    // Effects, their colours already with the node's opacity: the outline's
+    // width in the node's units (0: none), the shadow's offset in the node's
+    // space. A shadow blur is not drawn.
+    float outlineSize = 0;
+    Color4B outlineColor;
+    bool shadow = false;
+    Color4B shadowColor;
+    Vec2 shadowOffset;
+    int shadowBlur = 0;
 };
 
 }  // namespace engine
