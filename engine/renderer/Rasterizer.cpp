@@ -170,6 +170,86 @@ void lerpRowsSse2(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t bytes
     for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((a[i] * k + b[i] * static_cast<uint32_t>(w) + 128) >> 8);
 }
 
+
+// x / 255 rounded to nearest on 16-bit lanes (x at most 65025).
+inline __m128i div255Sse2(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha on its four lanes.
+inline __m128i alphaLanes(__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+}
+
+// A bilinear sample of the texels at p (its right and lower neighbours
+// only when their weights are not 0).
+inline void bilinearSse2(uint8_t* out, const uint8_t* p, size_t stride, int fx, int fy, const WeightTable& table) {
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [fx](const uint8_t* at) {
+        if (fx) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+        int one;
+        std::memcpy(&one, at, 4);
+        const __m128i v = _mm_cvtsi32_si128(one);
+        return _mm_unpacklo_epi32(v, v);
+    };
+    __m128i top = _mm_unpacklo_epi8(pair(p), zero);
+    if (fy) {
+        const __m128i bottom = _mm_unpacklo_epi8(pair(p + stride), zero);
+        top = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                            _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy))));
+        top = _mm_srli_epi16(_mm_add_epi16(top, _mm_set1_epi16(128)), 8);
+    }
+    top = _mm_mullo_epi16(top, table.w[fx]);
+    __m128i sum = _mm_add_epi16(top, _mm_srli_si128(top, 8));
+    sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, sum));
+    std::memcpy(out, &packed, 4);
+}
+
+// Source pixels times the colour, blended over `count` destination pixels.
+void blendRow(uint8_t* d, const uint8_t* s, int count, const Shader& shade, BlendMode mode, const BlendFunc& blend,
+              bool opaqueSource) {
+    if (opaqueSource && shade.white && !shade.grey) {
+        std::memcpy(d, s, static_cast<size_t>(count) * 4);
+        return;
+    }
+    int x = 0;
+    // Locals, so that the loop does not read them back after every store.
+    const bool white = shade.white;
+    const bool alphaMode = mode == BlendMode::Alpha;
+    if (!shade.grey && (alphaMode || mode == BlendMode::Premultiplied)) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i color = _mm_set_epi16(shade.color.a, shade.color.b, shade.color.g, shade.color.r, shade.color.a,
+                                            shade.color.b, shade.color.g, shade.color.r);
+        for (; x + 4 <= count; x += 4) {
+            const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+            const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x * 4));
+            __m128i halves[2] = {_mm_unpacklo_epi8(src, zero), _mm_unpackhi_epi8(src, zero)};
+            const __m128i under[2] = {_mm_unpacklo_epi8(dst, zero), _mm_unpackhi_epi8(dst, zero)};
+            __m128i result[2];
+            for (int k = 0; k < 2; ++k) {
+                if (!white) halves[k] = div255Sse2(_mm_mullo_epi16(halves[k], color));
+                const __m128i alpha = alphaLanes(halves[k]);
+                const __m128i keep = _mm_sub_epi16(full, alpha);
+                if (alphaMode)
+                    result[k] = div255Sse2(_mm_add_epi16(_mm_mullo_epi16(halves[k], alpha), _mm_mullo_epi16(under[k], keep)));
+                else
+                    result[k] = div255Sse2(_mm_mullo_epi16(under[k], keep));
+            }
+            __m128i packed = _mm_packus_epi16(result[0], result[1]);
+            if (!alphaMode) packed = _mm_adds_epu8(packed, _mm_packus_epi16(halves[0], halves[1]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), packed);
+        }
+    }
+    uint8_t out[4];
+    for (; x < count; ++x) {
+        shade(out, s + x * 4);
+        blendFast(d + x * 4, out, mode, blend);
+    }
+}
+
 }  // namespace
 
 PixelTransform PixelTransform::operator*(const PixelTransform& o) const {
@@ -317,28 +397,35 @@ void Rasterizer::drawSeparable(const RasterQuad& quad, int xs, int xe, int ys, i
             return;
         }
         if (mode == BlendMode::Alpha && src[3] == 0) return;
-        for (int y = ys; y < ye; ++y) {
-            uint8_t* d = target_->row(y) + xs * 4;
-            for (int x = 0; x < count; ++x) blendFast(d + x * 4, src, mode, quad.blend);
-        }
+        rowTexels_.resize(static_cast<size_t>(count) * 4);
+        for (int x = 0; x < count; ++x) std::memcpy(rowTexels_.data() + x * 4, src, 4);
+        const Shader plain{Color4B(), true, false};
+        for (int y = ys; y < ye; ++y) blendRow(target_->row(y) + xs * 4, rowTexels_.data(), count, plain, mode, quad.blend, false);
         return;
     }
 
     const TextureView& tex = *quad.texture;
     const PixelTransform& m = quad.pixelToTexel;
     columns_.resize(static_cast<size_t>(count));
+    weights_.resize(static_cast<size_t>(count));
     bool whole = true;       // every column on a whole texel
     bool contiguous = true;  // one texel after the other
-    int firstTexel = 0, lastTexel = 0;
+    int firstTexel = 0, lastTexel = 0, lastIndex = 0;
+    // With two texels or more across, every column reads a pair: the last
+    // texel is the right one of its pair at the full weight.
+    const bool pairs = quad.clampX1 - quad.clampX0 >= 2;
     for (int i = 0; i < count; ++i) {
         int index, weight;
         splitCoordinate(m.a * (xs + i + 0.5) + m.tx - 0.5, quad.clampX0, quad.clampX1, index, weight);
-        columns_[static_cast<size_t>(i)] = index * 256 + weight;
         whole = whole && weight == 0;
-        if (i > 0) contiguous = contiguous && index == (columns_[static_cast<size_t>(i - 1)] >> 8) + 1;
+        if (i > 0) contiguous = contiguous && index == lastIndex + 1;
+        lastIndex = index;
         if (i == 0) firstTexel = lastTexel = index;
         firstTexel = std::min(firstTexel, index);
         lastTexel = std::max(lastTexel, index + (weight ? 1 : 0));
+        if (pairs && weight == 0 && index == quad.clampX1 - 1) index -= 1, weight = 256;
+        columns_[static_cast<size_t>(i)] = index;
+        weights_[static_cast<size_t>(i)] = static_cast<uint16_t>(weight);
     }
     const bool opaqueSource = tex.opaque && quad.color.a == 255 && overwrites;
     const bool copyRows = opaqueSource && shade.white && !quad.grey && whole && contiguous;
@@ -358,25 +445,42 @@ void Rasterizer::drawSeparable(const RasterQuad& quad, int xs, int xe, int ys, i
         }
         uint8_t* d = target_->row(y) + xs * 4;
         if (copyRows) {
-            std::memcpy(d, src + static_cast<size_t>(columns_[0] >> 8) * 4, static_cast<size_t>(count) * 4);
+            std::memcpy(d, src + static_cast<size_t>(firstTexel) * 4, static_cast<size_t>(count) * 4);
             continue;
         }
-        uint8_t texel[4];
-        uint8_t out[4];
-        for (int x = 0; x < count; ++x, d += 4) {
-            const int column = columns_[static_cast<size_t>(x)];
-            const uint8_t* t = src + static_cast<size_t>(column >> 8) * 4;
-            if (column & 255) {
-                lerpPairSse2(texel, t, column & 255, table);
-                t = texel;
+        const uint8_t* sampled = src + static_cast<size_t>(firstTexel) * 4;
+        const bool direct = opaqueSource && shade.white && !quad.grey;  // the samples are the pixels
+        if (!(whole && contiguous)) {
+            rowTexels_.resize(static_cast<size_t>(count) * 4 + 8);
+            uint8_t* out = direct ? d : rowTexels_.data();
+            int x = 0;
+            if (pairs) {
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i half = _mm_set1_epi16(128);
+                for (; x + 2 <= count; x += 2, out += 8) {
+                    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + columns_[x] * 4));
+                    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + columns_[x + 1] * 4));
+                    const __m128i ab = _mm_unpacklo_epi64(a, b);
+                    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(ab, zero), table.w[weights_[x]]);
+                    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(ab, zero), table.w[weights_[x + 1]]);
+                    lo = _mm_add_epi16(lo, _mm_srli_si128(lo, 8));
+                    hi = _mm_add_epi16(hi, _mm_srli_si128(hi, 8));
+                    __m128i both = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(lo, hi), half), 8);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(both, both));
+                }
             }
-            if (opaqueSource && shade.white && !quad.grey) {
-                std::memcpy(d, t, 4);
-                continue;
+            for (; x < count; ++x, out += 4) {
+                const uint8_t* t = src + static_cast<size_t>(columns_[static_cast<size_t>(x)]) * 4;
+                const int weight = weights_[static_cast<size_t>(x)];
+                if (weight)
+                    lerpPairSse2(out, t, weight, table);
+                else
+                    std::memcpy(out, t, 4);
             }
-            shade(out, t);
-            blendFast(d, out, mode, quad.blend);
+            if (direct) continue;
+            sampled = rowTexels_.data();
         }
+        blendRow(d, sampled, count, shade, mode, quad.blend, opaqueSource);
     }
 }
 
@@ -427,6 +531,29 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
             v = std::llround((m.b * (xs + 0.5) + m.d * cy + m.ty - 0.5) * 65536.0);
         }
         uint8_t* d = target_->row(y) + xs * 4;
+        if (!stencil_.enabled && !quad.fragment) {
+            const int count = xe - xs;
+            rowTexels_.resize(static_cast<size_t>(count) * 4);
+            uint8_t* out = rowTexels_.data();
+            if (!tex) {
+                for (int x = 0; x < count; ++x) std::memcpy(out + x * 4, white, 4);
+            } else {
+                const size_t stride = static_cast<size_t>(tex->width) * 4;
+                for (int x = 0; x < count; ++x, out += 4, u += du, v += dv) {
+                    int i = static_cast<int>(u >> 16), fx = static_cast<int>((u >> 8) & 255);
+                    int j = static_cast<int>(v >> 16), fy = static_cast<int>((v >> 8) & 255);
+                    if (i < quad.clampX0) i = quad.clampX0, fx = 0;
+                    else if (i >= quad.clampX1 - 1) i = quad.clampX1 - 1, fx = 0;
+                    if (j < quad.clampY0) j = quad.clampY0, fy = 0;
+                    else if (j >= quad.clampY1 - 1) j = quad.clampY1 - 1, fy = 0;
+                    bilinearSse2(out, tex->pixels + static_cast<size_t>(j) * stride + static_cast<size_t>(i) * 4, stride,
+                                 fx, fy, weights());
+                }
+            }
+            blendRow(d, rowTexels_.data(), count, shade, mode, quad.blend,
+                     tex && tex->opaque && quad.color.a == 255 && mode != BlendMode::Table);
+            continue;
+        }
         uint8_t* s = target_->stencilRow(y) + xs;
         for (int x = xs; x < xe; ++x, d += 4, ++s, u += du, v += dv) {
             if (stencil_.enabled && !stencilPasses(*s)) continue;

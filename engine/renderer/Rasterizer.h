@@ -126,7 +126,9 @@ private:
     int scissorX0_ = 0, scissorY0_ = 0, scissorX1_ = 0, scissorY1_ = 0;
     StencilState stencil_;
     std::vector<uint8_t> rowBuffer_;
+    std::vector<uint8_t> rowTexels_;
     std::vector<int32_t> columns_;
+    std::vector<uint16_t> weights_;
 };
 
 }  // namespace engine
