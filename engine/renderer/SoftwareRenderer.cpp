@@ -73,27 +73,32 @@ bool SoftwareRenderer::saveFrame(const std::string& path) const {
     return true;
 }
 
-void SoftwareRenderer::beginTarget() {
+PixelTransform SoftwareRenderer::frameMapping(int& width, int& height) {
     Director* director = Director::getInstance();
     const GLView* view = director->getOpenGLView();
-    int width, height;
-    designToFrame_ = PixelTransform();
+    PixelTransform map;
     if (view) {
         width = static_cast<int>(std::lround(view->getFrameSize().width));
         height = static_cast<int>(std::lround(view->getFrameSize().height));
         const Rect& port = view->getViewPortRect();
-        designToFrame_.a = view->getScaleX();
-        designToFrame_.d = -static_cast<double>(view->getScaleY());
-        designToFrame_.tx = port.origin.x;
-        designToFrame_.ty = height - static_cast<double>(port.origin.y);
+        map.a = view->getScaleX();
+        map.d = -static_cast<double>(view->getScaleY());
+        map.tx = port.origin.x;
+        map.ty = height - static_cast<double>(port.origin.y);
     } else {
         width = static_cast<int>(std::lround(director->getVisibleSize().width));
         height = static_cast<int>(std::lround(director->getVisibleSize().height));
-        designToFrame_.d = -1;
-        designToFrame_.ty = height;
+        map.d = -1;
+        map.ty = height;
     }
     width = std::clamp(width, 0, 16384);
     height = std::clamp(height, 0, 16384);
+    return map;
+}
+
+void SoftwareRenderer::beginTarget() {
+    int width = 0, height = 0;
+    designToFrame_ = frameMapping(width, height);
     if (frame_.width() != width || frame_.height() != height) frame_.resize(width, height);
     frame_.clear(clearColor_);
     frame_.clearStencil(0);

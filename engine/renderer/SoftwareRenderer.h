@@ -47,6 +47,10 @@ public:
     // The last frame as a PNG through the safe write; false with a log line.
     bool saveFrame(const std::string& path) const;
 
+    // The frame size and design-to-frame map the next frame will use, from
+    // the director's view (or its visible size).
+    static PixelTransform frameMapping(int& width, int& height);
+
     Rasterizer& rasterizer() { return raster_; }
     GlyphCache& glyphCache() { return glyphs_; }
     // Drops the glyph pictures and the converted textures.
