@@ -186,6 +186,19 @@ inline __m128i alphaLanes(__m128i pixels16) {
 // only when their weights are not 0).
 inline void bilinearSse2(uint8_t* out, const uint8_t* p, size_t stride, int fx, int fy, const WeightTable& table) {
     const __m128i zero = _mm_setzero_si128();
+    if (fx && fy) {  // the usual case inside a turned or scaled picture
+        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                  _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(fy))));
+        v = _mm_srli_epi16(_mm_add_epi16(v, _mm_set1_epi16(128)), 8);
+        v = _mm_mullo_epi16(v, table.w[fx]);
+        __m128i sum = _mm_add_epi16(v, _mm_srli_si128(v, 8));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, sum));
+        std::memcpy(out, &packed, 4);
+        return;
+    }
     auto pair = [fx](const uint8_t* at) {
         if (fx) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
         int one;
@@ -437,13 +450,39 @@ void Rasterizer::drawSeparable(const RasterQuad& quad, int xs, int xe, int ys, i
         int row, rowWeight;
         splitCoordinate(m.d * (y + 0.5) + m.ty - 0.5, quad.clampY0, quad.clampY1, row, rowWeight);
         const uint8_t* src = tex.pixels + static_cast<size_t>(row) * rowBytes;
+        uint8_t* d = target_->row(y) + xs * 4;
+        // Shrinking across: mixing whole texel rows would touch more texels
+        // than there are pixels, so each pixel mixes its four texels.
+        if (rowWeight != 0 && pairs && (lastTexel - firstTexel + 1) > 2 * count) {
+            const bool direct = opaqueSource && shade.white && !quad.grey;
+            rowTexels_.resize(static_cast<size_t>(count) * 4 + 8);
+            uint8_t* out = direct ? d : rowTexels_.data();
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i half = _mm_set1_epi16(128);
+            const __m128i upper = _mm_set1_epi16(static_cast<short>(256 - rowWeight));
+            const __m128i lower = _mm_set1_epi16(static_cast<short>(rowWeight));
+            const uint8_t* below = src + rowBytes;
+            for (int x = 0; x < count; ++x, out += 4) {
+                const size_t at = static_cast<size_t>(columns_[static_cast<size_t>(x)]) * 4;
+                const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + at)), zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(below + at)), zero);
+                __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, upper), _mm_mullo_epi16(b, lower));
+                v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+                v = _mm_mullo_epi16(v, table.w[weights_[static_cast<size_t>(x)]]);
+                __m128i sum = _mm_add_epi16(v, _mm_srli_si128(v, 8));
+                sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+                const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(sum, sum));
+                std::memcpy(out, &packed, 4);
+            }
+            if (!direct) blendRow(d, rowTexels_.data(), count, shade, mode, quad.blend, opaqueSource);
+            continue;
+        }
         if (rowWeight != 0) {
             const size_t from = static_cast<size_t>(firstTexel) * 4;
             lerpRowsSse2(rowBuffer_.data() + from, src + from, src + rowBytes + from,
                          static_cast<size_t>(lastTexel - firstTexel + 1) * 4, rowWeight);
             src = rowBuffer_.data();
         }
-        uint8_t* d = target_->row(y) + xs * 4;
         if (copyRows) {
             std::memcpy(d, src + static_cast<size_t>(firstTexel) * 4, static_cast<size_t>(count) * 4);
             continue;
@@ -539,6 +578,7 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
                 for (int x = 0; x < count; ++x) std::memcpy(out + x * 4, white, 4);
             } else {
                 const size_t stride = static_cast<size_t>(tex->width) * 4;
+                const WeightTable& table = weights();
                 for (int x = 0; x < count; ++x, out += 4, u += du, v += dv) {
                     int i = static_cast<int>(u >> 16), fx = static_cast<int>((u >> 8) & 255);
                     int j = static_cast<int>(v >> 16), fy = static_cast<int>((v >> 8) & 255);
@@ -547,7 +587,7 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
                     if (j < quad.clampY0) j = quad.clampY0, fy = 0;
                     else if (j >= quad.clampY1 - 1) j = quad.clampY1 - 1, fy = 0;
                     bilinearSse2(out, tex->pixels + static_cast<size_t>(j) * stride + static_cast<size_t>(i) * 4, stride,
-                                 fx, fy, weights());
+                                 fx, fy, table);
                 }
             }
             blendRow(d, rowTexels_.data(), count, shade, mode, quad.blend,

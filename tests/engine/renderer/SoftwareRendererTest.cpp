@@ -294,6 +294,24 @@ TEST_F(SoftwareRendererTest, BilinearScalingAtHalfPixelOffsets) {
     }
 }
 
+// Shrunk to a quarter across and half down: each pixel mixes the four
+// texels around its centre.
+TEST_F(SoftwareRendererTest, BilinearShrinking) {
+    Sprite* sprite = place(makeTexture(16, 4, [](int i, int j) {
+                               return Color4B(static_cast<uint8_t>(i * 15), static_cast<uint8_t>(j * 60), 0, 255);
+                           }),
+                           Vec2(10, 10));
+    sprite->setScale(0.25f, 0.5f);
+    render();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const double u = (x + 0.5) * 4 - 0.5, v = (y + 0.5) * 2 - 0.5;
+            const Color4B expected(static_cast<uint8_t>(u * 15 + 0.5), static_cast<uint8_t>(v * 60 + 0.5), 0, 255);
+            EXPECT_TRUE(near(pixel(10 + x, row(10) - 2 + y), expected, 1)) << x << "," << y;
+        }
+    EXPECT_EQ(pixel(14, row(10) - 1), kClear);
+}
+
 // The design resolution fitted to a frame of another size: design points
 // go through the view's scale and viewport.
 TEST_F(SoftwareRendererTest, DesignCoordinatesGoThroughTheView) {
