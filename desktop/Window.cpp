@@ -64,6 +64,9 @@ Window::~Window() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last of SDL's users: what it keeps for the process (its D-Bus
+    // connection among others) goes too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 uint32_t Window::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }

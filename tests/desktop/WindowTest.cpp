@@ -26,9 +26,28 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern char** environ;
 
 namespace {
+
+// The X and D-Bus libraries SDL's video loads keep some memory for the
+// process, past SDL_Quit; the leak checker is not told about those.
+struct SystemLibraryAllocations {
+    SystemLibraryAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+    }
+    ~SystemLibraryAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+};
 
 using testing_support::EngineFixture;
 
@@ -87,7 +106,10 @@ protected:
         static VirtualDisplay display;
         if (display.display().empty()) GTEST_SKIP() << "no Xvfb";
         setenv("DISPLAY", display.display().c_str(), 1);
-        window = desktop::Window::open(desktop::Window::Options{540, 960, 0.5f, "test"});
+        {
+            SystemLibraryAllocations untracked;
+            window = desktop::Window::open(desktop::Window::Options{540, 960, 0.5f, "test"});
+        }
         ASSERT_NE(window, nullptr);
         // What the display itself sends first (shown, exposed, focus) is handled before the test's events.
         for (int i = 0; i < 20; ++i) {
@@ -113,7 +135,10 @@ protected:
                 seen.push_back(name);
             });
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override {
+        SystemLibraryAllocations untracked;
+        window.reset();
+    }
 
     static std::string where(engine::Touch* touch) {
         return std::to_string(static_cast<int>(touch->getLocation().x)) + "," +
@@ -191,7 +216,10 @@ TEST_F(WindowTest, MinimiseAndRestorePauseAndResumeAndClosingEndsTheRun) {
     EXPECT_EQ(seen, (std::vector<std::string>{"ZV_EVENT_APP_PAUSE", "ZV_EVENT_APP_RESUME"}));
     engine::FrameBuffer frame(540, 960);
     frame.clear(engine::Color4B(0, 128, 0, 255));
-    window->present(frame);
+    {
+        SystemLibraryAllocations untracked;  // the first texture loads the display's drawing libraries
+        window->present(frame);
+    }
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(window->handleEvents());
     EXPECT_TRUE(window->closed());
