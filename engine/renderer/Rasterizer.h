@@ -103,7 +103,16 @@ public:
     void disableScissor() { scissorOn_ = false; }
     bool scissorEnabled() const { return scissorOn_; }
 
-    void setStencil(const StencilState& state) { stencil_ = state; }
+    void setStencil(const StencilState& state) {
+        stencil_ = state;
+        stencilWritten_ = stencilWritten_ || (state.enabled && state.passOp != StencilState::Op::Keep);
+    }
+    // Whether a stencil that changes values was set since the last call.
+    bool takeStencilWritten() {
+        const bool written = stencilWritten_;
+        stencilWritten_ = false;
+        return written;
+    }
     const StencilState& stencil() const { return stencil_; }
 
     void drawQuad(const RasterQuad& quad);
@@ -125,6 +134,7 @@ private:
     bool scissorOn_ = false;
     int scissorX0_ = 0, scissorY0_ = 0, scissorX1_ = 0, scissorY1_ = 0;
     StencilState stencil_;
+    bool stencilWritten_ = false;
     std::vector<uint8_t> rowBuffer_;
     std::vector<uint8_t> rowTexels_;
     std::vector<int32_t> columns_;

@@ -99,9 +99,11 @@ PixelTransform SoftwareRenderer::frameMapping(int& width, int& height) {
 void SoftwareRenderer::beginTarget() {
     int width = 0, height = 0;
     designToFrame_ = frameMapping(width, height);
-    if (frame_.width() != width || frame_.height() != height) frame_.resize(width, height);
+    const bool resized = frame_.width() != width || frame_.height() != height;
+    if (resized) frame_.resize(width, height);
     frame_.clear(clearColor_);
-    frame_.clearStencil(0);
+    // The stencil only needs clearing after a frame that wrote it.
+    if (raster_.takeStencilWritten() || resized) frame_.clearStencil(0);
     raster_.setTarget(&frame_);
     raster_.disableScissor();
     raster_.setStencil(StencilState());

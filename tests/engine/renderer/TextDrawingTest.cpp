@@ -3,6 +3,7 @@
 #include "engine/app/Director.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/FontFreeType.h"
 #include "engine/text/Label.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -111,6 +113,27 @@ TEST_F(TextDrawingTest, TheShadowLiesAtItsOffsetUnderTheFill) {
     EXPECT_NEAR(shadow.maxY - fill.maxY, 4, 1);
     EXPECT_NEAR(shadow.minX - fill.minX, 6, 1);
     EXPECT_FALSE(screenshot("text-shadow").empty());
+}
+
+// A blur is drawn as none and said once; the glyph pictures go when the
+// director purges its cached data.
+TEST_F(TextDrawingTest, ShadowBlurIsLoggedOnceAndGlyphsArePurgedWithTheTextures) {
+    Label* text = label("Blur", 30, Vec2(100, 60));
+    text->enableShadow(Color4B(0, 255, 0, 255), Size(3, -3), 4);
+    engine::SoftwareRenderer renderer;
+    for (int i = 0; i < 2; ++i) {
+        renderer.beginFrame();
+        scene()->visit(&renderer, engine::AffineTransform::identity(), 0);
+        renderer.render();
+    }
+    const auto lines = log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("shadow blur 4 drawn as 0") != std::string::npos; }),
+              1);
+    EXPECT_GT(renderer.glyphCache().size(), 0u);
+    EXPECT_NE(renderer.pixel(0, 0), Color4B(0, 0, 0, 0));
+    director().purgeCachedData();
+    EXPECT_EQ(renderer.glyphCache().size(), 0u);
 }
 
 TEST_F(TextDrawingTest, ABitmapFontLetterIsItsPagePieceWhereTheLayoutPutsIt) {
