@@ -96,12 +96,13 @@ PixelTransform SoftwareRenderer::frameMapping(int& width, int& height) {
     return map;
 }
 
-void SoftwareRenderer::beginTarget() {
+void SoftwareRenderer::beginTarget(const DrawCommand* first) {
     int width = 0, height = 0;
     designToFrame_ = frameMapping(width, height);
     const bool resized = frame_.width() != width || frame_.height() != height;
     if (resized) frame_.resize(width, height);
-    frame_.clear(clearColor_);
+    // A first picture that hides the whole frame makes the clearing moot.
+    if (!first || !coversFrame(*first)) frame_.clear(clearColor_);
     // The stencil only needs clearing after a frame that wrote it.
     if (raster_.takeStencilWritten() || resized) frame_.clearStencil(0);
     raster_.setTarget(&frame_);
@@ -109,9 +110,24 @@ void SoftwareRenderer::beginTarget() {
     raster_.setStencil(StencilState());
 }
 
+bool SoftwareRenderer::coversFrame(const DrawCommand& command) {
+    if (command.kind != DrawCommand::Kind::Quad || command.color.a != 255 || command.grey) return false;
+    if (command.blend != BlendFunc::alphaNonPremultiplied() && command.blend != BlendFunc::alphaPremultiplied() &&
+        command.blend != BlendFunc::disable())
+        return false;
+    const TextureView* view = textureView(command.texture);
+    if (!view || !view->opaque) return false;
+    const PixelTransform m = designToFrame_ * toPixel(command.transform);
+    if (m.b != 0 || m.c != 0) return false;
+    const double x0 = m.applyX(command.origin.x, 0), x1 = m.applyX(command.origin.x + command.size.width, 0);
+    const double y0 = m.applyY(0, command.origin.y), y1 = m.applyY(0, command.origin.y + command.size.height);
+    return std::min(x0, x1) <= 0.5 && std::max(x0, x1) > frame_.width() - 0.5 && std::min(y0, y1) <= 0.5 &&
+           std::max(y0, y1) > frame_.height() - 0.5;
+}
+
 void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     ++frameNumber_;
-    beginTarget();
+    beginTarget(!commands.empty() && commands.front().kind == DrawCommand::Kind::Quad ? &commands.front() : nullptr);
     for (const DrawCommand& command : commands) {
         switch (command.kind) {
         case DrawCommand::Kind::Rect: drawRect(command); break;

@@ -72,7 +72,9 @@ private:
         TextureView view;
     };
 
-    void beginTarget();
+    // Sizes and clears the frame, unless `first` covers it with opaque texels.
+    void beginTarget(const DrawCommand* first);
+    bool coversFrame(const DrawCommand& command);
     void drawRect(const DrawCommand& command);
     void drawQuad(const DrawCommand& command);
     void drawText(const DrawCommand& command);

@@ -312,6 +312,25 @@ TEST_F(SoftwareRendererTest, BilinearShrinking) {
     EXPECT_EQ(pixel(14, row(10) - 1), kClear);
 }
 
+// A first picture that hides the whole frame stands for the clearing; one
+// that leaves a column free does not.
+TEST_F(SoftwareRendererTest, EachFrameStartsFromTheClearColourOrAPictureHidingIt) {
+    LayerColor* earlier = LayerColor::create(Color4B(255, 0, 0, 255), kWidth, kHeight);
+    scene()->addChild(earlier);
+    render();
+    earlier->removeFromParent();
+    const Color4B blue(0, 0, 200, 255);
+    Sprite* wall = place(makeTexture(4, 4, [blue](int, int) { return blue; }), Vec2(0, 0));
+    wall->setScale(kWidth / 4.0f, kHeight / 4.0f);
+    render();
+    EXPECT_EQ(pixel(0, 0), blue);
+    EXPECT_EQ(pixel(kWidth - 1, kHeight - 1), blue);
+    wall->setScaleX((kWidth - 1) / 4.0f);
+    render();
+    EXPECT_EQ(pixel(kWidth - 2, 0), blue);
+    EXPECT_EQ(pixel(kWidth - 1, 0), kClear);
+}
+
 // The design resolution fitted to a frame of another size: design points
 // go through the view's scale and viewport.
 TEST_F(SoftwareRendererTest, DesignCoordinatesGoThroughTheView) {
