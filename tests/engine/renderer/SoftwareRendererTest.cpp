@@ -8,6 +8,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
@@ -184,6 +185,33 @@ TEST_F(SoftwareRendererTest, NineSliceCornersKeepTheirTexelsAndThePiecesMeetWith
         for (int x = 0; x < 30; ++x) EXPECT_NE(pixel(left + x, top + y), kClear) << x << "," << y;
     EXPECT_EQ(pixel(left - 1, top), kClear);
     EXPECT_EQ(pixel(left + 30, top), kClear);
+}
+
+// The same nine-slice from a frame stored turned in its sheet.
+TEST_F(SoftwareRendererTest, NineSlicesOfATurnedSheetFrame) {
+    constexpr int N = 9;
+    Texture2D* sheet = makeTexture(N + 2, N + 2, [](int i, int j) {
+        const int x = j - 1, yFromBottom = i - 1;
+        if (x >= 0 && x < N && yFromBottom >= 0 && yFromBottom < N) return texelAt(x, N - 1 - yFromBottom);
+        return Color4B(90, 90, 90, 255);
+    });
+    engine::SpriteFrame* frame =
+        engine::SpriteFrame::createWithTexture(sheet, Rect(1, 1, N, N), true, Vec2(), Size(N, N));
+    Scale9Sprite* slices = Scale9Sprite::createWithSpriteFrame(frame, Rect(3, 3, 3, 3));
+    ASSERT_NE(slices, nullptr);
+    slices->setPreferredSize(Size(30, 20));
+    slices->setAnchorPoint(Vec2(0, 0));
+    slices->setPosition(Vec2(8, 8));
+    scene()->addChild(slices);
+    render();
+    const int left = 8, top = row(8) - 20;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(pixel(left + x, top + y), texelAt(x, y)) << x << "," << y;
+            EXPECT_EQ(pixel(left + 27 + x, top + y), texelAt(6 + x, y)) << x << "," << y;
+            EXPECT_EQ(pixel(left + x, top + 17 + y), texelAt(x, 6 + y)) << x << "," << y;
+            EXPECT_EQ(pixel(left + 27 + x, top + 17 + y), texelAt(6 + x, 6 + y)) << x << "," << y;
+        }
 }
 
 // A disabled picture: its texels turn grey, so a white tint does not keep
