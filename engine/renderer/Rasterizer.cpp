@@ -536,8 +536,11 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
     const int ye = std::min(bounds.y1, edge(maxY));
     const TextureView* tex = quad.texture;
     const PixelTransform& m = quad.pixelToTexel;
-    const int64_t du = std::llround(m.a * 65536.0);
-    const int64_t dv = std::llround(m.b * 65536.0);
+    // 16.16 fixed point, bounded so that a span of any width cannot overflow
+    // (a sliver of a quad may map to absurd texel distances).
+    auto fixed = [](double texels) { return std::llround(std::clamp(texels * 65536.0, -1e12, 1e12)); };
+    const int64_t du = fixed(m.a);
+    const int64_t dv = fixed(m.b);
     const uint8_t white[4] = {255, 255, 255, 255};
     const bool countsAll = stencil_.alphaThreshold >= 1;
     const float thresholdValue = stencil_.alphaThreshold * 255.0f;
@@ -566,8 +569,8 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
         if (xs >= xe) continue;
         int64_t u = 0, v = 0;
         if (tex) {
-            u = std::llround((m.a * (xs + 0.5) + m.c * cy + m.tx - 0.5) * 65536.0);
-            v = std::llround((m.b * (xs + 0.5) + m.d * cy + m.ty - 0.5) * 65536.0);
+            u = fixed(m.a * (xs + 0.5) + m.c * cy + m.tx - 0.5);
+            v = fixed(m.b * (xs + 0.5) + m.d * cy + m.ty - 0.5);
         }
         uint8_t* d = target_->row(y) + xs * 4;
         if (!stencil_.enabled && !quad.fragment) {

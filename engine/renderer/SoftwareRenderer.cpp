@@ -207,6 +207,11 @@ void SoftwareRenderer::drawTexels(const TextureView& view, const Rect& texels, b
                                   const BlendFunc& blend, bool grey) {
     const double w = area.size.width, h = area.size.height;
     if (!(w > 0 && h > 0) || !(texels.size.width > 0 && texels.size.height > 0)) return;
+    // Texel rectangles far outside any texture (or not numbers) draw nothing.
+    const double limit = 1 << 24;
+    for (double v : {static_cast<double>(texels.origin.x), static_cast<double>(texels.origin.y),
+                     static_cast<double>(texels.size.width), static_cast<double>(texels.size.height)})
+        if (!(std::fabs(v) < limit)) return;
     RasterQuad quad;
     const float xs[4] = {area.origin.x, area.origin.x + area.size.width, area.origin.x + area.size.width, area.origin.x};
     const float ys[4] = {area.origin.y, area.origin.y, area.origin.y + area.size.height,
