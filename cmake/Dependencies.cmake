@@ -10,6 +10,9 @@ find_package(pugixml REQUIRED)
 find_package(OpenSSL REQUIRED)
 # Boost.Beast (header-only) carries the socket.io client's WebSocket.
 find_package(Boost 1.74 REQUIRED)
+# SDL2: the desktop window only (and the renderer benchmark's peer); the
+# engine never links it.
+find_package(SDL2 REQUIRED)
 
 # RapidJSON's config only sets an include directory; wrap it in a target.
 find_package(RapidJSON CONFIG REQUIRED)

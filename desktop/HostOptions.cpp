@@ -1,6 +1,7 @@
 #include "desktop/HostOptions.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,15 @@ int HostOptions::framesToRun(double frameInterval) const {
     return kDefaultFrames;
 }
 
+int HostOptions::screenshotAtFrame(double frameInterval) const {
+    if (screenshotFrame > 0) return screenshotFrame;
+    if (screenshotSeconds > 0 && frameInterval > 0) {
+        const double count = std::ceil(screenshotSeconds / frameInterval - 1e-9);
+        return count > 1e9 ? 1000000000 : std::max(1, static_cast<int>(count));
+    }
+    return -1;
+}
+
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
     error.clear();
     for (int i = 1; i < argc; ++i) {
@@ -63,6 +73,49 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 error = "bad frame size \"" + std::string(value) + "\" (expected WIDTHxHEIGHT)";
                 return false;
             }
+            ++i;
+        } else if (arg == "--window-scale") {
+            if (!needValue()) return false;
+            double scale = 0;
+            if (!parseSeconds(value, scale) || !(scale > 0) || scale > 8) {
+                error = "bad window scale \"" + std::string(value) + "\" (expected a number above 0, at most 8)";
+                return false;
+            }
+            options.windowScale = static_cast<float>(scale);
+            ++i;
+        } else if (arg == "--screenshot") {
+            if (!needValue()) return false;
+            if (!*value) {
+                error = "option --screenshot needs a file name";
+                return false;
+            }
+            options.screenshotPath = value;
+            ++i;
+        } else if (arg == "--screenshot-frame") {
+            if (!needValue()) return false;
+            int frame = 0;
+            if (!parseInt(value, frame) || frame <= 0) {
+                error = "bad screenshot frame \"" + std::string(value) + "\"";
+                return false;
+            }
+            options.screenshotFrame = frame;
+            ++i;
+        } else if (arg == "--screenshot-at") {
+            if (!needValue()) return false;
+            double seconds = 0;
+            if (!parseSeconds(value, seconds) || seconds <= 0) {
+                error = "bad screenshot time \"" + std::string(value) + "\"";
+                return false;
+            }
+            options.screenshotSeconds = seconds;
+            ++i;
+        } else if (arg == "--show") {
+            if (!needValue()) return false;
+            if (!*value) {
+                error = "option --show needs a state name";
+                return false;
+            }
+            options.showState = value;
             ++i;
         } else if (arg == "--writable") {
             if (!needValue()) return false;
@@ -141,14 +194,19 @@ std::string hostUsage(const char* program) {
     text += program ? program : "zevolant";
     text +=
         " [--frame-size WxH] [--writable DIR] [--resources DIR] [--frames N | --seconds S] [--headless]\n"
-        "                [--server HOST[:PORT]] [--ca-file FILE] [--desktop-settings FILE]\n"
+        "                [--window-scale X] [--screenshot PNG [--screenshot-frame N | --screenshot-at S]]\n"
+        "                [--show STATE] [--server HOST[:PORT]] [--ca-file FILE] [--desktop-settings FILE]\n"
         "                [--referrer KEY=TEXT]... [--open-notification JSON] [--dpi N]\n"
         "  --frame-size WxH  frame in pixels (default 1080x1920)\n"
         "  --writable DIR    the app's writable folder\n"
         "  --resources DIR   the folder that holds res/\n"
         "  --frames N        frames to run\n"
         "  --seconds S       seconds to run (when --frames is not given)\n"
-        "  --headless        no window (the only mode)\n"
+        "  --headless        no window, even when a display is reachable\n"
+        "  --window-scale X  window pixels per frame pixel (default: fit the display)\n"
+        "  --screenshot PNG  write the frame drawn last (or at the frame or time below) as PNG\n"
+        "  --screenshot-frame N, --screenshot-at S  the frame (from 1) or the time of the screenshot\n"
+        "  --show STATE      build the root screen and show STATE (e.g. HomeScreenState)\n"
         "  --server ADDRESS  store ADDRESS as the game server, load its services and open a session\n"
         "  --ca-file FILE    trust the certificate authority in FILE for the game server\n"
         "  --desktop-settings FILE  answers of the desktop dialogs, push token, purchases and Facebook\n"

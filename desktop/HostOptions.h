@@ -31,14 +31,27 @@ struct HostOptions {
     std::optional<std::string> openNotificationData;
     // Dots per inch the engine reports for the screen.
     int dpi = 160;
-    // Without a window; the only mode so far.
-    bool headless = true;
+    // Without a window even when a display is reachable.
+    bool headless = false;
+    // Window pixels per frame pixel; 0: fit the display.
+    float windowScale = 0;
+    // A PNG of the frame drawn at screenshotFrame (counting from 1), else
+    // the one covering screenshotSeconds, else the last frame.
+    std::string screenshotPath;
+    int screenshotFrame = -1;
+    double screenshotSeconds = 0;
+    // A root-screen state to build and show ("HomeScreenState", ...).
+    std::string showState;
     bool helpRequested = false;
 
     static constexpr int kDefaultFrames = 10;
 
     // Frames to run at the given frame interval (seconds).
     int framesToRun(double frameInterval) const;
+    // Neither frames nor seconds given: a window runs until it is closed.
+    bool runsUntilClosed() const { return frames < 0 && !(seconds > 0); }
+    // The frame (from 1) whose picture is written; -1 for the last one.
+    int screenshotAtFrame(double frameInterval) const;
 };
 
 // Parses argv[1..argc-1]. On a bad or unknown option returns false and

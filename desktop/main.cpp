@@ -2,38 +2,86 @@
 #include "desktop/HostServices.h"
 #include "desktop/ServerCheck.h"
 #include "engine/app/Device.h"
+#include "desktop/StateShow.h"
+#include "desktop/Window.h"
 #include "engine/app/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/network/SocketIO.h"
+#include "engine/renderer/SoftwareRenderer.h"
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace {
 
+bool writeScreenshot(const engine::SoftwareRenderer& drawing, const std::string& path) {
+    if (!drawing.saveFrame(path)) return false;
+    engine::log("zevolant desktop host wrote the screenshot %s", path.c_str());
+    return true;
+}
+
 // The frame loop on the wall clock: one frame per interval, each with the
-// time that really passed, until the frame count is reached or the engine
-// asks to end.
-void runFrames(const host::HostOptions& options) {
+// time that really passed, until the frame count is reached, the window is
+// closed or the engine asks to end. Returns the host's exit code.
+int runFrames(const host::HostOptions& options) {
     engine::Director* director = engine::Director::getInstance();
     director->setVisibleSize(engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
     if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
+
+    std::unique_ptr<desktop::Window> window;
+    if (!options.headless)
+        window = desktop::Window::open(desktop::Window::Options{options.frameWidth, options.frameHeight, options.windowScale});
+    // Frames are drawn only when someone looks at them.
+    engine::SoftwareRenderer* drawing = nullptr;
+    if (window || !options.screenshotPath.empty()) {
+        auto renderer = std::make_unique<engine::SoftwareRenderer>();
+        drawing = renderer.get();
+        director->setRenderer(std::move(renderer));
+    }
+    std::unique_ptr<desktop::StateShow> show;
+    if (!options.showState.empty()) {
+        show = std::make_unique<desktop::StateShow>(options.showState);
+        if (!show->start()) {
+            std::fprintf(stderr, "no root-screen state \"%s\" to show\n", options.showState.c_str());
+            return 2;
+        }
+    }
+
     using Clock = std::chrono::steady_clock;
     const double intervalSeconds = director->getAnimationInterval();
     const auto interval = std::chrono::duration<double>(intervalSeconds);
-    const int frames = options.framesToRun(intervalSeconds);
+    const int frames = window && options.runsUntilClosed() ? std::numeric_limits<int>::max()
+                                                           : options.framesToRun(intervalSeconds);
+    const int shotFrame = options.screenshotAtFrame(intervalSeconds);
+    bool shot = false;
+    int status = 0;
     auto last = Clock::now();
     for (int frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
         std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(interval));
+        if (window && !window->handleEvents()) {
+            director->end();
+            break;
+        }
         const auto now = Clock::now();
         director->mainLoop(std::chrono::duration<double>(now - last).count());
         last = now;
+        if (show) show->update();
+        if (window) window->present(drawing->frame());
+        if (drawing && !shot && frame + 1 == shotFrame) {
+            shot = true;
+            if (!writeScreenshot(*drawing, options.screenshotPath)) status = 1;
+        }
     }
+    if (drawing && !options.screenshotPath.empty() && !shot && !writeScreenshot(*drawing, options.screenshotPath))
+        status = 1;
     engine::log("zevolant desktop host ran %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
+    return status;
 }
 
 }  // namespace
@@ -65,11 +113,11 @@ int main(int argc, char** argv) {
         desktop::ServerCheck::endActivitySpan();
         return code;
     }
-    runFrames(options);
+    const int status = runFrames(options);
     // Leaving is going to the background: the span ends, for the next run's
     // session check.
     desktop::ServerCheck::endActivitySpan();
     // Socket workers end before the process does.
     engine::network::SocketIO::getInstance()->shutdown();
-    return 0;
+    return status;
 }

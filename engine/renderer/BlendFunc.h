@@ -7,9 +7,15 @@ namespace engine {
 struct BlendFunc {
     static constexpr unsigned kZero = 0;
     static constexpr unsigned kOne = 1;
+    static constexpr unsigned kSrcColor = 0x0300;
+    static constexpr unsigned kOneMinusSrcColor = 0x0301;
     static constexpr unsigned kSrcAlpha = 0x0302;
     static constexpr unsigned kOneMinusSrcAlpha = 0x0303;
+    static constexpr unsigned kDstAlpha = 0x0304;
+    static constexpr unsigned kOneMinusDstAlpha = 0x0305;
     static constexpr unsigned kDstColor = 0x0306;
+    static constexpr unsigned kOneMinusDstColor = 0x0307;
+    static constexpr unsigned kSrcAlphaSaturate = 0x0308;
 
     unsigned src = kOne;
     unsigned dst = kOneMinusSrcAlpha;

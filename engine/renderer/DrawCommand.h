@@ -21,6 +21,13 @@ namespace engine {
 class Node;
 class Texture2D;
 
+// One letter of a Text command: its character and the pen on the baseline,
+// in the node's space.
+struct TextGlyph {
+    char32_t codePoint = 0;
+    Vec2 pen;
+};
+
 // One thing to draw, emitted by a node's draw() during the visit.
 struct DrawCommand {
     enum class Kind {
@@ -56,6 +63,8 @@ struct DrawCommand {
     bool flippedX = false;
     bool flippedY = false;
     BlendFunc blend;
+    // Quad: the texels turn grey (after the colour), for a disabled look.
+    bool grey = false;
 
     // Custom: run in drawing order, after everything drawn before it.
     std::function<void()> callback;
@@ -99,6 +108,21 @@ struct DrawCommand {
     // no program means the built-in one of the command's kind.
     RefPtr<ShaderProgram> program;
     std::vector<UniformValue> uniforms;
+    // Text: the laid-out lines, joined by '\n', and each visible letter with
+    // its pen from the label's layout, drawn at `fontSize` (TrueType only).
+    std::string text;
+    std::string fontPath;
+    float fontSize = 0;
+    std::vector<TextGlyph> glyphs;
+    // Effects, their colours already with the node's opacity: the outline's
+    // width in the node's units (0: none), the shadow's offset in the node's
+    // space. A shadow blur is not drawn.
+    float outlineSize = 0;
+    Color4B outlineColor;
+    bool shadow = false;
+    Color4B shadowColor;
+    Vec2 shadowOffset;
+    int shadowBlur = 0;
 };
 
 }  // namespace engine

@@ -37,6 +37,8 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, uint
     command.transform = transform;
     command.size = getContentSize();
     command.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
+    // The colour's alpha is straight.
+    command.blend = BlendFunc::alphaNonPremultiplied();
     renderer->addCommand(command);
 }
 

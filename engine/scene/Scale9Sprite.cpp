@@ -197,7 +197,12 @@ std::vector<Scale9Sprite::Slice> Scale9Sprite::getSlices() const {
         float texLeft = rect.origin.x;
         float areaLeft = 0;
         for (int column = 0; column < 3; ++column) {
-            const Rect texels(texLeft, texTop, texX[column], texY[row]);
+            Rect texels(texLeft, texTop, texX[column], texY[row]);
+            // A frame stored turned: the same part of the picture, found in
+            // the texture the way the whole frame is.
+            if (isTextureRectRotated())
+                texels.origin = Vec2(rect.origin.x + rect.size.height - (texTop - rect.origin.y) - texY[row],
+                                     rect.origin.y + (texLeft - rect.origin.x));
             const Rect area(areaLeft, areaBottom, areaX[column], areaY[areaRow]);
             if (texels.size.width > 0 && texels.size.height > 0 && area.size.width > 0 && area.size.height > 0)
                 slices.push_back(Slice{texels, area});
@@ -214,11 +219,8 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform, ui
     for (const Slice& slice : getSlices()) {
         DrawCommand command;
         fillQuad(command, transform, slice.texels, slice.area);
-        if (state_ == State::GRAY) {
-            const uint8_t grey = static_cast<uint8_t>((command.color.r * 299 + command.color.g * 587 +
-                                                       command.color.b * 114) / 1000);
-            command.color = Color4B(grey, grey, grey, command.color.a);
-        }
+        // Grey texels, not only a grey tint: a white-tinted picture turns grey too.
+        command.grey = state_ == State::GRAY;
         renderer->addCommand(std::move(command));
     }
 }

@@ -21,7 +21,8 @@ public:
     enum class State { NORMAL, GRAY };
     enum class RenderingType { SIMPLE, SLICE };
 
-    // One of the drawn parts: `texels` of the texture over `area` of the node.
+    // One of the drawn parts: `texels` of the texture over `area` of the node
+    // (for a frame stored turned, a texture rectangle of the same kind).
     struct Slice {
         Rect texels;
         Rect area;
@@ -77,7 +78,7 @@ public:
     void setRenderingType(RenderingType type) { renderingType_ = type; }
     RenderingType getRenderingType() const { return renderingType_; }
 
-    // GRAY draws the picture in grey (a disabled look).
+    // GRAY draws the picture's texels in grey (a disabled look).
     void setState(State state) { state_ = state; }
     State getState() const { return state_; }
 

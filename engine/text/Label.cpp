@@ -536,7 +536,8 @@ void Label::makeLetterSprites() {
             if (letter && scale != 1) letter->setScale(scale);
         } else {
             letter = LabelLetter::createWithText(character, getFontFilePath(), getRenderingFontSize(),
-                                                 Size(info.xMax - info.xMin, info.yMax - info.yMin));
+                                                 Size(info.xMax - info.xMin, info.yMax - info.yMin),
+                                                 Vec2(-info.xMin, -info.yMin));
         }
         if (!letter) continue;
         letter->setPosition(Vec2(info.pen.x + (info.xMin + info.xMax) / 2, info.pen.y + (info.yMin + info.yMax) / 2));
@@ -559,27 +560,79 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform, uint32_t)
     // Once split into letters, the letters draw themselves.
     if (!renderer || lettersMade_ || lines_.empty()) return;
     std::string text;
-    bool ink = false;
+    std::vector<TextGlyph> glyphs;
     for (const LineBox& line : lines_) {
         if (!line.visible) continue;
-        for (size_t k = line.begin; k < line.end && !ink; ++k) ink = letters_[k].drawable && letters_[k].visible;
+        for (size_t k = line.begin; k < line.end; ++k)
+            if (letters_[k].drawable && letters_[k].visible) glyphs.push_back(TextGlyph{utf32_[k], letters_[k].pen});
         if (!text.empty()) text += '\n';
         text += Utf8::encode(utf32_.substr(line.begin, line.end - line.begin));
     }
-    if (!ink) return;
+    if (glyphs.empty()) return;
     const Color3B& shown = getDisplayedColor();
+    const uint8_t opacity = getDisplayedOpacity();
+    const Color4B color(tint(textColor_.r, shown.r), tint(textColor_.g, shown.g), tint(textColor_.b, shown.b),
+                        tint(textColor_.a, opacity));
+    if (type_ == LabelType::BMFONT) {
+        drawBitmapLetters(renderer, transform, color);
+        return;
+    }
     DrawCommand command;
     command.kind = DrawCommand::Kind::Text;
     command.node = this;
     command.globalZOrder = getGlobalZOrder();
     command.transform = transform;
     command.size = getContentSize();
-    command.color = Color4B(tint(textColor_.r, shown.r), tint(textColor_.g, shown.g), tint(textColor_.b, shown.b),
-                            tint(textColor_.a, getDisplayedOpacity()));
+    command.color = color;
     command.text = std::move(text);
     command.fontPath = getFontFilePath();
     command.fontSize = getRenderingFontSize();
+    command.glyphs = std::move(glyphs);
+    if (getOutlineSize() > 0) {
+        command.outlineSize = static_cast<float>(outlineSize_) * shrinkScale_;
+        command.outlineColor = outlineColor_;
+        command.outlineColor.a = tint(outlineColor_.a, opacity);
+    }
+    if (isShadowEnabled()) {
+        command.shadow = true;
+        command.shadowColor = shadowColor_;
+        command.shadowColor.a = tint(shadowColor_.a, opacity);
+        command.shadowOffset = Vec2(shadowOffset_.width, shadowOffset_.height);
+        command.shadowBlur = shadowBlurRadius_;
+    }
     renderer->addCommand(std::move(command));
+}
+
+void Label::drawBitmapLetters(Renderer* renderer, const AffineTransform& transform, const Color4B& color) {
+    if (!bmConfig_) return;
+    for (const LineBox& line : lines_) {
+        if (!line.visible) continue;
+        for (size_t k = line.begin; k < line.end; ++k) {
+            const Letter& letter = letters_[k];
+            if (!letter.drawable || !letter.visible) continue;
+            const BMFontDef* def = bmConfig_->getCharacter(utf32_[k]);
+            if (!def) continue;
+            auto page = bmConfig_->getPages().find(def->page);
+            Texture2D* texture =
+                page == bmConfig_->getPages().end() ? nullptr : TextureCache::getInstance()->addImage(page->second);
+            if (!texture) continue;
+            DrawCommand command;
+            command.kind = DrawCommand::Kind::Quad;
+            command.node = this;
+            command.globalZOrder = getDrawGlobalZOrder();
+            command.transform = transform;
+            command.origin = Vec2(letter.pen.x + letter.xMin, letter.pen.y + letter.yMin);
+            command.size = Size(letter.xMax - letter.xMin, letter.yMax - letter.yMin);
+            command.color = color;
+            command.texture = texture;
+            command.textureRect = def->rect;
+            command.textureRect.origin += bmImageOffset_;
+            command.blend = texture->hasPremultipliedAlpha() ? BlendFunc::alphaPremultiplied()
+                                                             : BlendFunc::alphaNonPremultiplied();
+            command.text = Utf8::encode(std::u32string(1, utf32_[k]));
+            renderer->addCommand(std::move(command));
+        }
+    }
 }
 
 }  // namespace engine

@@ -221,6 +221,8 @@ private:
     void addEffect(LabelEffect effect);
     void removeLetterSprites();
     void makeLetterSprites();
+    // A bitmap font's letters: one quad of its page each.
+    void drawBitmapLetters(Renderer* renderer, const AffineTransform& transform, const Color4B& color);
 
     LabelType type_ = LabelType::STRING_TEXTURE;
     TTFConfig ttfConfig_;

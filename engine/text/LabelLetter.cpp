@@ -2,6 +2,7 @@
 
 #include "engine/renderer/DrawCommand.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/base/Utf8.h"
 
 namespace engine {
 namespace {
@@ -11,13 +12,14 @@ uint8_t tint(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
 }  // namespace
 
 LabelLetter* LabelLetter::createWithText(const std::string& character, const std::string& fontPath, float fontSize,
-                                         const Size& inkSize) {
+                                         const Size& inkSize, const Vec2& pen) {
     auto* letter = new (std::nothrow) LabelLetter();
     const bool ok = letter && letter->init();
     if (ok) {
         letter->character_ = character;
         letter->fontPath_ = fontPath;
         letter->fontSize_ = fontSize;
+        letter->pen_ = pen;
         letter->setContentSize(inkSize);
     }
     return finishCreate(letter, ok);
@@ -52,6 +54,8 @@ void LabelLetter::draw(Renderer* renderer, const AffineTransform& transform, uin
     command.text = character_;
     command.fontPath = fontPath_;
     command.fontSize = fontSize_;
+    const std::u32string code = Utf8::decode(character_);
+    if (!code.empty()) command.glyphs.push_back(TextGlyph{code[0], pen_});
     renderer->addCommand(std::move(command));
 }
 

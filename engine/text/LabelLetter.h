@@ -15,9 +15,10 @@ namespace engine {
 // its own displayed colour (the label passes its colour and opacity down).
 class LabelLetter : public Sprite {
 public:
-    // A TrueType letter; `character` is UTF-8.
+    // A TrueType letter; `character` is UTF-8, `pen` its pen on the
+    // baseline in the letter's space.
     static LabelLetter* createWithText(const std::string& character, const std::string& fontPath, float fontSize,
-                                       const Size& inkSize);
+                                       const Size& inkSize, const Vec2& pen = Vec2());
     // A bitmap-font letter: a rectangle of the page texture.
     static LabelLetter* createWithGlyph(const std::string& character, Texture2D* page, const Rect& rect);
 
@@ -34,6 +35,7 @@ private:
     std::string character_;
     std::string fontPath_;
     float fontSize_ = 0;
+    Vec2 pen_;
     Color4B textColor_;
 };
 

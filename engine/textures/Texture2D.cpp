@@ -3,6 +3,7 @@
 #include "engine/textures/Image.h"
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace engine {
@@ -50,6 +51,8 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat form
     pixelsHigh_ = pixelsHigh;
     format_ = format;
     premultipliedAlpha_ = premultipliedAlpha;
+    static std::atomic<uint64_t> nextContentId{1};
+    contentId_ = nextContentId++;
     return true;
 }
 

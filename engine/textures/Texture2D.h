@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,9 @@ public:
     bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
     bool hasAlpha() const { return format_ == PixelFormat::RGBA8888 || format_ == PixelFormat::AI88 || format_ == PixelFormat::A8; }
     const std::vector<unsigned char>& getData() const { return data_; }
+    // Unique for every content the texture ever held (never reused), so that
+    // drawing code can cache what it derives from the pixels.
+    uint64_t getContentId() const { return contentId_; }
 
 protected:
     ~Texture2D() override;
@@ -42,6 +46,7 @@ private:
     PixelFormat format_ = PixelFormat::NONE;
     bool premultipliedAlpha_ = false;
     std::vector<unsigned char> data_;
+    uint64_t contentId_ = 0;
 };
 
 }  // namespace engine

@@ -19,9 +19,11 @@ TEST(HostOptionsTest, DefaultsWithoutArguments) {
     ASSERT_TRUE(parse({}, options, error));
     EXPECT_EQ(options.frameWidth, 1080);
     EXPECT_EQ(options.frameHeight, 1920);
-    EXPECT_TRUE(options.headless);
+    EXPECT_FALSE(options.headless);  // a window when a display is reachable
     EXPECT_TRUE(options.writablePath.empty());
     EXPECT_EQ(options.dpi, 160);
+    EXPECT_TRUE(options.runsUntilClosed());
+    EXPECT_EQ(options.screenshotAtFrame(1.0 / 60), -1);
     EXPECT_EQ(options.framesToRun(1.0 / 60), host::HostOptions::kDefaultFrames);
 }
 
@@ -39,7 +41,21 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options.serverAddress, "127.0.0.1:18443");
     EXPECT_EQ(options.caFile, "/tmp/ca.pem");
     EXPECT_EQ(options.dpi, 320);
+    EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.framesToRun(1.0 / 60), 150);
+    EXPECT_FALSE(options.runsUntilClosed());
+
+    host::HostOptions shot;
+    ASSERT_TRUE(parse({"--screenshot", "/tmp/a.png", "--screenshot-at", "0.5", "--window-scale", "0.5", "--show",
+                       "HomeScreenState"},
+                      shot, error))
+        << error;
+    EXPECT_EQ(shot.screenshotPath, "/tmp/a.png");
+    EXPECT_EQ(shot.screenshotAtFrame(1.0 / 60), 30);
+    EXPECT_EQ(shot.windowScale, 0.5f);
+    EXPECT_EQ(shot.showState, "HomeScreenState");
+    ASSERT_TRUE(parse({"--screenshot-frame", "7"}, shot, error));
+    EXPECT_EQ(shot.screenshotAtFrame(1.0 / 60), 7);
 
     ASSERT_TRUE(parse({"--frames", "0", "--seconds", "9"}, options, error));
     EXPECT_EQ(options.framesToRun(1.0 / 60), 0);  // frames win over seconds
@@ -62,6 +78,9 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
         {"--referrer", "no-equals"}, {"--open-notification"},
         {"--dpi"},                  {"--dpi", "0"},             {"--dpi", "-160"},
         {"--dpi", "1.5"},
+        {"--screenshot"},           {"--screenshot", ""},       {"--screenshot-frame", "0"},
+        {"--screenshot-at", "-1"},  {"--window-scale", "0"},    {"--window-scale", "big"},
+        {"--show"},                 {"--show", ""},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));

@@ -18,8 +18,11 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/EditBox.h"
+#include "engine/renderer/SoftwareRenderer.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace testing_support {
@@ -46,6 +49,7 @@ EngineHarness::EngineHarness(const engine::Size& visibleSize) {
 }
 
 EngineHarness::~EngineHarness() {
+    renderer_.reset();
     for (auto& [id, touch] : touches_) touch->release();
     touches_.clear();
     // Socket clients end before the queue their reports go to is emptied.
@@ -197,6 +201,29 @@ bool EngineHarness::waitFor(const std::function<bool()>& predicate, std::chrono:
         if (std::chrono::steady_clock::now() >= deadline) return predicate();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+const engine::FrameBuffer& EngineHarness::render() {
+    if (!renderer_) renderer_ = std::make_unique<engine::SoftwareRenderer>();
+    renderer_->beginFrame();
+    if (engine::Scene* running = director().getRunningScene())
+        running->visit(renderer_.get(), engine::AffineTransform::identity(), 0);
+    renderer_->render();
+    return renderer_->frame();
+}
+
+engine::Color4B EngineHarness::pixel(int x, int y) const {
+    return renderer_ ? renderer_->pixel(x, y) : engine::Color4B(0, 0, 0, 0);
+}
+
+std::string EngineHarness::artefactsFolder() { return std::string(ZV_BUILD_DIR) + "/test-artefacts/"; }
+
+std::string EngineHarness::screenshot(const std::string& name) {
+    render();
+    std::error_code error;
+    std::filesystem::create_directories(artefactsFolder(), error);
+    const std::string path = artefactsFolder() + name + ".png";
+    return renderer_->saveFrame(path) ? path : std::string();
 }
 
 }  // namespace testing_support

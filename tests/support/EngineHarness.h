@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include "engine/base/Color4B.h"
 #include "engine/input/EventTouch.h"
 #include "engine/input/KeyCode.h"
 #include "engine/base/Size.h"
@@ -12,12 +13,15 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace engine {
 class Director;
+class FrameBuffer;
+class SoftwareRenderer;
 class Scene;
 class Touch;
 namespace ui {
@@ -89,6 +93,18 @@ public:
     bool waitFor(const std::function<bool()>& predicate,
                  std::chrono::milliseconds realTimeLimit = std::chrono::milliseconds(5000));
 
+    // Draws the running scene once with the software renderer, at the
+    // view's frame size (without a view: the visible size); no time passes
+    // and nothing runs but the visit. The frame stays until the next call.
+    const engine::FrameBuffer& render();
+    // A pixel of the last render(), row 0 at the top.
+    engine::Color4B pixel(int x, int y) const;
+    // render(), then the frame as <test-artefacts>/<name>.png; the path
+    // written, empty on failure.
+    std::string screenshot(const std::string& name);
+    // The build's folder for test pictures, ending in "/".
+    static std::string artefactsFolder();
+
 private:
     TempDir tempDir_;
     LogCapture log_;
@@ -97,6 +113,7 @@ private:
 
     std::map<int, engine::Touch*> touches_;
     std::set<int> down_;
+    std::unique_ptr<engine::SoftwareRenderer> renderer_;
     double elapsed_ = 0;
 };
 

@@ -306,10 +306,7 @@ TEST_F(SpriteTest, NineSliceFromAFrameAndGrey) {
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("Hourglass-0.png"), nullptr);
     sprite->setState(Scale9Sprite::State::GRAY);
     scene()->addChild(sprite);
-    for (const DrawCommand& command : drawn(sprite)) {
-        EXPECT_EQ(command.color.r, command.color.g);
-        EXPECT_EQ(command.color.g, command.color.b);
-    }
+    for (const DrawCommand& command : drawn(sprite)) EXPECT_TRUE(command.grey);
 }
 
 }  // namespace

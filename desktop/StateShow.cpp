@@ -1,0 +1,93 @@
+#include "desktop/StateShow.h"
+
+#include "core/config/Config.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "screens/transitions/TransitionTable.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+
+namespace desktop {
+namespace {
+constexpr const char* kEmptyState = "EmptyState";
+}
+
+std::vector<std::string> StateShow::allStates() {
+    std::set<std::string> states{kEmptyState};
+    for (const zv::TransitionEntry& entry : zv::TransitionTable::entries()) states.insert(entry.toState());
+    return std::vector<std::string>(states.begin(), states.end());
+}
+
+std::vector<std::string> StateShow::pathTo(const std::string& state) {
+    std::map<std::string, std::string> cameFrom{{kEmptyState, ""}};
+    std::deque<std::string> open{kEmptyState};
+    while (!open.empty() && !cameFrom.count(state)) {
+        const std::string at = open.front();
+        open.pop_front();
+        for (const zv::TransitionEntry& entry : zv::TransitionTable::entries()) {
+            if (entry.fromState() != at || cameFrom.count(entry.toState())) continue;
+            cameFrom[entry.toState()] = at;
+            open.push_back(entry.toState());
+        }
+    }
+    std::vector<std::string> path;
+    if (!cameFrom.count(state)) return path;
+    for (std::string at = state; at != kEmptyState; at = cameFrom[at]) path.push_back(at);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void StateShow::useDeviceSearchPaths() {
+    const std::string d = "res/iphone6plus";
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {d, "res", "res/audio", d + "/matching-screen", d + "/common-images", d + "/home-screen", d + "/question-screen",
+         d + "/settings-screen", d + "/powerups", d + "/powerup-screen"});
+}
+
+StateShow::StateShow(std::string state) : state_(std::move(state)) {}
+
+bool StateShow::start() {
+    path_ = pathTo(state_);
+    if (path_.empty() && state_ != kEmptyState) {
+        engine::log("StateShow: no transitions lead to %s", state_.c_str());
+        return false;
+    }
+    useDeviceSearchPaths();
+    root_ = zv::AppScreenCtrl::getInstance()->get();
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!root_ || !scene) {
+        engine::log("StateShow: the root screen cannot be built");
+        return false;
+    }
+    if (root_->getParent() != scene) scene->addChild(root_);
+    zv::Config::getInstance()->backgroundScale = root_->getBackgroundScale();
+    engine::log("StateShow: %s through %zu transitions", state_.c_str(), path_.size());
+    return true;
+}
+
+bool StateShow::update() {
+    if (done_ || !root_) return done_;
+    if (root_->getTransitionCtrl().isTransitionPerforming()) return false;
+    if (next_ == path_.size()) {
+        done_ = true;
+        return true;
+    }
+    if (!root_->makeTransition(path_[next_])) {
+        engine::log("StateShow: the transition to %s did not start; %s shown as far as it got", path_[next_].c_str(),
+                    state_.c_str());
+        done_ = true;
+        return true;
+    }
+    ++next_;
+    return false;
+}
+
+}  // namespace desktop

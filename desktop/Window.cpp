@@ -1,0 +1,193 @@
+#include "desktop/Window.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventKeyboard.h"
+#include "engine/input/EventTouch.h"
+#include "engine/input/Touch.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/SoftwareRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+namespace {
+
+engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+void sendKey(bool pressed) {
+    engine::EventKeyboard event(engine::KeyCode::KEY_BACK, pressed);
+    dispatcher()->dispatchEvent(&event);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const Options& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::log("Window: no display (%s); running headless", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> made(new Window());
+    float scale = options.scale;
+    if (!(scale > 0)) {
+        SDL_Rect usable{0, 0, options.frameWidth, options.frameHeight};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        scale = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / static_cast<float>(options.frameWidth),
+                          0.95f * static_cast<float>(usable.h) / static_cast<float>(options.frameHeight)});
+        if (!(scale > 0)) scale = 1;
+    }
+    made->scale_ = scale;
+    const int width = std::max(1, static_cast<int>(std::lround(options.frameWidth * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(options.frameHeight * scale)));
+    made->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_SHOWN);
+    if (made->window_) made->renderer_ = SDL_CreateRenderer(made->window_, -1, 0);
+    if (made->window_ && !made->renderer_)
+        made->renderer_ = SDL_CreateRenderer(made->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!made->renderer_) {
+        engine::log("Window: no window can be opened (%s); running headless", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    engine::log("Window: %dx%d, %.3g window pixels a frame pixel", width, height, static_cast<double>(scale));
+    return made;
+}
+
+Window::~Window() {
+    if (finger_) finger_->release();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last of SDL's users: what it keeps for the process (its D-Bus
+    // connection among others) goes too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+uint32_t Window::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+engine::Vec2 Window::toDesign(float windowX, float windowY) const {
+    int width = 0, height = 0;
+    const engine::PixelTransform toFrame = engine::SoftwareRenderer::frameMapping(width, height);
+    engine::PixelTransform toDesign;
+    toFrame.inverse(toDesign);
+    const double x = windowX / scale_, y = windowY / scale_;
+    return engine::Vec2(static_cast<float>(toDesign.applyX(x, y)), static_cast<float>(toDesign.applyY(x, y)));
+}
+
+void Window::touch(int phase, const engine::Vec2& point) {
+    const auto kind = static_cast<engine::EventTouch::Phase>(phase);
+    if (!finger_) {
+        finger_ = engine::Touch::create(0, point);
+        finger_->retain();
+    } else if (kind == engine::EventTouch::Phase::Began) {
+        finger_->restart(point);
+    } else {
+        finger_->moveTo(point);
+    }
+    lastPoint_ = point;
+    engine::EventTouch event(kind, {finger_});
+    dispatcher()->dispatchEvent(&event);
+}
+
+void Window::endHeldTouch() {
+    if (!pressed_) return;
+    pressed_ = false;
+    SDL_CaptureMouse(SDL_FALSE);
+    touch(static_cast<int>(engine::EventTouch::Phase::Ended), lastPoint_);
+}
+
+bool Window::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    return !closed_;
+}
+
+void Window::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+        if (pressed_) endHeldTouch();
+        pressed_ = true;
+        SDL_CaptureMouse(SDL_TRUE);
+        touch(static_cast<int>(engine::EventTouch::Phase::Began),
+              toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (!pressed_) break;
+        // Released where no event reached us: the touch ends where it was.
+        if (!(event.motion.state & SDL_BUTTON_LMASK)) {
+            endHeldTouch();
+            break;
+        }
+        touch(static_cast<int>(engine::EventTouch::Phase::Moved),
+              toDesign(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT || !pressed_) break;
+        pressed_ = false;
+        SDL_CaptureMouse(SDL_FALSE);
+        touch(static_cast<int>(engine::EventTouch::Phase::Ended),
+              toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.repeat) break;
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE)
+            sendKey(event.type == SDL_KEYDOWN);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (pressed_) {
+                pressed_ = false;
+                SDL_CaptureMouse(SDL_FALSE);
+                touch(static_cast<int>(engine::EventTouch::Phase::Cancelled), lastPoint_);
+            }
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            if (pressed_ && !(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) endHeldTouch();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (minimised_) break;
+            minimised_ = true;
+            if (engine::Application* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+            dispatcher()->dispatchCustomEvent("ZV_EVENT_APP_PAUSE");
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!minimised_) break;
+            minimised_ = false;
+            if (engine::Application* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+            dispatcher()->dispatchCustomEvent("ZV_EVENT_APP_RESUME");
+            break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+void Window::present(const engine::FrameBuffer& frame) {
+    if (!renderer_ || frame.empty()) return;
+    if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                     frame.height());
+        textureWidth_ = frame.width();
+        textureHeight_ = frame.height();
+        if (!texture_) return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels().data(), frame.width() * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace desktop

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/base/Vec2.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+class FrameBuffer;
+class Touch;
+}  // namespace engine
+
+namespace desktop {
+
+// The desktop window (SDL2): shows the frames the software renderer draws,
+// scaled to fit, and turns the player's mouse and keys into the engine's
+// input on the main thread.
+//  - the left button is finger 0: down, moves and up become touch began,
+//    moved and ended in design coordinates, the mouse captured while it is
+//    down; a release outside the window still ends the touch, and losing
+//    the focus while pressed cancels it;
+//  - Escape and Backspace are the back key;
+//  - minimising and restoring call the application's background and
+//    foreground callbacks and send "ZV_EVENT_APP_PAUSE" / "ZV_EVENT_APP_RESUME";
+//  - closing the window ends the run (closed()).
+class Window {
+public:
+    struct Options {
+        int frameWidth = 1080;
+        int frameHeight = 1920;
+        // Window pixels per frame pixel; 0 or less: fit the display.
+        float scale = 0;
+        std::string title = "Zevolant";
+    };
+
+    // Null, with a log line, when SDL's video does not start on a display
+    // or no window can be opened: the host then runs headless.
+    static std::unique_ptr<Window> open(const Options& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every waiting event; false once the window was closed.
+    bool handleEvents();
+    void handleEvent(const SDL_Event& event);
+    void present(const engine::FrameBuffer& frame);
+
+    bool closed() const { return closed_; }
+    float scale() const { return scale_; }
+    uint32_t windowId() const;
+    // A point of the window (pixels from its top-left) in design coordinates.
+    engine::Vec2 toDesign(float windowX, float windowY) const;
+    bool touchHeld() const { return pressed_; }
+
+private:
+    Window() = default;
+    void touch(int phase, const engine::Vec2& point);
+    void endHeldTouch();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    float scale_ = 1;
+    engine::Touch* finger_ = nullptr;
+    bool pressed_ = false;
+    engine::Vec2 lastPoint_;
+    bool minimised_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace desktop
