@@ -71,11 +71,6 @@ struct DrawCommand {
     // Scissor: the state after the change.
     bool scissorEnabled = false;
 
-    // Text: the laid-out lines, joined by '\n'.
-    std::string text;
-    std::string fontPath;
-    float fontSize = 0;
-
     // Polygon and Segment: points in the node's space.
     std::vector<Vec2> vertices;
     Color4B borderColor;

@@ -624,7 +624,7 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
             }
             uint8_t out[4];
             if (quad.fragment) {
-                FragmentInput input;
+                PixelFragment input;
                 input.x = x;
                 input.y = y;
                 if (tex) {

@@ -49,7 +49,7 @@ struct StencilState {
 };
 
 // What a program's CPU stage sees of one covered pixel.
-struct FragmentInput {
+struct PixelFragment {
     int x = 0;  // frame pixel, row 0 at the top
     int y = 0;
     float u = 0;  // texture coordinates, GL's convention (t 0 = first stored row)
@@ -58,7 +58,7 @@ struct FragmentInput {
     Color4B color;  // the quad's colour
 };
 // Returns the source colour that is then blended.
-using FragmentStage = std::function<Color4B(const FragmentInput&)>;
+using PixelStage = std::function<Color4B(const PixelFragment&)>;
 
 // One quad to draw: its corners in frame pixels (any order around the
 // quad, x right, y down), and for a textured quad the map from a frame
@@ -73,7 +73,7 @@ struct RasterQuad {
     Color4B color;
     BlendFunc blend = BlendFunc::alphaNonPremultiplied();
     bool grey = false;
-    const FragmentStage* fragment = nullptr;
+    const PixelStage* fragment = nullptr;
 };
 
 // The CPU rasterizer. Rules:

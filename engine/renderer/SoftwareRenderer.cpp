@@ -129,11 +129,20 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     ++frameNumber_;
     beginTarget(!commands.empty() && commands.front().kind == DrawCommand::Kind::Quad ? &commands.front() : nullptr);
     for (const DrawCommand& command : commands) {
+        // A clip's stencil shapes the clip; it is never shown itself.
+        if (command.stencilOnly) continue;
         switch (command.kind) {
         case DrawCommand::Kind::Rect: drawRect(command); break;
         case DrawCommand::Kind::Quad: drawQuad(command); break;
         case DrawCommand::Kind::Text: drawText(command); break;
         case DrawCommand::Kind::Custom: drawCustom(command); break;
+        case DrawCommand::Kind::Polygon:
+        case DrawCommand::Kind::Segment:
+        case DrawCommand::Kind::ClipBegin:
+        case DrawCommand::Kind::ClipEnd:
+        case DrawCommand::Kind::TargetBegin:
+        case DrawCommand::Kind::TargetEnd:
+        case DrawCommand::Kind::Scissor: notDrawnYet(command.kind); break;
         }
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
@@ -145,6 +154,14 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
 }
 
 void SoftwareRenderer::drawCustom(const DrawCommand&) {}
+
+void SoftwareRenderer::notDrawnYet(DrawCommand::Kind kind) {
+    const auto index = static_cast<size_t>(kind);
+    if (index < notDrawnLogged_.size() && !notDrawnLogged_[index]) {
+        notDrawnLogged_[index] = true;
+        log("SoftwareRenderer: draw commands of kind %zu are not drawn yet", index);
+    }
+}
 
 const TextureView* SoftwareRenderer::textureView(const Texture2D* texture) {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return nullptr;

@@ -5,6 +5,7 @@
 #include "engine/renderer/Rasterizer.h"
 #include "engine/renderer/Renderer.h"
 
+#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -65,6 +66,9 @@ protected:
     const PixelTransform& designToFrame() const { return designToFrame_; }
 
 private:
+    // Kinds this renderer does not draw yet: each logged once.
+    void notDrawnYet(DrawCommand::Kind kind);
+    std::array<bool, 16> notDrawnLogged_{};
     struct CachedTexture {
         std::vector<uint8_t> converted;  // RGBA copy of a texture of another layout
         bool opaque = false;

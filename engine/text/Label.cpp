@@ -619,7 +619,7 @@ void Label::drawBitmapLetters(Renderer* renderer, const AffineTransform& transfo
             DrawCommand command;
             command.kind = DrawCommand::Kind::Quad;
             command.node = this;
-            command.globalZOrder = getDrawGlobalZOrder();
+            command.globalZOrder = getGlobalZOrder();
             command.transform = transform;
             command.origin = Vec2(letter.pen.x + letter.xMin, letter.pen.y + letter.yMin);
             command.size = Size(letter.xMax - letter.xMin, letter.yMax - letter.yMin);

@@ -10,8 +10,8 @@ namespace {
 
 using engine::BlendFunc;
 using engine::Color4B;
-using engine::FragmentInput;
-using engine::FragmentStage;
+using engine::PixelFragment;
+using engine::PixelStage;
 using engine::FrameBuffer;
 using engine::Rasterizer;
 using engine::RasterQuad;
@@ -228,7 +228,7 @@ TEST_F(RasterizerTest, TheScissorClipsUntilItIsLifted) {
 TEST_F(RasterizerTest, AFragmentStageGivesEachCoveredPixelItsColour) {
     std::vector<uint8_t> texels = {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 100, 110, 120, 255};
     TextureView view{texels.data(), 2, 2, true};
-    const FragmentStage invert = [](const FragmentInput& in) {
+    const PixelStage invert = [](const PixelFragment& in) {
         return Color4B(static_cast<uint8_t>(255 - in.texel.r), static_cast<uint8_t>(in.u * 100),
                        static_cast<uint8_t>(in.v * 100), 255);
     };
