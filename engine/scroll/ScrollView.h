@@ -68,6 +68,8 @@ public:
     void setClippingToBounds(bool clipping) { clippingToBounds_ = clipping; }
     bool isClippingToBounds() const { return clippingToBounds_; }
     bool isDragging() const { return dragging_; }
+    // How many fingers the view holds.
+    size_t getTouchCount() const { return touches_.size(); }
     bool isTouchMoved() const { return touchMoved_; }
 
     Node* getContainer() const { return container_; }
