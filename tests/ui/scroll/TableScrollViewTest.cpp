@@ -221,6 +221,56 @@ TEST_F(TableScrollViewTest, ARecycledKeptRowsButtonStillTaps) {
     }
 }
 
+TEST_F(TableScrollViewTest, AThousandKeptRowsDragFlingRefreshAndReload) {
+    std::vector<int> rowTaps(1000, 0);
+    rows.clear();
+    for (int& count : rowTaps) rows.emplace_back(ButtonRow::create(&count));
+    list->updateItems();
+    const float rest = offsetY();
+    // Flings towards the end, several view heights each.
+    for (int i = 0; i < 5; ++i) {
+        touchBegan(Vec2(100, 600));
+        touchMoved(Vec2(100, 620));
+        touchMoved(Vec2(100, 700));
+        touchEnded(Vec2(100, 700));
+        advance(2);
+    }
+    EXPECT_GT(offsetY(), rest + 5 * 1000);
+    EXPECT_TRUE(list->isItemsEnabled());
+    EXPECT_LE(table()->getUsedCellsCount() + table()->getFreedCellsCount(), 16u);
+
+    // The button of a row now in sight, in a recycled cell, taps its own row.
+    const engine::Rect window = table()->getViewRect();
+    ButtonRow* shown = nullptr;
+    size_t index = 0;
+    for (size_t i = 0; i < rows.size() && !shown; ++i) {
+        if (!rows[i]->getParent()) continue;
+        const Vec2 centre = rows[i]->convertToWorldSpace(Vec2(500, 100));
+        if (window.containsPoint(centre) && centre.y > window.getMinY() + 60 && centre.y < window.getMaxY() - 60) {
+            shown = rows[i].get();
+            index = i;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    tap(shown->convertToWorldSpace(Vec2(500, 100)));
+    EXPECT_EQ(1, rowTaps[index]);
+    int total = 0;
+    for (int count : rowTaps) total += count;
+    EXPECT_EQ(1, total);
+
+    // Back to the top: a refresh, then the owner's reload hides the row.
+    list->scrollToTop(false);
+    pullDown(rowHeight());
+    EXPECT_EQ(1, refreshes);
+    list->stopRefreshing();
+    list->updateItems();
+    EXPECT_FLOAT_EQ(rest, offsetY());
+    EXPECT_FALSE(list->isItemsAnimating());
+    ASSERT_NE(nullptr, rows[0]->getParent());
+    tap(rows[0]->convertToWorldSpace(Vec2(500, 100)));
+    EXPECT_EQ(1, rowTaps[0]);
+}
+
 TEST_F(TableScrollViewTest, RemovingAnItemShiftsByTheShownRow) {
     list->setSize(Size(500 / 0.96f, 875 / 2.0f));
     EXPECT_NEAR(0.5f, list->getItemsScale(), 1e-6);
