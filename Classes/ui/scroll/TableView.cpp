@@ -340,4 +340,9 @@ void TableView::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     if (touchedCell) forgetTouchedCell(true);
 }
 
+void TableView::onExit() {
+    forgetTouchedCell(true);
+    ScrollView::onExit();
+}
+
 }  // namespace zv

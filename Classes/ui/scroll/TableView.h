@@ -62,6 +62,8 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    // Leaving the scene under a finger forgets the touched cell too.
+    void onExit() override;
 
     void _updateCellPositions();
     void _updateContentSize();

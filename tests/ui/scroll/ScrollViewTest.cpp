@@ -5,6 +5,7 @@
 #include "ui/scroll/ScrollViewDelegate.h"
 
 #include "engine/app/Device.h"
+#include "engine/app/GLView.h"
 #include "engine/actions/interval/MoveBy.h"
 #include "engine/scene/Scene.h"
 #include "engine/input/EventDispatcher.h"
@@ -141,17 +142,35 @@ TEST_F(GameScrollViewTest, GesturesStartAndEndMovements) {
     }
 }
 
-TEST_F(GameScrollViewTest, ShortDragsBelowTheThresholdMoveNothing) {
-    for (int dpi : {160, 480}) {
-        SCOPED_TRACE(dpi);
-        engine::Device::setDPI(dpi);
+TEST_F(GameScrollViewTest, DragsStartPastSevenOneHundredSixtiethsOfAnInch) {
+    struct Case {
+        int dpi;
+        float glScale;  // design points to frame pixels
+    };
+    const Case cases[] = {{160, 1}, {480, 1}, {160, 2}, {320, 2}};
+    director().setOpenGLView(engine::GLView::createWithRect("test", engine::Rect(0, 0, 1080, 1920)));
+    engine::GLView* gl = director().getOpenGLView();
+    ASSERT_NE(gl, nullptr);
+    const Size frame = gl->getFrameSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi, scale " + std::to_string(c.glScale));
+        engine::Device::setDPI(c.dpi);
+        gl->setDesignResolutionSize(frame.width / c.glScale, frame.height / c.glScale, engine::ResolutionPolicy::SHOW_ALL);
+        ASSERT_FLOAT_EQ(c.glScale, gl->getScaleX());
+        const float threshold = 0.04375f * static_cast<float>(c.dpi) / c.glScale;  // in points
         view->setContentOffset(Vec2(0, -800));
         events = EventLog();
-        // Just under 7/160 inch at this density.
-        const float under = 0.04375f * static_cast<float>(dpi) - 0.5f;
-        drag({300 + under / 2, 300 + under});
-        EXPECT_EQ("se", events.log);
+        drag({300 + threshold / 2, 300 + threshold - 0.5f});
+        EXPECT_EQ("se", events.log) << "under the threshold";
         EXPECT_FLOAT_EQ(-800, offsetY());
+
+        touchBegan(Vec2(300, 300));
+        touchMoved(Vec2(300, 300 + threshold + 0.5f));
+        EXPECT_TRUE(view->isTouchMoved()) << "past it";
+        EXPECT_FLOAT_EQ(-800, offsetY()) << "the first counted move only marks the start";
+        touchMoved(Vec2(300, 310 + threshold + 0.5f));
+        EXPECT_FLOAT_EQ(-790, offsetY());
+        touchCancelled(Vec2(300, 310 + threshold + 0.5f));
     }
     engine::Device::setDPI(engine::Device::kDefaultDPI);
 }

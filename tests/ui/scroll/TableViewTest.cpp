@@ -209,6 +209,17 @@ TEST_F(TableViewTest, ATouchedCellRecycledUnderTheFingerIsForgotten) {
     table->setContentOffset(Vec2(0, table->getContentOffset().y + 2000));
     touchEnded(Vec2(200, 480));
     EXPECT_EQ("h0u0", data.log);
+
+    // Taken off the scene under the finger, then put back.
+    table->setContentOffset(Vec2(0, table->minContainerOffset().y));
+    data.log.clear();
+    engine::RefPtr<TableView> keep(table);
+    touchBegan(Vec2(200, 480));
+    table->removeFromParentAndCleanup(false);
+    EXPECT_EQ("h0u0", data.log);
+    scene()->addChild(table);
+    touchEnded(Vec2(200, 480));
+    EXPECT_EQ("h0u0", data.log);
 }
 
 TEST_F(TableViewTest, RecycledCellsKeepTheirChildrenWorking) {
