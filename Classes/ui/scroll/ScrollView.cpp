@@ -18,6 +18,20 @@ ScrollView* ScrollView::create(const engine::Size& viewSize, engine::Node* conta
     return engine::finishCreate(view, view && view->initWithViewSize(viewSize, container));
 }
 
+void ScrollView::pause(engine::Ref*) {
+    engine::Node* container = getContainer();
+    if (!container) return;
+    container->pause();
+    for (engine::Node* child : container->getChildren()) child->pause();
+}
+
+void ScrollView::resume(engine::Ref*) {
+    engine::Node* container = getContainer();
+    if (!container) return;
+    for (engine::Node* child : container->getChildren()) child->resume();
+    container->resume();
+}
+
 void ScrollView::notifyScroll() {
     if (delegate_) delegate_->scrollViewDidScroll(this);
 }

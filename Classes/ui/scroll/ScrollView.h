@@ -19,6 +19,12 @@ public:
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
     ScrollViewDelegate* getDelegate() const { return delegate_; }
 
+    // The container, then each of its children; resume in the other order.
+    using engine::ScrollView::pause;
+    using engine::ScrollView::resume;
+    void pause(engine::Ref* sender);
+    void resume(engine::Ref* sender);
+
 protected:
     ScrollView() = default;
 

@@ -325,6 +325,39 @@ TEST_F(GameScrollViewTest, SwallowingFollowsItsSwitch) {
     EXPECT_EQ(1, behind);
 }
 
+TEST_F(GameScrollViewTest, APinchZoomsWithinTheLimitsAndEndsWithTheLastFinger) {
+    view->setDirection(Direction::BOTH);
+    view->setMaxScale(2);
+    events = EventLog();
+    touchBegan(Vec2(200, 300), 1);
+    touchBegan(Vec2(300, 300), 2);
+    EXPECT_FALSE(view->isDragging()) << "a second finger stops the drag";
+    touchMoved(Vec2(350, 300), 2);  // 100 apart, now 150
+    EXPECT_FLOAT_EQ(1.5f, view->getZoomScale());
+    touchMoved(Vec2(500, 300), 2);  // far beyond the max
+    EXPECT_FLOAT_EQ(2, view->getZoomScale());
+    touchEnded(Vec2(200, 300), 1);
+    EXPECT_EQ(std::string::npos, events.log.find('e'));
+    touchEnded(Vec2(500, 300), 2);
+    EXPECT_EQ('s', events.log.front());
+    EXPECT_EQ('e', events.log.back());
+    EXPECT_NE(std::string::npos, events.log.find("zd")) << "each zoom, then the scroll that keeps the centre";
+}
+
+TEST_F(GameScrollViewTest, PausingReachesTheContainerAndItsChildren) {
+    engine::Node* child = engine::Node::create();
+    view->addChild(child);
+    EXPECT_EQ(view->getContainer(), child->getParent());
+    int ticks = 0;
+    child->schedule([&](float) { ++ticks; }, "tick");
+    view->pause(nullptr);
+    frames(3);
+    EXPECT_EQ(0, ticks);
+    view->resume(nullptr);
+    frames(3);
+    EXPECT_EQ(3, ticks);
+}
+
 TEST_F(GameScrollViewTest, ItsBoundingBoxIsTheViewWindow) {
     EXPECT_EQ(engine::Rect(100, 100, 400, 400), view->getBoundingBox());
     EXPECT_EQ(Size(400, 1200), view->getContentSize());
