@@ -90,7 +90,8 @@ long TableScrollView::numberOfCellsInTableView(TableView*) {
     long minimum = 1;
     if (s.width > 0 && s.height > 0 && r.width > 0 && r.height > 0) {
         minimum = static_cast<long>(std::ceil((s.height / r.height) / (s.width / r.width))) + 1;
-    } else {
+    } else if (!emptySizeLogged) {
+        emptySizeLogged = true;  // asked many times a frame: said once
         ZV_LOG("--- list: no size to fill (list %gx%g, row %gx%g)", static_cast<double>(s.width),
                static_cast<double>(s.height), static_cast<double>(r.width), static_cast<double>(r.height));
     }

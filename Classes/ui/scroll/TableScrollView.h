@@ -98,6 +98,7 @@ private:
     bool refreshing = false;
     bool updating = false;
     bool itemsEnabled = true;
+    bool emptySizeLogged = false;
     Callback refreshListener;
     SizeListener sizeListener;
     RowListener rowListener;

@@ -286,6 +286,7 @@ TEST_F(TableScrollViewTest, SizesWithoutRowsNeverDivideByZero) {
     keepRows(2);
     // No size to fill: at least one row; the owner's three and a filler.
     EXPECT_EQ(4, list->numberOfCellsInTableView(table()));
+    EXPECT_TRUE(log().contains("--- list: no size to fill"));
     EXPECT_FLOAT_EQ(0, list->getVisibleItemsCount());
     EXPECT_FLOAT_EQ(200, list->calcScrollItemsHeight());
 
