@@ -123,18 +123,20 @@ bool AvatarFrame::setAvatarImage(const std::string& path) {
     return true;
 }
 
+// The path is remembered only once its picture loaded, so that asking again
+// after a late download shows it.
 void AvatarFrame::setAvatar(const std::string& path) {
     if (path.empty() || path == avatar) return;
+    if (!setAvatarImage(path)) return;
     avatar = path;
-    setAvatarImage(path);
-    if (pictureShown) picture->setOpacity(255);
+    picture->setOpacity(255);
 }
 
 void AvatarFrame::showAvatar(const std::string& path) {
     if (path.empty() || path == avatar) return;
+    if (!setAvatarImage(path)) return;
     avatar = path;
     picture->setOpacity(0);
-    setAvatarImage(path);
     picture->runAction(engine::FadeIn::create(Config::getInstance()->widgetFadeTime));
 }
 

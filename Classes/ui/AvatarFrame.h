@@ -27,7 +27,8 @@ public:
     virtual bool init(const std::string& borderFile);
 
     // The picture at full opacity, or faded in; the same path again, or an
-    // empty one, changes nothing.
+    // empty one, changes nothing. A picture that cannot be loaded leaves the
+    // old one and is tried again when asked for again.
     void setAvatar(const std::string& path);
     void showAvatar(const std::string& path);
     // At full opacity, or faded in; the text already shown changes nothing.

@@ -99,8 +99,9 @@ void LabelRichBase::calcJoinInfo(const std::vector<std::string>& elements, std::
 }
 
 void LabelRichBase::setString(const std::string& text) {
-    if (&text != &workingText) workingText = text;
-    givenText = workingText;
+    const std::string given = text;  // text may be one of the two members
+    givenText = given;
+    workingText = given;
     clear();
     processSpecialChars(workingText);
     separateToElements(elements, styles, workingText);
@@ -111,7 +112,8 @@ void LabelRichBase::setString(const std::string& text) {
     fixEndSpace2();
 }
 
-void LabelRichBase::redraw() { setString(workingText); }
+// From the text as given, so that entities are replaced once only.
+void LabelRichBase::redraw() { setString(givenText); }
 
 void LabelRichBase::clear() {
     elements.clear();

@@ -38,9 +38,9 @@ public:
 
     // Keeps the text as given and rebuilds the lines from it.
     void setString(const std::string& text);
-    // The text last given; after a redraw, the text it was rebuilt from.
+    // The text exactly as last given; every redraw rebuilds from it.
     const std::string& getString() const { return givenText; }
-    // Rebuilds from the text the label holds.
+    // Rebuilds from the text as given.
     void redraw();
     // The box; takes effect at the next rebuild.
     void setSize(const engine::Size& size);

@@ -67,6 +67,7 @@ void ScrollView::setViewSize(const Size& size) {
 void ScrollView::setContainer(Node* container) {
     if (!container) return;
     RefPtr<Node> keep(container);
+    dropAnimatedScroll();
     removeAllChildrenWithCleanup(true);
     container_ = container;
     container_->setIgnoreAnchorPointForPosition(false);
@@ -113,6 +114,16 @@ void ScrollView::notifyScroll() {
     if (delegate_) delegate_->scrollViewDidScroll(this);
 }
 
+void ScrollView::notifyZoom() {
+    if (delegate_) delegate_->scrollViewDidZoom(this);
+}
+
+void ScrollView::dropAnimatedScroll() {
+    if (animatedScroll_ && container_) container_->stopAction(animatedScroll_.get());
+    animatedScroll_.reset();
+    unschedule(&ScrollView::performedAnimatedScroll);
+}
+
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (!container_) return;
     if (animated) {
@@ -133,10 +144,9 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
 void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
     if (!container_) return;
     if (animatedScroll_) {
-        container_->stopAction(animatedScroll_.get());
-        animatedScroll_.reset();
-        unschedule(&ScrollView::performedAnimatedScroll);
+        dropAnimatedScroll();
         notifyScroll();
+        movementEnded();
     }
     Action* scroll = Sequence::create(MoveTo::create(seconds, offset),
                                       CallWithNode::create([this](Node* node) { stoppedAnimatedScroll(node); }));
@@ -146,10 +156,9 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
 }
 
 void ScrollView::stopAnimatedContentOffset() {
-    if (animatedScroll_ && container_) container_->stopAction(animatedScroll_.get());
-    animatedScroll_.reset();
-    unschedule(&ScrollView::performedAnimatedScroll);
+    dropAnimatedScroll();
     notifyScroll();
+    movementEnded();
 }
 
 void ScrollView::performedAnimatedScroll(float) {
@@ -157,13 +166,21 @@ void ScrollView::performedAnimatedScroll(float) {
         unschedule(&ScrollView::performedAnimatedScroll);
         return;
     }
+    // The container's actions were stopped under the scroll: it has ended.
+    if (!animatedScroll_ || !container_ || animatedScroll_->getTarget() != container_ ||
+        container_->getNumberOfRunningActions() == 0) {
+        stopAnimatedContentOffset();
+        return;
+    }
     notifyScroll();
 }
 
 void ScrollView::stoppedAnimatedScroll(Node*) {
+    // Cleared first: the listeners may start the next scroll.
     unschedule(&ScrollView::performedAnimatedScroll);
-    notifyScroll();
     animatedScroll_.reset();
+    notifyScroll();
+    movementEnded();
 }
 
 float ScrollView::getZoomScale() const { return container_ ? container_->getScale() : 1.0f; }
@@ -175,7 +192,7 @@ void ScrollView::setZoomScale(float scale) {
     const Vec2 oldCentre = container_->convertToNodeSpace(centre);
     container_->setScale(std::max(minScale_, std::min(maxScale_, scale)));
     const Vec2 newCentre = container_->convertToWorldSpace(oldCentre);
-    if (delegate_) delegate_->scrollViewDidZoom(this);
+    notifyZoom();
     setContentOffset(container_->getPosition() + (centre - newCentre), false);
 }
 
@@ -215,6 +232,10 @@ Rect ScrollView::getViewRect() const {
         scaleY = -scaleY;
     }
     return Rect(origin, Size(viewSize_.width * scaleX, viewSize_.height * scaleY));
+}
+
+Rect ScrollView::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(0, 0, viewSize_.width, viewSize_.height));
 }
 
 bool ScrollView::isNodeVisible(const Node* node) const {
@@ -285,6 +306,7 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
         touchPoint_ = convertTouchToNodeSpace(touch);
         touchMoved_ = false;
         dragging_ = true;
+        movementStarted();
         scrollDistance_ = Vec2();
         touchLength_ = 0;
     } else if (touches_.size() == 2) {
@@ -338,11 +360,16 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
 
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
     if (!isVisible()) return;
+    bool fling = false;
     if (ownsTouch(touch)) {
-        if (touches_.size() == 1 && touchMoved_) schedule(&ScrollView::deaccelerateScrolling);
+        if (touches_.size() == 1 && touchMoved_) {
+            schedule(&ScrollView::deaccelerateScrolling);
+            fling = true;
+        }
         forgetTouch(touch);
     }
     if (touches_.empty()) {
+        if (!fling) movementEnded();
         dragging_ = false;
         touchMoved_ = false;
     }
@@ -352,9 +379,30 @@ void ScrollView::onTouchCancelled(Touch* touch, Event*) {
     if (!isVisible()) return;
     forgetTouch(touch);
     if (touches_.empty()) {
+        movementEnded();
         dragging_ = false;
         touchMoved_ = false;
     }
+}
+
+void ScrollView::forgetGesture() {
+    touches_.clear();
+    dragging_ = false;
+    touchMoved_ = false;
+}
+
+void ScrollView::onExit() {
+    if (!touches_.empty()) {
+        forgetGesture();
+        movementEnded();
+    }
+    Layer::onExit();
+}
+
+void ScrollView::cleanup() {
+    dropAnimatedScroll();
+    unschedule(&ScrollView::deaccelerateScrolling);
+    Layer::cleanup();
 }
 
 // --- fling and relocation ------------------------------------------------------
@@ -375,6 +423,7 @@ void ScrollView::deaccelerateScrolling(float) {
     const bool atBoundY = scrollsY(direction_) && (position.y >= max.y || position.y <= min.y);
     const bool atBoundX = scrollsX(direction_) && (position.x >= max.x || position.x <= min.x);
     if (slow || atBoundY || atBoundX) {
+        movementEnded();
         unschedule(&ScrollView::deaccelerateScrolling);
         relocateContainer(true);
     }
@@ -411,7 +460,10 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
     if (!container_ || child == container_) {
-        if (child == container_) container_ = nullptr;
+        if (child && child == container_) {
+            dropAnimatedScroll();
+            container_ = nullptr;
+        }
         Layer::removeChild(child, cleanup);
     } else {
         container_->removeChild(child, cleanup);
@@ -419,6 +471,7 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
 }
 
 void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    dropAnimatedScroll();
     if (container_) container_->removeAllChildrenWithCleanup(cleanup);
     container_ = nullptr;
     Layer::removeAllChildrenWithCleanup(cleanup);
@@ -457,10 +510,10 @@ void ScrollView::onBeforeDraw() {
     if (view->isScissorEnabled()) {
         scissorRestored_ = true;
         parentScissorRect_ = view->getScissorRect();
-        if (frame.intersectsRect(parentScissorRect_)) {
-            const Rect both = intersection(frame, parentScissorRect_);
-            view->setScissorInPoints(both.origin.x, both.origin.y, both.size.width, both.size.height);
-        }
+        // A view outside the parent's rectangle draws nothing.
+        const Rect both = frame.intersectsRect(parentScissorRect_) ? intersection(frame, parentScissorRect_)
+                                                                   : Rect(frame.origin, Size());
+        view->setScissorInPoints(both.origin.x, both.origin.y, both.size.width, both.size.height);
     } else {
         view->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
         view->setScissorEnabled(true);

@@ -34,6 +34,10 @@ class ScrollViewDelegate;
 // axis it scrolls; then it is brought back within its bounds in 0.15 s.
 // The step is readable and settable (setScrollDistance), so a user can cut
 // a fling short.
+//
+// An animated scroll ends (with its per-frame notification) when it
+// arrives, is cut by another, is stopped, when the container's actions are
+// stopped, when the container is replaced and when the view is cleaned up.
 class ScrollView : public Layer, public TweenTarget {
 public:
     enum class Direction { NONE = -1, HORIZONTAL = 0, VERTICAL = 1, BOTH = 2 };
@@ -64,6 +68,8 @@ public:
     void setClippingToBounds(bool clipping) { clippingToBounds_ = clipping; }
     bool isClippingToBounds() const { return clippingToBounds_; }
     bool isDragging() const { return dragging_; }
+    // How many fingers the view holds.
+    size_t getTouchCount() const { return touches_.size(); }
     bool isTouchMoved() const { return touchMoved_; }
 
     Node* getContainer() const { return container_; }
@@ -95,6 +101,10 @@ public:
     float getMaxScale() const { return maxScale_; }
     // The animated zoom, whatever the key.
     void updateTweenAction(float value, const std::string& key) override;
+
+    // The view window in the parent's space (getContentSize answers the
+    // container's size).
+    Rect getBoundingBox() const override;
 
     // Whether the node's bounding box meets the visible part of the container.
     bool isNodeVisible(const Node* node) const;
@@ -131,9 +141,23 @@ public:
     // around them; transforms are passed down as for any node.
     void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
 
+    // Leaving the scene mid-gesture ends it as a cancelled touch does.
+    void onExit() override;
+    // Ends a fling and an animated scroll without telling anyone.
+    void cleanup() override;
+
 protected:
     ScrollView() = default;
     ~ScrollView() override;
+
+    // What the view tells of itself; by default the offset and zoom changes
+    // go to the delegate. A movement starts with a first finger and ends
+    // when the last finger lifts without a fling, when a fling stops, and
+    // when an animated scroll ends or is cut.
+    virtual void notifyScroll();
+    virtual void notifyZoom();
+    virtual void movementStarted() {}
+    virtual void movementEnded() {}
 
     void deaccelerateScrolling(float dt);
     void performedAnimatedScroll(float dt);
@@ -147,7 +171,9 @@ private:
     bool ownsTouch(const Touch* touch) const;
     void forgetTouch(const Touch* touch);
     float pointsToInches(float distance) const;
-    void notifyScroll();
+    // Stops the animated scroll and its per-frame notification, silently.
+    void dropAnimatedScroll();
+    void forgetGesture();
 
     ScrollViewDelegate* delegate_ = nullptr;
     Direction direction_ = Direction::BOTH;

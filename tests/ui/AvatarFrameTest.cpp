@@ -73,9 +73,22 @@ TEST_F(AvatarFrameTest, MissingPictureIsLoggedAndTheOldStays) {
     frame->setAvatar("nope.png");
     EXPECT_TRUE(log().contains("PlayerPanel::setAvatar: cannot get texture: nope.png"));
     EXPECT_EQ(before, frame->getPicture()->getTexture());
-    EXPECT_EQ("nope.png", frame->getAvatar());
+    EXPECT_EQ("zevolant-avatar.png", frame->getAvatar());
     frame->setAvatar("");
-    EXPECT_EQ("nope.png", frame->getAvatar());
+    EXPECT_EQ("zevolant-avatar.png", frame->getAvatar());
+
+    // Downloaded late: asking again shows it, both ways.
+    for (bool fade : {false, true}) {
+        const std::string name = fade ? "late-2.png" : "late-1.png";
+        if (fade) frame->showAvatar(name); else frame->setAvatar(name);
+        EXPECT_NE(name, frame->getAvatar());
+        downloaded(name);
+        if (fade) frame->showAvatar(name); else frame->setAvatar(name);
+        EXPECT_EQ(name, frame->getAvatar());
+        EXPECT_NE(before, frame->getPicture()->getTexture());
+        advance(1);
+        EXPECT_EQ(255, frame->getPicture()->getOpacity());
+    }
 }
 
 TEST_F(AvatarFrameTest, OpacitySkipsAPictureNeverLoaded) {

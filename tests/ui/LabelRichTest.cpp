@@ -1,4 +1,6 @@
 #include "ui/LabelRichTTF.h"
+#include "ui/LabelRich.h"
+#include "screens/fonts/FontConfigBMFont.h"
 
 #include "UiFixture.h"
 
@@ -70,8 +72,10 @@ TEST_F(LabelRichTest, EntitiesAreReplacedInTheirOrder) {
     }
     label->setString("&amp;quot;x&amp;quot;");
     EXPECT_EQ("&quot;x&quot;", label->getRenderers().front()->getString());
+    // A redraw starts again from the text as given: still one pass.
     label->setHorizontalAlignment(engine::TextHAlignment::LEFT);
-    EXPECT_EQ("\"x\"", label->getRenderers().front()->getString());
+    EXPECT_EQ("&quot;x&quot;", label->getRenderers().front()->getString());
+    EXPECT_EQ("&amp;quot;x&amp;quot;", label->getString());
 }
 
 TEST_F(LabelRichTest, TextIsCutIntoWordsAndStyles) {
@@ -245,6 +249,43 @@ TEST_F(LabelRichTest, ClearKeepsTheText) {
     EXPECT_EQ("keep me", label->getString());
     label->redraw();
     EXPECT_EQ(2u, label->getRenderers().size());
+}
+
+}  // namespace
+
+namespace {
+
+class LabelRichBitmapTest : public ui_test::UiFixture {
+protected:
+    LabelRichBitmapTest() {
+        std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+        paths.push_back("res/fonts");
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
+    }
+};
+
+TEST_F(LabelRichBitmapTest, BitmapFontsDrawBothStylesAndMeasure) {
+    zv::LabelRich* label = zv::LabelRich::create();
+    ASSERT_NE(label, nullptr);
+    scene()->addChild(label);
+    label->setFont(zv::FontConfigBMFont("placeholder-bitmap.fnt"), zv::FontConfigBMFont("placeholder-bitmap-large.fnt"));
+    label->setString("plain <em>big</em>");
+    const std::vector<engine::Label*>& r = label->getRenderers();
+    // "plain ", the empty element before the tag, "big", the empty end.
+    ASSERT_EQ(4u, r.size());
+    EXPECT_EQ("placeholder-bitmap.fnt", r[0]->getBMFontFilePath());
+    EXPECT_EQ("placeholder-bitmap-large.fnt", r[2]->getBMFontFilePath());
+    EXPECT_GT(r[2]->getContentSize().height, r[0]->getContentSize().height);
+
+    const float plain = r[0]->getContentSize().width;
+    EXPECT_GT(plain, 0);
+    EXPECT_FLOAT_EQ(plain, label->getStringWidth("plain "));
+    EXPECT_FLOAT_EQ(label->getLettersLength(), label->getStringWidth("plain <em>big</em>"));
+
+    label->setFontName("placeholder-bitmap-large.fnt", "placeholder-bitmap-large.fnt");
+    EXPECT_EQ("placeholder-bitmap-large.fnt", label->getRenderers()[0]->getBMFontFilePath());
+    EXPECT_EQ("plain <em>big</em>", label->getString());
+    EXPECT_GT(label->getStringWidth("plain "), plain);
 }
 
 }  // namespace

@@ -300,7 +300,8 @@ TEST_F(ScrollViewClipTest, ChildrenAreClippedToTheViewAndTheScissorIsRestoredAft
     } cases[] = {
         {"none before", false, Vec2(100, 100), {{true, Rect(100, 100, 400, 400)}}},
         {"meeting the view", true, Vec2(100, 100), {{true, Rect(100, 100, 200, 200)}, {true, Rect(0, 0, 300, 300)}}},
-        {"missing it", true, Vec2(500, 500), {{true, Rect(0, 0, 300, 300)}, {true, Rect(0, 0, 300, 300)}}},
+        // A view outside the outer rectangle draws nothing, not the outer's area.
+        {"missing it", true, Vec2(500, 500), {{true, Rect(500, 500, 0, 0)}, {true, Rect(0, 0, 300, 300)}}},
     };
     engine::RefPtr<ScrollView> keep(view);
     for (const Case& c : cases) {
