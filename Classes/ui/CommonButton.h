@@ -20,6 +20,7 @@ public:
     // The wide skin ("ans-button.png").
     static CommonButton* createWide();
     // Keeps its three pictures loaded, then builds the answer button.
+    using AnswerButton::init;
     bool init(const std::string& normal, const std::string& pressed, const std::string& disabled) override;
 
     // Replaces the icon; an empty name leaves none.

@@ -25,6 +25,7 @@ public:
     // Null, with a log line, when a picture is missing.
     static CommonButtonWithLogo* create(float width, const std::string& text, float scale, float textScale,
                                         const std::string& logo);
+    using engine::Node::init;
     virtual bool init(float width, const std::string& text, const std::string& logo, float scale, float textScale);
 
     // Called with this button (not the inner one) when it is released.

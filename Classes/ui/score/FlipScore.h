@@ -30,6 +30,7 @@ public:
                              const std::string& rightUpperShadow, const std::string& rightLowerShadow,
                              const std::string& pin);
 
+    using engine::Node::init;
     virtual bool init(int count);
     virtual bool init(int count, const std::vector<std::string>& frames);
 

@@ -34,6 +34,7 @@ public:
     static FlipScoreItem* create(int type, const std::string& upperShadow, const std::string& lowerShadow,
                                  const std::string& upper, const std::string& lower, const std::string& pin);
 
+    using engine::Node::init;
     virtual bool init(int type);
     virtual bool init(int type, const std::string& upperShadow, const std::string& lowerShadow,
                       const std::string& upper, const std::string& lower, const std::string& pin);
