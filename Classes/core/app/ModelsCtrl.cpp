@@ -16,7 +16,9 @@ std::atomic<ModelsCtrl*>& installed() {
 
 }  // namespace
 
-ModelsCtrl::ModelsCtrl(Api& api) : session(api) {}
+// The friends keep the games' address only: adding a friend reloads them.
+ModelsCtrl::ModelsCtrl(Api& api)
+    : session(api), playerProfile(api), opponentProfile(api), friends(api, &games), games(api) {}
 
 ModelsCtrl::ModelsCtrl() : ModelsCtrl(*Api::getInstance()) {}
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "account/friends/FriendsModel.h"
 #include "account/profile/Profile.h"
 #include "account/session/Session.h"
+#include "game/games/GamesModel.h"
 
 #include <string>
 
@@ -9,8 +11,8 @@ namespace zv {
 
 class Api;
 
-// The data models of the run: the session and the player's and the current
-// opponent's profiles. Scenarios reach them through Scenario::models().
+// The data models of the run: the session, the player's and the current
+// opponent's profiles, the friends and the current games. Scenarios reach them through Scenario::models().
 class ModelsCtrl {
 public:
     // The models' server calls go through `api`; the game gives the
@@ -34,6 +36,8 @@ public:
     Session session;
     Profile playerProfile;
     Profile opponentProfile;
+    FriendsModel friends;
+    GamesModel games;
 };
 
 }  // namespace zv
