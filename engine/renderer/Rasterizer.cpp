@@ -633,8 +633,9 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
                 }
                 input.texel = Color4B(t[0], t[1], t[2], t[3]);
                 input.color = quad.color;
-                const Color4B c = (*quad.fragment)(input);
-                out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+                const std::optional<Color4B> c = (*quad.fragment)(input);
+                if (!c) continue;
+                out[0] = c->r, out[1] = c->g, out[2] = c->b, out[3] = c->a;
             } else {
                 shade(out, t);
             }
