@@ -357,10 +357,10 @@ void SoftwareRenderer::drawRect(const DrawCommand& command) {
     raster_.drawQuad(quad);
 }
 
-void SoftwareRenderer::fillTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const PixelTransform& toFrame,
-                                    const Color4B& color, const BlendFunc& blend) {
+void SoftwareRenderer::fillQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d,
+                                const PixelTransform& toFrame, const Color4B& color, const BlendFunc& blend) {
     RasterQuad quad;
-    const Vec2* corners[4] = {&a, &b, &c, &c};
+    const Vec2* corners[4] = {&a, &b, &c, &d};
     for (int i = 0; i < 4; ++i) {
         quad.x[i] = toFrame.applyX(corners[i]->x, corners[i]->y);
         quad.y[i] = toFrame.applyY(corners[i]->x, corners[i]->y);
@@ -377,7 +377,7 @@ void SoftwareRenderer::drawPolygon(const DrawCommand& command) {
     const PixelTransform m = designToFrame_ * toPixel(command.transform);
     if (command.color.a > 0)
         for (size_t i = 1; i + 1 < count; ++i)
-            fillTriangle(points[0], points[i], points[i + 1], m, command.color, command.blend);
+            fillQuad(points[0], points[i], points[i + 1], points[i + 1], m, command.color, command.blend);
     if (!(command.borderWidth > 0) || command.borderColor.a == 0) return;
     // The border: a band of its width centred on each edge; at each corner
     // the gap between the outer ends of the two bands is closed.
@@ -402,12 +402,11 @@ void SoftwareRenderer::drawPolygon(const DrawCommand& command) {
         if (n.x == 0 && n.y == 0) continue;
         const Vec2 pOut(p.x + n.x, p.y + n.y), qOut(q.x + n.x, q.y + n.y);
         const Vec2 pIn(p.x - n.x, p.y - n.y), qIn(q.x - n.x, q.y - n.y);
-        fillTriangle(pIn, pOut, qOut, m, command.borderColor, command.blend);
-        fillTriangle(pIn, qOut, qIn, m, command.borderColor, command.blend);
+        fillQuad(pIn, pOut, qOut, qIn, m, command.borderColor, command.blend);
         const Vec2& r = points[(i + 2) % count];
         const Vec2 next = normal(q, r);
         if (next.x == 0 && next.y == 0) continue;
-        fillTriangle(q, qOut, Vec2(q.x + next.x, q.y + next.y), m, command.borderColor, command.blend);
+        fillQuad(q, qOut, Vec2(q.x + next.x, q.y + next.y), q, m, command.borderColor, command.blend);
     }
 }
 
@@ -425,14 +424,13 @@ void SoftwareRenderer::drawSegment(const DrawCommand& command) {
     const Vec2 a0(a.x + across.x, a.y + across.y), a1(a.x - across.x, a.y - across.y);
     const Vec2 b0(b.x + across.x, b.y + across.y), b1(b.x - across.x, b.y - across.y);
     if (length > 0) {
-        fillTriangle(a0, b0, b1, m, command.color, command.blend);
-        fillTriangle(a0, b1, a1, m, command.color, command.blend);
+        fillQuad(a0, b0, b1, a1, m, command.color, command.blend);
     }
     if (!command.roundCaps) return;
     // Half circles from one side of the band round to the other, sharing the
     // band's corners so that nothing is drawn twice.
     const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    const int steps = std::clamp(static_cast<int>(std::ceil(radius * scale)), 4, 64);
+    const int steps = std::clamp(static_cast<int>(std::ceil(radius * scale * 2)), 8, 64);
     constexpr double kPi = 3.14159265358979323846;
     auto cap = [&](const Vec2& centre, const Vec2& from, const Vec2& to) {
         Vec2 previous = from;
@@ -442,7 +440,7 @@ void SoftwareRenderer::drawSegment(const DrawCommand& command) {
             const float ox = from.x - centre.x, oy = from.y - centre.y;
             Vec2 point(static_cast<float>(centre.x + ox * c - oy * s), static_cast<float>(centre.y + ox * s + oy * c));
             if (i == steps) point = to;
-            fillTriangle(centre, previous, point, m, command.color, command.blend);
+            fillQuad(centre, previous, point, point, m, command.color, command.blend);
             previous = point;
         }
     };

@@ -105,9 +105,9 @@ private:
     void drawRect(const DrawCommand& command);
     void drawPolygon(const DrawCommand& command);
     void drawSegment(const DrawCommand& command);
-    // The triangle (a, b, c) in the node's space.
-    void fillTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const PixelTransform& toFrame,
-                      const Color4B& color, const BlendFunc& blend);
+    // The convex quad (a, b, c, d) in the node's space; a triangle repeats a corner.
+    void fillQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const PixelTransform& toFrame,
+                  const Color4B& color, const BlendFunc& blend);
     void drawQuad(const DrawCommand& command);
     void drawText(const DrawCommand& command);
     // `texels` of `view` over `area` of the node space mapped by `toFrame`.
