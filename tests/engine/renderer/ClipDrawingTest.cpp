@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -258,6 +259,57 @@ TEST_F(ClipDrawingTest, ADrawNodeStencil) {
     node->addChild(LayerColor::create(kBlue, kWidth, kHeight));
     scene()->addChild(node);
     expectProbes("triangle stencil", {{11, 11, kBlue}, {20, 20, kBlue}, {26, 26, kClear}, {9, 11, kClear}});
+}
+
+// A scene of clips and shapes at four pixels a point, written for a look:
+// an octagon clip over a picture, an inverted clip cut by a thick segment,
+// a clip nested in it, and a bordered polygon on top.
+TEST_F(ClipDrawingTest, AClippingSceneScreenshot) {
+    engine::GLView* glView = engine::GLView::createWithRect("test", engine::Rect(0, 0, 4 * kWidth, 4 * kHeight));
+    glView->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
+    director().setOpenGLView(glView);
+    scene()->addChild(LayerColor::create(Color4B(60, 60, 70, 255), kWidth, kHeight));
+
+    DrawNode* octagon = DrawNode::create();
+    std::vector<Vec2> corners;
+    for (int i = 0; i < 8; ++i) {
+        const double angle = 3.14159265358979 / 8 * (2 * i + 1);
+        corners.emplace_back(static_cast<float>(14 + 12 * std::cos(angle)), static_cast<float>(24 + 12 * std::sin(angle)));
+    }
+    octagon->drawPolygon(corners, Color4F(1, 1, 1, 1), 0, Color4F());
+    ClippingNode* round = ClippingNode::create(octagon);
+    Sprite* picture = Sprite::createWithTexture(makeTexture(8, 8));
+    picture->setAnchorPoint(Vec2(0, 0));
+    picture->setScale(3.5f);
+    picture->setPosition(Vec2(0, 10));
+    round->addChild(picture);
+    scene()->addChild(round);
+
+    DrawNode* cut = DrawNode::create();
+    cut->drawSegment(Vec2(26, 26), Vec2(50, 50), 3, Color4F(1, 1, 1, 1));
+    ClippingNode* inverted = ClippingNode::create(cut);
+    inverted->setInverted(true);
+    inverted->addChild(square(Color4B(230, 160, 40, 255), 30, 46));
+    ClippingNode* nested = clip(40, 52, false, Color4B(40, 120, 230, 255));
+    inverted->addChild(nested);
+    scene()->addChild(inverted);
+
+    DrawNode* shape = DrawNode::create();
+    shape->drawPolygon({Vec2(4, 4), Vec2(20, 2), Vec2(26, 10), Vec2(10, 12)}, Color4F(0.2f, 0.8f, 0.3f, 0.7f), 1.5f,
+                       Color4F(1, 1, 1, 1));
+    scene()->addChild(shape);
+    ASSERT_FALSE(screenshot("clipping-scene").empty());
+
+    auto at4 = [this](float x, float y) {
+        return pixel(static_cast<int>(x * 4), 4 * kHeight - 1 - static_cast<int>(y * 4));
+    };
+    EXPECT_NE(at4(14, 24), Color4B(60, 60, 70, 255));         // the picture inside the octagon
+    EXPECT_EQ(at4(2.5f, 35.5f), Color4B(60, 60, 70, 255));     // outside it, in its square's corner
+    EXPECT_EQ(at4(32, 42), Color4B(230, 160, 40, 255));        // the inverted clip away from the cut
+    EXPECT_EQ(at4(38, 38), Color4B(60, 60, 70, 255));          // on the cut
+    EXPECT_EQ(at4(44, 44), Color4B(60, 60, 70, 255));          // on the cut through the nested clip
+    EXPECT_EQ(at4(48, 42), Color4B(40, 120, 230, 255));        // the nested clip
+    EXPECT_EQ(at4(50, 44), Color4B(40, 120, 230, 255));        // nested: the outer clip is all but the cut
 }
 
 }  // namespace
