@@ -47,9 +47,10 @@ class Texture2D;
 //  - render-target groups: drawn into the target texture's own pixels as
 //    they end (processRenderTarget), rows bottom first, and skipped in the
 //    frame's stream;
-//  - a program other than the built-in ones: its CPU fragment stage gives
-//    the colour of each covered pixel; without a stage, drawn as the plain
-//    command (logged once);
+//  - a Quad with a program other than the built-in ones: the program's CPU
+//    fragment stage gives the colour of each covered pixel (nothing: the
+//    pixel is left alone); without a stage, drawn as the plain quad (logged
+//    once); other kinds draw as they always do;
 //  - Custom: handed to drawCustom().
 // Glyph pictures are dropped with the cached textures (the director's purge).
 class SoftwareRenderer : public Renderer {
