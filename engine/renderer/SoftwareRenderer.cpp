@@ -45,6 +45,15 @@ void convertTexels(const Texture2D& texture, std::vector<uint8_t>& out) {
     }
 }
 
+// The command's program unless it is none or a built-in one.
+const ShaderProgram* ownProgram(const DrawCommand& command) {
+    const ShaderProgram* program = command.program.get();
+    if (!program || program == ShaderProgram::getBuiltin(ShaderProgram::Builtin::PositionTextureColor) ||
+        program == ShaderProgram::getBuiltin(ShaderProgram::Builtin::PositionColor))
+        return nullptr;
+    return program;
+}
+
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 // A bilinear sample at a texture coordinate (GL's: t 0 is the first stored
@@ -135,7 +144,10 @@ void SoftwareRenderer::beginTarget(const DrawCommand* first) {
 }
 
 bool SoftwareRenderer::coversFrame(const DrawCommand& command) {
-    if (command.kind != DrawCommand::Kind::Quad || command.color.a != 255 || command.grey) return false;
+    if (command.kind != DrawCommand::Kind::Quad || command.color.a != 255 || command.grey || command.stencilOnly)
+        return false;
+    // A program's own stage may leave pixels as they were.
+    if (ownProgram(command)) return false;
     if (command.blend != BlendFunc::alphaNonPremultiplied() && command.blend != BlendFunc::alphaPremultiplied() &&
         command.blend != BlendFunc::disable())
         return false;
@@ -201,7 +213,13 @@ void SoftwareRenderer::drawCommands(const std::vector<DrawCommand>& commands, bo
 
 void SoftwareRenderer::applyStencil(const DrawCommand& command) {
     StencilState state;
-    if (!clips_.empty()) {
+    if (clips_.size() > 255) {
+        // Clips deeper than the stencil counts: their stencils shape nothing.
+        state.enabled = true;
+        state.compare = command.stencilOnly ? StencilState::Compare::Never : StencilState::Compare::Equal;
+        state.reference = 255;
+        state.colorWrite = !command.stencilOnly;
+    } else if (!clips_.empty()) {
         const auto level = static_cast<uint8_t>(clips_.size());
         const OpenClip& clip = clips_.back();
         state.enabled = true;
@@ -225,14 +243,13 @@ void SoftwareRenderer::applyStencil(const DrawCommand& command) {
 }
 
 void SoftwareRenderer::beginClip(const DrawCommand& command) {
-    if (clips_.size() >= 255) {
+    clips_.push_back(OpenClip{command.alphaThreshold, command.inverted});
+    if (clips_.size() > 255) {
         static bool logged = false;
         if (!logged) log("SoftwareRenderer: more than 255 nested clips; the deeper ones do not clip");
         logged = true;
-        clips_.push_back(clips_.back());
         return;
     }
-    clips_.push_back(OpenClip{command.alphaThreshold, command.inverted});
     FrameBuffer* target = raster_.target();
     if (!command.inverted || !target || target->empty()) return;
     // Inverted: everything inside the outer clips passes until the stencil
@@ -460,9 +477,8 @@ void SoftwareRenderer::drawQuad(const DrawCommand& command) {
     }
     const Rect area(command.origin, command.size);
     const PixelTransform toFrame = designToFrame_ * toPixel(command.transform);
-    const ShaderProgram* program = command.program.get();
-    if (!program || program == ShaderProgram::getBuiltin(ShaderProgram::Builtin::PositionTextureColor) ||
-        program == ShaderProgram::getBuiltin(ShaderProgram::Builtin::PositionColor)) {
+    const ShaderProgram* program = ownProgram(command);
+    if (!program) {
         drawTexels(*view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
                    color, command.blend, command.grey);
         return;
