@@ -163,8 +163,10 @@ void Director::setAnimationInterval(double seconds) {
     if (seconds > 0) animationInterval_ = seconds;
 }
 
-void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+std::unique_ptr<Renderer> Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    std::unique_ptr<Renderer> old = std::move(renderer_);
     renderer_ = renderer ? std::move(renderer) : std::make_unique<Renderer>();
+    return old;
 }
 
 void Director::runOnMainThread(std::function<void()> function, const void* owner) {

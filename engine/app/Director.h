@@ -86,7 +86,8 @@ public:
     ActionManager* getActionManager() const { return actionManager_; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
-    void setRenderer(std::unique_ptr<Renderer> renderer);
+    // Null installs a recording renderer; returns the one replaced.
+    std::unique_ptr<Renderer> setRenderer(std::unique_ptr<Renderer> renderer);
 
     // Any thread: runs `function` on the main thread at the next frame, in
     // one order with everything else queued. `owner` tags it for

@@ -373,9 +373,14 @@ void Rasterizer::drawQuad(const RasterQuad& quad) {
     const double maxX = std::max({px[0], px[1], px[2], px[3]});
     const double minY = std::min({py[0], py[1], py[2], py[3]});
     const double maxY = std::max({py[0], py[1], py[2], py[3]});
+    // A rectangle: every edge runs along exactly one axis (a triangle given
+    // as a quad with a corner twice is not one).
     bool axisAligned = true;
-    for (int i = 0; i < 4; ++i)
-        axisAligned = axisAligned && (px[i] == minX || px[i] == maxX) && (py[i] == minY || py[i] == maxY);
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) & 3;
+        axisAligned = axisAligned && (px[i] == minX || px[i] == maxX) && (py[i] == minY || py[i] == maxY) &&
+                      ((px[i] == px[j]) != (py[i] == py[j]));
+    }
     const PixelTransform& m = quad.pixelToTexel;
     const bool separable = axisAligned && (!quad.texture || (m.b == 0 && m.c == 0));
     if (separable && !stencil_.enabled && !quad.fragment) {
@@ -633,8 +638,9 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
                 }
                 input.texel = Color4B(t[0], t[1], t[2], t[3]);
                 input.color = quad.color;
-                const Color4B c = (*quad.fragment)(input);
-                out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+                const std::optional<Color4B> c = (*quad.fragment)(input);
+                if (!c) continue;
+                out[0] = c->r, out[1] = c->g, out[2] = c->b, out[3] = c->a;
             } else {
                 shade(out, t);
             }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -57,8 +58,9 @@ struct PixelFragment {
     Color4B texel;  // the bilinear sample (white without a texture)
     Color4B color;  // the quad's colour
 };
-// Returns the source colour that is then blended.
-using PixelStage = std::function<Color4B(const PixelFragment&)>;
+// Returns the source colour that is then blended, or nothing to leave the
+// pixel (and its stencil) untouched.
+using PixelStage = std::function<std::optional<Color4B>(const PixelFragment&)>;
 
 // One quad to draw: its corners in frame pixels (any order around the
 // quad, x right, y down), and for a textured quad the map from a frame

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -42,6 +43,38 @@ void convertTexels(const Texture2D& texture, std::vector<uint8_t>& out) {
         default: o[0] = o[1] = o[2] = o[3] = 0; break;
         }
     }
+}
+
+// The command's program unless it is none or a built-in one.
+const ShaderProgram* ownProgram(const DrawCommand& command) {
+    const ShaderProgram* program = command.program.get();
+    if (!program || program == ShaderProgram::getBuiltin(ShaderProgram::Builtin::PositionTextureColor) ||
+        program == ShaderProgram::getBuiltin(ShaderProgram::Builtin::PositionColor))
+        return nullptr;
+    return program;
+}
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// A bilinear sample at a texture coordinate (GL's: t 0 is the first stored
+// row), clamped at the edges.
+Color4F sampleTexture(const TextureView& view, const Vec2& at) {
+    const double x = std::clamp(static_cast<double>(at.x) * view.width - 0.5, 0.0, view.width - 1.0);
+    const double y = std::clamp(static_cast<double>(at.y) * view.height - 0.5, 0.0, view.height - 1.0);
+    const int i0 = static_cast<int>(x), j0 = static_cast<int>(y);
+    const int i1 = std::min(i0 + 1, view.width - 1), j1 = std::min(j0 + 1, view.height - 1);
+    const double fx = x - i0, fy = y - j0;
+    auto texel = [&](int i, int j, int k) {
+        return view.pixels[(static_cast<size_t>(j) * static_cast<size_t>(view.width) + static_cast<size_t>(i)) * 4 +
+                           static_cast<size_t>(k)];
+    };
+    float c[4];
+    for (int k = 0; k < 4; ++k) {
+        const double top = texel(i0, j0, k) * (1 - fx) + texel(i1, j0, k) * fx;
+        const double bottom = texel(i0, j1, k) * (1 - fx) + texel(i1, j1, k) * fx;
+        c[k] = static_cast<float>((top * (1 - fy) + bottom * fy) / 255.0);
+    }
+    return Color4F(c[0], c[1], c[2], c[3]);
 }
 
 }  // namespace
@@ -111,7 +144,10 @@ void SoftwareRenderer::beginTarget(const DrawCommand* first) {
 }
 
 bool SoftwareRenderer::coversFrame(const DrawCommand& command) {
-    if (command.kind != DrawCommand::Kind::Quad || command.color.a != 255 || command.grey) return false;
+    if (command.kind != DrawCommand::Kind::Quad || command.color.a != 255 || command.grey || command.stencilOnly)
+        return false;
+    // A program's own stage may leave pixels as they were.
+    if (ownProgram(command)) return false;
     if (command.blend != BlendFunc::alphaNonPremultiplied() && command.blend != BlendFunc::alphaPremultiplied() &&
         command.blend != BlendFunc::disable())
         return false;
@@ -127,24 +163,14 @@ bool SoftwareRenderer::coversFrame(const DrawCommand& command) {
 
 void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     ++frameNumber_;
-    beginTarget(!commands.empty() && commands.front().kind == DrawCommand::Kind::Quad ? &commands.front() : nullptr);
-    for (const DrawCommand& command : commands) {
-        // A clip's stencil shapes the clip; it is never shown itself.
-        if (command.stencilOnly) continue;
-        switch (command.kind) {
-        case DrawCommand::Kind::Rect: drawRect(command); break;
-        case DrawCommand::Kind::Quad: drawQuad(command); break;
-        case DrawCommand::Kind::Text: drawText(command); break;
-        case DrawCommand::Kind::Custom: drawCustom(command); break;
-        case DrawCommand::Kind::Polygon:
-        case DrawCommand::Kind::Segment:
-        case DrawCommand::Kind::ClipBegin:
-        case DrawCommand::Kind::ClipEnd:
-        case DrawCommand::Kind::TargetBegin:
-        case DrawCommand::Kind::TargetEnd:
-        case DrawCommand::Kind::Scissor: notDrawnYet(command.kind); break;
+    const DrawCommand* first = nullptr;
+    for (const DrawCommand& command : commands)
+        if (!command.renderTarget) {
+            if (command.kind == DrawCommand::Kind::Quad) first = &command;
+            break;
         }
-    }
+    beginTarget(first);
+    drawCommands(commands, true);
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frameNumber_ - it->second.lastFrame > kTextureKeepFrames)
             it = textures_.erase(it);
@@ -153,15 +179,158 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     }
 }
 
-void SoftwareRenderer::drawCustom(const DrawCommand&) {}
+void SoftwareRenderer::drawCommands(const std::vector<DrawCommand>& commands, bool skipTargets) {
+    clips_.clear();
+    for (const DrawCommand& command : commands) {
+        if (skipTargets && (command.renderTarget || command.kind == DrawCommand::Kind::TargetBegin ||
+                            command.kind == DrawCommand::Kind::TargetEnd))
+            continue;
+        switch (command.kind) {
+        case DrawCommand::Kind::ClipBegin: beginClip(command); continue;
+        case DrawCommand::Kind::ClipEnd: endClip(); continue;
+        case DrawCommand::Kind::Scissor: setScissor(command); continue;
+        case DrawCommand::Kind::TargetBegin:
+        case DrawCommand::Kind::TargetEnd: continue;
+        default: break;
+        }
+        applyStencil(command);
+        switch (command.kind) {
+        case DrawCommand::Kind::Rect: drawRect(command); break;
+        case DrawCommand::Kind::Quad: drawQuad(command); break;
+        case DrawCommand::Kind::Text: drawText(command); break;
+        case DrawCommand::Kind::Polygon: drawPolygon(command); break;
+        case DrawCommand::Kind::Segment: drawSegment(command); break;
+        case DrawCommand::Kind::Custom:
+            if (!command.stencilOnly) drawCustom(command);
+            break;
+        default: break;
+        }
+    }
+    // Clips left open by a broken stream leave no counts for the next one.
+    while (!clips_.empty()) endClip();
+    raster_.setStencil(StencilState());
+}
 
-void SoftwareRenderer::notDrawnYet(DrawCommand::Kind kind) {
-    const auto index = static_cast<size_t>(kind);
-    if (index < notDrawnLogged_.size() && !notDrawnLogged_[index]) {
-        notDrawnLogged_[index] = true;
-        log("SoftwareRenderer: draw commands of kind %zu are not drawn yet", index);
+void SoftwareRenderer::applyStencil(const DrawCommand& command) {
+    StencilState state;
+    if (clips_.size() > 255) {
+        // Clips deeper than the stencil counts: their stencils shape nothing.
+        state.enabled = true;
+        state.compare = command.stencilOnly ? StencilState::Compare::Never : StencilState::Compare::Equal;
+        state.reference = 255;
+        state.colorWrite = !command.stencilOnly;
+    } else if (!clips_.empty()) {
+        const auto level = static_cast<uint8_t>(clips_.size());
+        const OpenClip& clip = clips_.back();
+        state.enabled = true;
+        state.compare = StencilState::Compare::Equal;
+        if (command.stencilOnly) {
+            // Inside the outer clips: counted in (or, inverted, out again).
+            state.reference = clip.inverted ? level : static_cast<uint8_t>(level - 1);
+            state.passOp = clip.inverted ? StencilState::Op::Decrement : StencilState::Op::Increment;
+            state.alphaThreshold = clip.alphaThreshold;
+            state.colorWrite = false;
+        } else {
+            state.reference = level;
+        }
+    } else if (command.stencilOnly) {
+        // A stencil outside any clip shapes nothing and is not shown.
+        state.enabled = true;
+        state.compare = StencilState::Compare::Never;
+        state.colorWrite = false;
+    }
+    raster_.setStencil(state);
+}
+
+void SoftwareRenderer::beginClip(const DrawCommand& command) {
+    clips_.push_back(OpenClip{command.alphaThreshold, command.inverted});
+    if (clips_.size() > 255) {
+        static bool logged = false;
+        if (!logged) log("SoftwareRenderer: more than 255 nested clips; the deeper ones do not clip");
+        logged = true;
+        return;
+    }
+    FrameBuffer* target = raster_.target();
+    if (!command.inverted || !target || target->empty()) return;
+    // Inverted: everything inside the outer clips passes until the stencil
+    // takes its shape out again.
+    const auto outer = static_cast<uint8_t>(clips_.size() - 1);
+    for (int y = 0; y < target->height(); ++y) {
+        uint8_t* s = target->stencilRow(y);
+        for (int x = 0; x < target->width(); ++x) s[x] = s[x] == outer ? static_cast<uint8_t>(outer + 1) : s[x];
     }
 }
+
+void SoftwareRenderer::endClip() {
+    if (clips_.empty()) return;
+    const size_t depth = clips_.size();
+    clips_.pop_back();
+    FrameBuffer* target = raster_.target();
+    if (depth > 255 || !target || target->empty()) return;
+    const auto level = static_cast<uint8_t>(depth);
+    for (int y = 0; y < target->height(); ++y) {
+        uint8_t* s = target->stencilRow(y);
+        for (int x = 0; x < target->width(); ++x) s[x] = s[x] == level ? static_cast<uint8_t>(level - 1) : s[x];
+    }
+}
+
+void SoftwareRenderer::setScissor(const DrawCommand& command) {
+    if (!command.scissorEnabled) {
+        raster_.disableScissor();
+        return;
+    }
+    const PixelTransform& m = designToFrame_;
+    const double xa = m.applyX(command.origin.x, command.origin.y);
+    const double xb = m.applyX(command.origin.x + command.size.width, command.origin.y + command.size.height);
+    const double ya = m.applyY(command.origin.x, command.origin.y);
+    const double yb = m.applyY(command.origin.x + command.size.width, command.origin.y + command.size.height);
+    // The pixels whose centres lie inside, as for any shape.
+    auto edge = [](double v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8, 1e8) - 0.5)); };
+    const int x0 = edge(std::min(xa, xb)), x1 = edge(std::max(xa, xb));
+    const int y0 = edge(std::min(ya, yb)), y1 = edge(std::max(ya, yb));
+    raster_.setScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void SoftwareRenderer::processRenderTarget(Texture2D* target, bool clear, const Color4F& clearColor,
+                                           const std::vector<DrawCommand>& commands) {
+    if (!target || target->getPixelsWide() <= 0 || target->getPixelsHigh() <= 0) return;
+    if (target->getPixelFormat() != PixelFormat::RGBA8888) {
+        log("SoftwareRenderer: a render target must be RGBA8888; not drawn");
+        return;
+    }
+    const int width = target->getPixelsWide(), height = target->getPixelsHigh();
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    // The texture stores rows bottom first; the frame buffer's row 0 is the top.
+    FrameBuffer pixels(width, height);
+    const std::vector<unsigned char>& stored = target->getData();
+    if (clear) {
+        pixels.clear(Color4B(toByte(clearColor.r), toByte(clearColor.g), toByte(clearColor.b), toByte(clearColor.a)));
+    } else {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels.row(y), stored.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
+    }
+    pixels.clearStencil(0);
+
+    const PixelTransform frameMap = designToFrame_;
+    // World points are the target's texels, (0, 0) at its bottom-left.
+    designToFrame_ = PixelTransform();
+    designToFrame_.d = -1;
+    designToFrame_.ty = height;
+    raster_.setTarget(&pixels);
+    raster_.disableScissor();
+    drawCommands(commands, false);
+    designToFrame_ = frameMap;
+    raster_.setTarget(frame_.empty() ? nullptr : &frame_);
+    raster_.disableScissor();
+
+    std::vector<unsigned char> rows(rowBytes * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rows.data() + static_cast<size_t>(height - 1 - y) * rowBytes, pixels.row(y), rowBytes);
+    target->initWithData(rows.data(), static_cast<ssize_t>(rows.size()), PixelFormat::RGBA8888, width, height,
+                         target->hasPremultipliedAlpha());
+}
+
+void SoftwareRenderer::drawCustom(const DrawCommand&) {}
 
 const TextureView* SoftwareRenderer::textureView(const Texture2D* texture) {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return nullptr;
@@ -205,6 +374,98 @@ void SoftwareRenderer::drawRect(const DrawCommand& command) {
     raster_.drawQuad(quad);
 }
 
+void SoftwareRenderer::fillQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d,
+                                const PixelTransform& toFrame, const Color4B& color, const BlendFunc& blend) {
+    RasterQuad quad;
+    const Vec2* corners[4] = {&a, &b, &c, &d};
+    for (int i = 0; i < 4; ++i) {
+        quad.x[i] = toFrame.applyX(corners[i]->x, corners[i]->y);
+        quad.y[i] = toFrame.applyY(corners[i]->x, corners[i]->y);
+    }
+    quad.color = color;
+    quad.blend = blend;
+    raster_.drawQuad(quad);
+}
+
+void SoftwareRenderer::drawPolygon(const DrawCommand& command) {
+    const std::vector<Vec2>& points = command.vertices;
+    const size_t count = points.size();
+    if (count < 3) return;
+    const PixelTransform m = designToFrame_ * toPixel(command.transform);
+    if (command.color.a > 0)
+        for (size_t i = 1; i + 1 < count; ++i)
+            fillQuad(points[0], points[i], points[i + 1], points[i + 1], m, command.color, command.blend);
+    if (!(command.borderWidth > 0) || command.borderColor.a == 0) return;
+    // The border: a band of its width centred on each edge; at each corner
+    // the gap between the outer ends of the two bands is closed.
+    const float half = command.borderWidth / 2;
+    double signedArea = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2& p = points[i];
+        const Vec2& q = points[(i + 1) % count];
+        signedArea += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    const float outward = signedArea >= 0 ? 1.0f : -1.0f;  // counter-clockwise: the right-hand normal points out
+    auto normal = [&](const Vec2& p, const Vec2& q) {
+        const float dx = q.x - p.x, dy = q.y - p.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0)) return Vec2();
+        return Vec2(dy / length * half * outward, -dx / length * half * outward);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2& p = points[i];
+        const Vec2& q = points[(i + 1) % count];
+        const Vec2 n = normal(p, q);
+        if (n.x == 0 && n.y == 0) continue;
+        const Vec2 pOut(p.x + n.x, p.y + n.y), qOut(q.x + n.x, q.y + n.y);
+        const Vec2 pIn(p.x - n.x, p.y - n.y), qIn(q.x - n.x, q.y - n.y);
+        fillQuad(pIn, pOut, qOut, qIn, m, command.borderColor, command.blend);
+        const Vec2& r = points[(i + 2) % count];
+        const Vec2 next = normal(q, r);
+        if (next.x == 0 && next.y == 0) continue;
+        fillQuad(q, qOut, Vec2(q.x + next.x, q.y + next.y), q, m, command.borderColor, command.blend);
+    }
+}
+
+void SoftwareRenderer::drawSegment(const DrawCommand& command) {
+    if (command.vertices.size() < 2 || !(command.lineWidth > 0) || command.color.a == 0) return;
+    const Vec2& a = command.vertices[0];
+    const Vec2& b = command.vertices[1];
+    const PixelTransform m = designToFrame_ * toPixel(command.transform);
+    const float radius = command.lineWidth / 2;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    // Along the segment and across it; a point is a dot when the ends are round.
+    const Vec2 along = length > 0 ? Vec2(dx / length, dy / length) : Vec2(1, 0);
+    const Vec2 across(-along.y * radius, along.x * radius);
+    const Vec2 a0(a.x + across.x, a.y + across.y), a1(a.x - across.x, a.y - across.y);
+    const Vec2 b0(b.x + across.x, b.y + across.y), b1(b.x - across.x, b.y - across.y);
+    if (length > 0) {
+        fillQuad(a0, b0, b1, a1, m, command.color, command.blend);
+    }
+    if (!command.roundCaps) return;
+    // Half circles from one side of the band round to the other, sharing the
+    // band's corners so that nothing is drawn twice.
+    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    const int steps = std::clamp(static_cast<int>(std::ceil(radius * scale * 2)), 8, 64);
+    constexpr double kPi = 3.14159265358979323846;
+    auto cap = [&](const Vec2& centre, const Vec2& from, const Vec2& to) {
+        Vec2 previous = from;
+        for (int i = 1; i <= steps; ++i) {
+            const double angle = kPi * i / steps;
+            const double c = std::cos(angle), s = std::sin(angle);
+            const float ox = from.x - centre.x, oy = from.y - centre.y;
+            Vec2 point(static_cast<float>(centre.x + ox * c - oy * s), static_cast<float>(centre.y + ox * s + oy * c));
+            if (i == steps) point = to;
+            fillQuad(centre, previous, point, point, m, command.color, command.blend);
+            previous = point;
+        }
+    };
+    // At b from b1 round the far side to b0; at a from a0 round to a1.
+    cap(b, b1, b0);
+    cap(a, a0, a1);
+}
+
 void SoftwareRenderer::drawQuad(const DrawCommand& command) {
     const TextureView* view = textureView(command.texture);
     if (!view) return;
@@ -214,14 +475,41 @@ void SoftwareRenderer::drawQuad(const DrawCommand& command) {
         color.g = static_cast<uint8_t>((color.g * color.a + 127) / 255);
         color.b = static_cast<uint8_t>((color.b * color.a + 127) / 255);
     }
-    drawTexels(*view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY,
-               Rect(command.origin, command.size), designToFrame_ * toPixel(command.transform), color, command.blend,
-               command.grey);
+    const Rect area(command.origin, command.size);
+    const PixelTransform toFrame = designToFrame_ * toPixel(command.transform);
+    const ShaderProgram* program = ownProgram(command);
+    if (!program) {
+        drawTexels(*view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
+                   color, command.blend, command.grey);
+        return;
+    }
+    if (!program->hasFragmentStage()) {
+        static bool logged = false;
+        if (!logged) log("SoftwareRenderer: a program without a CPU stage draws as a plain sprite");
+        logged = true;
+        drawTexels(*view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
+                   color, command.blend, command.grey);
+        return;
+    }
+    // The program's stage in place of texel times colour, once per covered pixel.
+    const FragmentStage& fragment = program->getFragmentStage();
+    FragmentInput input;
+    input.vertexColor = Color4F(color);
+    input.uniforms = &command.uniforms;
+    input.sample = [view](const Vec2& at) { return sampleTexture(*view, at); };
+    const PixelStage stage = [&](const PixelFragment& pixel) -> std::optional<Color4B> {
+        input.texCoord = Vec2(pixel.u, pixel.v);
+        const std::optional<Color4F> out = fragment(input);
+        if (!out) return std::nullopt;
+        return Color4B(toByte(out->r), toByte(out->g), toByte(out->b), toByte(out->a));
+    };
+    drawTexels(*view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
+               color, command.blend, command.grey, &stage);
 }
 
 void SoftwareRenderer::drawTexels(const TextureView& view, const Rect& texels, bool rotated, bool flippedX,
                                   bool flippedY, const Rect& area, const PixelTransform& toFrame, const Color4B& color,
-                                  const BlendFunc& blend, bool grey) {
+                                  const BlendFunc& blend, bool grey, const PixelStage* stage) {
     const double w = area.size.width, h = area.size.height;
     if (!(w > 0 && h > 0) || !(texels.size.width > 0 && texels.size.height > 0)) return;
     // Texel rectangles far outside any texture (or not numbers) draw nothing.
@@ -276,6 +564,7 @@ void SoftwareRenderer::drawTexels(const TextureView& view, const Rect& texels, b
     quad.color = color;
     quad.blend = blend;
     quad.grey = grey;
+    quad.fragment = stage;
     raster_.drawQuad(quad);
 }
 

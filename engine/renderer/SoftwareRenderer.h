@@ -5,7 +5,6 @@
 #include "engine/renderer/Rasterizer.h"
 #include "engine/renderer/Renderer.h"
 
-#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -35,6 +34,23 @@ class Texture2D;
 //    every letter first (at the offset, in the shadow colour; a blur is
 //    drawn as none, logged once), then the outlines (the glyph stroked by
 //    the outline's width), the fills last, all with straight alpha;
+//  - Polygon: the fill as a fan of triangles from the first point (convex
+//    shapes), then the border as a band of its width centred on each edge,
+//    the corners closed by triangles; Segment: a band of its width, with
+//    half circles at the ends for round caps;
+//  - ClipBegin … ClipEnd: the stencil commands count the pixels they cover
+//    (above the alpha threshold) in the stencil and are not shown; the
+//    clipped commands draw only where every open clip passed (an inverted
+//    clip: outside its stencil); the end takes the clip's count back;
+//  - Scissor: the rectangle, in design points, limits drawing until the
+//    next change;
+//  - render-target groups: drawn into the target texture's own pixels as
+//    they end (processRenderTarget), rows bottom first, and skipped in the
+//    frame's stream;
+//  - a Quad with a program other than the built-in ones: the program's CPU
+//    fragment stage gives the colour of each covered pixel (nothing: the
+//    pixel is left alone); without a stage, drawn as the plain quad (logged
+//    once); other kinds draw as they always do;
 //  - Custom: handed to drawCustom().
 // Glyph pictures are dropped with the cached textures (the director's purge).
 class SoftwareRenderer : public Renderer {
@@ -65,10 +81,10 @@ protected:
     // The design-to-frame map of the frame being drawn.
     const PixelTransform& designToFrame() const { return designToFrame_; }
 
+    void processRenderTarget(Texture2D* target, bool clear, const Color4F& clearColor,
+                             const std::vector<DrawCommand>& commands) override;
+
 private:
-    // Kinds this renderer does not draw yet: each logged once.
-    void notDrawnYet(DrawCommand::Kind kind);
-    std::array<bool, 16> notDrawnLogged_{};
     struct CachedTexture {
         std::vector<uint8_t> converted;  // RGBA copy of a texture of another layout
         bool opaque = false;
@@ -79,13 +95,26 @@ private:
     // Sizes and clears the frame, unless `first` covers it with opaque texels.
     void beginTarget(const DrawCommand* first);
     bool coversFrame(const DrawCommand& command);
+    // Draws `commands` into the rasterizer's target; render-target groups
+    // are left out when `skipTargets` (they were drawn as they ended).
+    void drawCommands(const std::vector<DrawCommand>& commands, bool skipTargets);
+    // The stencil test and operation for a command inside the open clips.
+    void applyStencil(const DrawCommand& command);
+    void beginClip(const DrawCommand& command);
+    void endClip();
+    void setScissor(const DrawCommand& command);
     void drawRect(const DrawCommand& command);
+    void drawPolygon(const DrawCommand& command);
+    void drawSegment(const DrawCommand& command);
+    // The convex quad (a, b, c, d) in the node's space; a triangle repeats a corner.
+    void fillQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const PixelTransform& toFrame,
+                  const Color4B& color, const BlendFunc& blend);
     void drawQuad(const DrawCommand& command);
     void drawText(const DrawCommand& command);
     // `texels` of `view` over `area` of the node space mapped by `toFrame`.
     void drawTexels(const TextureView& view, const Rect& texels, bool rotated, bool flippedX, bool flippedY,
                     const Rect& area, const PixelTransform& toFrame, const Color4B& color, const BlendFunc& blend,
-                    bool grey);
+                    bool grey, const PixelStage* stage = nullptr);
     const TextureView* textureView(const Texture2D* texture);
 
     FrameBuffer frame_;
@@ -95,6 +124,11 @@ private:
     PixelTransform designToFrame_;
     std::unordered_map<uint64_t, CachedTexture> textures_;
     uint64_t frameNumber_ = 0;
+    struct OpenClip {
+        float alphaThreshold = 1;
+        bool inverted = false;
+    };
+    std::vector<OpenClip> clips_;  // outermost first; the stencil holds each pixel's count of clips passed
     int purgeHook_ = 0;
 };
 

@@ -203,17 +203,37 @@ bool EngineHarness::waitFor(const std::function<bool()>& predicate, std::chrono:
     }
 }
 
+engine::SoftwareRenderer& EngineHarness::useSoftwareRenderer() {
+    if (installed_ && director().getRenderer() == installed_) return *installed_;
+    auto renderer = renderer_ ? std::move(renderer_) : std::make_unique<engine::SoftwareRenderer>();
+    installed_ = renderer.get();
+    director().setRenderer(std::move(renderer));
+    return *installed_;
+}
+
 const engine::FrameBuffer& EngineHarness::render() {
-    if (!renderer_) renderer_ = std::make_unique<engine::SoftwareRenderer>();
-    renderer_->beginFrame();
+    engine::SoftwareRenderer* renderer = installed_ && director().getRenderer() == installed_ ? installed_ : nullptr;
+    std::unique_ptr<engine::Renderer> recording;
+    if (!renderer) {
+        if (!renderer_) renderer_ = std::make_unique<engine::SoftwareRenderer>();
+        renderer = renderer_.get();
+        recording = director().setRenderer(std::move(renderer_));
+    }
+    renderer->beginFrame();
     if (engine::Scene* running = director().getRunningScene())
-        running->visit(renderer_.get(), engine::AffineTransform::identity(), 0);
-    renderer_->render();
-    return renderer_->frame();
+        running->visit(renderer, engine::AffineTransform::identity(), 0);
+    renderer->render();
+    if (recording) {
+        // The recording renderer comes back; the software one stays ours.
+        std::unique_ptr<engine::Renderer> back = director().setRenderer(std::move(recording));
+        renderer_.reset(static_cast<engine::SoftwareRenderer*>(back.release()));
+    }
+    return renderer->frame();
 }
 
 engine::Color4B EngineHarness::pixel(int x, int y) const {
-    return renderer_ ? renderer_->pixel(x, y) : engine::Color4B(0, 0, 0, 0);
+    const engine::SoftwareRenderer* renderer = renderer_ ? renderer_.get() : installed_;
+    return renderer ? renderer->pixel(x, y) : engine::Color4B(0, 0, 0, 0);
 }
 
 std::string EngineHarness::artefactsFolder() { return std::string(ZV_BUILD_DIR) + "/test-artefacts/"; }
@@ -223,7 +243,8 @@ std::string EngineHarness::screenshot(const std::string& name) {
     std::error_code error;
     std::filesystem::create_directories(artefactsFolder(), error);
     const std::string path = artefactsFolder() + name + ".png";
-    return renderer_->saveFrame(path) ? path : std::string();
+    const engine::SoftwareRenderer* renderer = renderer_ ? renderer_.get() : installed_;
+    return renderer && renderer->saveFrame(path) ? path : std::string();
 }
 
 }  // namespace testing_support

@@ -96,7 +96,12 @@ public:
     // Draws the running scene once with the software renderer, at the
     // view's frame size (without a view: the visible size); no time passes
     // and nothing runs but the visit. The frame stays until the next call.
+    // The software renderer is the director's while it draws, so that
+    // scissor changes and render textures met in the visit reach it.
     const engine::FrameBuffer& render();
+    // From now on the director draws with the software renderer (render
+    // textures drawn by the test, every frame of advance()).
+    engine::SoftwareRenderer& useSoftwareRenderer();
     // A pixel of the last render(), row 0 at the top.
     engine::Color4B pixel(int x, int y) const;
     // render(), then the frame as <test-artefacts>/<name>.png; the path
@@ -113,7 +118,8 @@ private:
 
     std::map<int, engine::Touch*> touches_;
     std::set<int> down_;
-    std::unique_ptr<engine::SoftwareRenderer> renderer_;
+    std::unique_ptr<engine::SoftwareRenderer> renderer_;  // while the director does not hold it
+    engine::SoftwareRenderer* installed_ = nullptr;       // the director's, after useSoftwareRenderer()
     double elapsed_ = 0;
 };
 

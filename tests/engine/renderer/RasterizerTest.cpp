@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,38 @@ TEST_F(RasterizerTest, AFragmentStageGivesEachCoveredPixelItsColour) {
     EXPECT_EQ(frame.pixel(5, 2), Color4B(185, 25, 75, 255));
     EXPECT_EQ(frame.pixel(6, 2), Color4B(155, 75, 75, 255));
     EXPECT_EQ(frame.pixel(4, 1), kClear);
+}
+
+// A triangle given as a quad with a corner twice; its corners on a
+// rectangle's must not make it one.
+TEST_F(RasterizerTest, ATriangleGivenAsAQuadCoversItsHalfOnly) {
+    RasterQuad quad = box(0, 0, 4, 4, kRed);
+    quad.x[3] = quad.x[2], quad.y[3] = quad.y[2];  // (0,0) (4,0) (4,4)
+    raster.drawQuad(quad);
+    // The diagonal is a left edge: pixel centres on it are drawn.
+    EXPECT_EQ(rowOf(frame, 0, kRed), "####............");
+    EXPECT_EQ(rowOf(frame, 1, kRed), ".###............");
+    EXPECT_EQ(rowOf(frame, 2, kRed), "..##............");
+    EXPECT_EQ(rowOf(frame, 3, kRed), "...#............");
+}
+
+// A stage that gives nothing leaves the pixel and its stencil alone.
+TEST_F(RasterizerTest, AFragmentStageDiscardsPixels) {
+    const PixelStage everyOther = [](const PixelFragment& in) -> std::optional<Color4B> {
+        if (in.x % 2) return std::nullopt;
+        return kGreen;
+    };
+    StencilState mark;
+    mark.enabled = true;
+    mark.passOp = StencilState::Op::Replace;
+    mark.reference = 1;
+    raster.setStencil(mark);
+    RasterQuad quad = box(0, 0, 6, 1, kRed);
+    quad.fragment = &everyOther;
+    raster.drawQuad(quad);
+    EXPECT_EQ(rowOf(frame, 0, kGreen), "#.#.#...........");
+    EXPECT_EQ(rowOf(frame, 0, kClear), ".#.#.###########");
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(frame.stencil(x, 0), x % 2 ? 0 : 1) << x;
 }
 
 // GL's factor table, one function for all four channels.

@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "renderer/PixelChecks.h"
+
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -37,39 +39,10 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 const Color4B kClear(0, 0, 0, 255);
 
-// A texel no other texel of the test pictures has.
-Color4B texelAt(int i, int j) {
-    return Color4B(static_cast<uint8_t>(i * 40 + 10), static_cast<uint8_t>(j * 60 + 20),
-                   static_cast<uint8_t>(100 + i + j * 8), 255);
-}
-
-Texture2D* makeTexture(int width, int height, const std::function<Color4B(int, int)>& texel = texelAt) {
-    std::vector<unsigned char> data;
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i) {
-            const Color4B c = texel(i, j);
-            data.insert(data.end(), {c.r, c.g, c.b, c.a});
-        }
-    auto* texture = new Texture2D();
-    EXPECT_TRUE(texture->initWithData(data.data(), static_cast<ssize_t>(data.size()), engine::PixelFormat::RGBA8888,
-                                      width, height));
-    texture->autorelease();
-    return texture;
-}
-
-// The one rounding of the blend: x / 255 to the nearest.
-uint8_t div255(int x) { return static_cast<uint8_t>((x * 2 + 255) / 510); }
-
-::testing::AssertionResult near(const Color4B& actual, const Color4B& expected, int tolerance) {
-    const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
-    for (int v : d)
-        if (std::abs(v) > tolerance)
-            return ::testing::AssertionFailure()
-                   << "(" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "," << int(actual.a)
-                   << ") is not within " << tolerance << " of (" << int(expected.r) << "," << int(expected.g) << ","
-                   << int(expected.b) << "," << int(expected.a) << ")";
-    return ::testing::AssertionSuccess();
-}
+using pixel_checks::div255;
+using pixel_checks::makeTexture;
+using pixel_checks::near;
+using pixel_checks::texelAt;
 
 class SoftwareRendererTest : public EngineFixture {
 protected:

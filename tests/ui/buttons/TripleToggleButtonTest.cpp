@@ -212,3 +212,38 @@ TEST_F(TripleToggleButtonTest, AFrameDrawsTheBackgroundTheClippedHighlightAndThe
 }
 
 }  // namespace
+
+namespace {
+
+// Drawn by the software renderer: the highlight keeps the button's shape
+// (its strips blend by the destination's alpha into the render texture)
+// and shows through the window over the chosen third only.
+TEST_F(TripleToggleButtonTest, AScreenshotShowsTheHighlightOverTheChosenThird) {
+    useSoftwareRenderer();
+    toggle->removeFromParent();
+    TripleToggleButton* shown = TripleToggleButton::create();
+    ASSERT_NE(shown, nullptr);
+    shown->setTexts("Slow", "Normal", "Fast");
+    shown->setPosition(engine::Vec2(100, 500));
+    shown->setSelected(2);
+    scene()->addChild(shown);
+    ASSERT_FALSE(screenshot("triple-toggle-button").empty());
+    // An opaque texel away from the pictures' diagonal stripes.
+    auto texel = [](const char* picture, int x, int y) {
+        const engine::Texture2D* texture = engine::Sprite::create(picture)->getTexture();
+        const unsigned char* p = texture->getData().data() + (static_cast<size_t>(y) * texture->getPixelsWide() + x) * 4;
+        return engine::Color4B(p[0], p[1], p[2], p[3]);
+    };
+    const engine::Color4B strip = texel("toggle-selected-right.png", 200, 20);
+    const engine::Color4B button = texel("hs-button.png", 100, 100);
+    ASSERT_EQ(strip.a, 255);
+    // Frame rows from the top: the switch spans rows 1270 to 1419.
+    struct Probe {
+        int x, y;
+        engine::Color4B expected;
+    } probes[] = {{700, 1300, strip}, {560, 1300, strip}, {600, 1400, strip},
+                  {200, 1400, button}, {150, 1330, button}, {500, 1400, button}};
+    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.expected) << p.x << ", " << p.y;
+}
+
+}  // namespace
