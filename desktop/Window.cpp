@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace desktop {
@@ -30,6 +31,15 @@ void sendKey(bool pressed) {
 std::unique_ptr<Window> Window::open(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::log("Window: no display (%s); running headless", SDL_GetError());
+        return nullptr;
+    }
+    // SDL falls back to drivers that show nothing (offscreen, a console
+    // framebuffer) when no desktop is reachable; such a window would run
+    // until closed with nobody to close it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+        engine::log("Window: no desktop display (video driver %s); running headless", driver ? driver : "none");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<Window> made(new Window());
