@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/SoftwareRenderer.h"
+#include "engine/ui/EditBox.h"
 
 #include <SDL.h>
 
@@ -112,6 +113,39 @@ void Window::endHeldTouch() {
     touch(static_cast<int>(engine::EventTouch::Phase::Ended), lastPoint_);
 }
 
+bool Window::editKey(const SDL_Event& event) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    if (event.type == SDL_KEYUP) {
+        if (key != editingKeyUp_) return engine::ui::EditBox::getEditingBox() != nullptr;
+        editingKeyUp_ = 0;
+        return true;
+    }
+    engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox();
+    if (!box) return false;
+    switch (key) {
+    case SDLK_BACKSPACE: box->deleteBackward(); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (event.key.repeat) break;
+        editingKeyUp_ = key;
+        box->returnPressed();
+        break;
+    case SDLK_ESCAPE:
+        if (event.key.repeat) break;
+        editingKeyUp_ = key;
+        box->closeKeyboard();
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool Window::setClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    engine::log("Window: the clipboard cannot be set (%s)", SDL_GetError());
+    return false;
+}
+
 bool Window::handleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
@@ -124,6 +158,11 @@ void Window::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
         if (pressed_) endHeldTouch();
+        if (clickTaker_ &&
+            clickTaker_(toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), false)) {
+            takenPress_ = true;
+            break;
+        }
         pressed_ = true;
         SDL_CaptureMouse(SDL_TRUE);
         touch(static_cast<int>(engine::EventTouch::Phase::Began),
@@ -140,7 +179,14 @@ void Window::handleEvent(const SDL_Event& event) {
               toDesign(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button != SDL_BUTTON_LEFT || !pressed_) break;
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        if (takenPress_) {
+            takenPress_ = false;
+            if (clickTaker_)
+                clickTaker_(toDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), true);
+            break;
+        }
+        if (!pressed_) break;
         pressed_ = false;
         SDL_CaptureMouse(SDL_FALSE);
         touch(static_cast<int>(engine::EventTouch::Phase::Ended),
@@ -148,14 +194,19 @@ void Window::handleEvent(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (editKey(event)) break;
         if (event.key.repeat) break;
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE)
             sendKey(event.type == SDL_KEYDOWN);
+        break;
+    case SDL_TEXTINPUT:
+        if (engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox()) box->insertText(event.text.text);
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            takenPress_ = false;
             if (pressed_) {
                 pressed_ = false;
                 SDL_CaptureMouse(SDL_FALSE);

@@ -3,6 +3,7 @@
 #include "engine/base/Vec2.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,11 @@ namespace desktop {
 //    moved and ended in design coordinates, the mouse captured while it is
 //    down; a release outside the window still ends the touch, and losing
 //    the focus while pressed cancels it;
-//  - Escape and Backspace are the back key;
+//  - Escape and Backspace are the back key, except while an edit box has
+//    the focus: then typed text goes into it, Backspace deletes, Return and
+//    Escape end editing;
+//  - a click taker set with setClickTaker (the alert panel) sees presses
+//    first: one it takes reaches no touch listener;
 //  - minimising and restoring call the application's background and
 //    foreground callbacks and send "ZV_EVENT_APP_PAUSE" / "ZV_EVENT_APP_RESUME";
 //  - closing the window ends the run (closed()).
@@ -58,10 +63,22 @@ public:
     engine::Vec2 toDesign(float windowX, float windowY) const;
     bool touchHeld() const { return pressed_; }
 
+    // Asked with a press's design point (released false) whether it takes
+    // it; a taken press is shown again at its release (released true) and
+    // never becomes a touch. Null: every press is the game's.
+    using ClickTaker = std::function<bool(const engine::Vec2& point, bool released)>;
+    void setClickTaker(ClickTaker taker) { clickTaker_ = std::move(taker); }
+
+    // The system clipboard, for the Java part's "copyToClipboard"; false
+    // with a log line when SDL cannot set it.
+    static bool setClipboardText(const std::string& text);
+
 private:
     Window() = default;
     void touch(int phase, const engine::Vec2& point);
     void endHeldTouch();
+    // A key while an edit box has the focus; true when it was the box's.
+    bool editKey(const SDL_Event& event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -72,6 +89,10 @@ private:
     engine::Touch* finger_ = nullptr;
     bool pressed_ = false;
     engine::Vec2 lastPoint_;
+    ClickTaker clickTaker_;
+    bool takenPress_ = false;
+    // The key whose press ended editing: its release is not the game's.
+    int32_t editingKeyUp_ = 0;
     bool minimised_ = false;
     bool closed_ = false;
 };

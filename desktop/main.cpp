@@ -1,3 +1,4 @@
+#include "desktop/AlertPanel.h"
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
 #include "desktop/ServerCheck.h"
@@ -26,10 +27,28 @@ bool writeScreenshot(const engine::SoftwareRenderer& drawing, const std::string&
     return true;
 }
 
+// With a window the player answers alerts on its panel and copies reach
+// the system's clipboard.
+class WindowDialogs {
+public:
+    WindowDialogs(platform::DesktopDialogs& dialogs, desktop::Window& window) : dialogs_(dialogs), panel_(dialogs, window) {
+        dialogs_.setAlertAnswer(platform::DesktopDialogs::AlertAnswer::Open);
+        dialogs_.setClipboardWriter(&desktop::Window::setClipboardText);
+    }
+    ~WindowDialogs() { dialogs_.setClipboardWriter(nullptr); }
+    WindowDialogs(const WindowDialogs&) = delete;
+    WindowDialogs& operator=(const WindowDialogs&) = delete;
+    void update() { panel_.update(); }
+
+private:
+    platform::DesktopDialogs& dialogs_;
+    desktop::AlertPanel panel_;
+};
+
 // The frame loop on the wall clock: one frame per interval, each with the
 // time that really passed, until the frame count is reached, the window is
 // closed or the engine asks to end. Returns the host's exit code.
-int runFrames(const host::HostOptions& options) {
+int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialogs) {
     engine::Director* director = engine::Director::getInstance();
     director->setVisibleSize(engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
     if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
@@ -37,6 +56,8 @@ int runFrames(const host::HostOptions& options) {
     std::unique_ptr<desktop::Window> window;
     if (!options.headless)
         window = desktop::Window::open(desktop::Window::Options{options.frameWidth, options.frameHeight, options.windowScale});
+    std::unique_ptr<WindowDialogs> windowDialogs;
+    if (window) windowDialogs = std::make_unique<WindowDialogs>(dialogs, *window);
     // Frames are drawn only when someone looks at them.
     engine::SoftwareRenderer* drawing = nullptr;
     if (window || !options.screenshotPath.empty()) {
@@ -68,6 +89,7 @@ int runFrames(const host::HostOptions& options) {
             director->end();
             break;
         }
+        if (windowDialogs) windowDialogs->update();
         const auto now = Clock::now();
         director->mainLoop(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -113,7 +135,7 @@ int main(int argc, char** argv) {
         desktop::ServerCheck::endActivitySpan();
         return code;
     }
-    const int status = runFrames(options);
+    const int status = runFrames(options, services.javaPart().dialogs());
     // Leaving is going to the background: the span ends, for the next run's
     // session check.
     desktop::ServerCheck::endActivitySpan();

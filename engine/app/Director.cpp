@@ -54,6 +54,7 @@ void Director::mainLoop(double dt) {
         if (nextScene_) setNextScene();
         renderer_->beginFrame();
         if (runningScene_) runningScene_->visit(renderer_.get(), AffineTransform::identity(), 0);
+        if (overlay_) overlay_->visit(renderer_.get(), AffineTransform::identity(), 0);
         renderer_->render();
     }
     AutoreleasePool::getInstance().clear();
@@ -183,12 +184,19 @@ void Director::pumpMainThreadQueue() {
     if (animating_) mainThreadQueue_.run();
 }
 
+void Director::setOverlayNode(Node* node) {
+    if (node) node->retain();
+    if (overlay_) overlay_->release();
+    overlay_ = node;
+}
+
 void Director::reset() {
     if (inFrame_) {
         log("Director::reset: called from inside a frame; ignored");
         return;
     }
     mainThreadQueue_.clear();
+    setOverlayNode(nullptr);
     if (nextScene_) {
         nextScene_->release();
         nextScene_ = nullptr;

@@ -15,6 +15,7 @@ namespace engine {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -29,7 +30,8 @@ class Scheduler;
 //   3. the scheduler: per-node updates, the actions (at system priority,
 //      first), then the due timers;
 //   4. a scene given to replaceScene takes over;
-//   5. the running scene is visited and its draw commands rendered;
+//   5. the running scene is visited, then the overlay node, and their draw
+//      commands rendered;
 //   always:
 //   6. the autorelease pool drains.
 class Director {
@@ -44,6 +46,10 @@ public:
     // The scene takes over in the next frame (step 4 below).
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
+    // A node drawn over whatever scene runs (a host's own panels); retained,
+    // null removes it. Set it outside a frame.
+    void setOverlayNode(Node* node);
+    Node* getOverlayNode() const { return overlay_; }
 
     // While stopped, frames run no queued function, timer or action and
     // draw nothing; the pool still drains.
@@ -133,6 +139,7 @@ private:
     GLView* glView_ = nullptr;
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
+    Node* overlay_ = nullptr;
 
     std::unique_ptr<Scheduler> scheduler_;
     ActionManager* actionManager_ = nullptr;

@@ -47,12 +47,16 @@ DesktopDialogs::DesktopDialogs(Settings settings, std::function<void(const char*
         return JavaValue();
     });
     methods_.add(java::kClipboardClass, "copyToClipboard", "(Ljava/lang/String;)Z", [this](const JavaArgs& a) {
+        std::function<bool(const std::string&)> writer;
         {
             std::lock_guard<std::mutex> lock(state_->mutex);
             state_->clipboard = a[0].asString();
+            writer = state_->clipboardWriter;
         }
-        writeLine_("clipboard", "copied " + std::to_string(a[0].asString().size()) + " bytes");
-        return JavaValue::boolean(true);
+        const bool copied = !writer || writer(a[0].asString());
+        writeLine_("clipboard", (copied ? "copied " : "failed to copy ") + std::to_string(a[0].asString().size()) +
+                                    " bytes");
+        return JavaValue::boolean(copied);
     });
     methods_.add(java::kFeedbackDialogClass, "showNativeFeedback", "()Ljava/lang/String;", [this](const JavaArgs&) {
         showFeedback();
@@ -67,6 +71,11 @@ void DesktopDialogs::setSettings(Settings settings) {
     state_->settings = std::move(settings);
 }
 
+void DesktopDialogs::setAlertAnswer(AlertAnswer answer) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->settings.alertAnswer = answer;
+}
+
 std::vector<DesktopDialogs::Alert> DesktopDialogs::openAlerts() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->open;
@@ -75,6 +84,11 @@ std::vector<DesktopDialogs::Alert> DesktopDialogs::openAlerts() const {
 std::string DesktopDialogs::clipboardText() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->clipboard;
+}
+
+void DesktopDialogs::setClipboardWriter(std::function<bool(const std::string&)> writer) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->clipboardWriter = std::move(writer);
 }
 
 bool DesktopDialogs::answerAlert(const std::string& id, int buttonCode) {

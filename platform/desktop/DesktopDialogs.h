@@ -13,8 +13,9 @@ namespace platform {
 
 // The alert, feedback and clipboard classes of the app's Java part on a
 // desktop. Alerts and the feedback dialog are answered by the settings, a
-// frame later on the main thread, as a player would tap; the clipboard is
-// kept in memory. Registered while alive.
+// frame later on the main thread, as a player would tap, or left open for a
+// window's panel; the clipboard is kept in memory and, with a window, in
+// the system's. Registered while alive.
 class DesktopDialogs {
 public:
     // The platform dialog's button codes that alertDidDismiss carries.
@@ -49,12 +50,17 @@ public:
     DesktopDialogs& operator=(const DesktopDialogs&) = delete;
 
     void setSettings(Settings settings);
+    // For the alerts shown from now on.
+    void setAlertAnswer(AlertAnswer answer);
     // The alerts shown and not yet answered or dismissed, oldest first.
     std::vector<Alert> openAlerts() const;
     // Answers an open alert with a button code at the main thread's next
     // turn (a window's panel, a test); false when it is not open.
     bool answerAlert(const std::string& id, int buttonCode);
     std::string clipboardText() const;
+    // Copies also go to `writer` (a window's system clipboard), whose answer
+    // "copyToClipboard" returns; null keeps them in memory only.
+    void setClipboardWriter(std::function<bool(const std::string&)> writer);
 
 private:
     struct State {
@@ -62,6 +68,7 @@ private:
         Settings settings;
         std::vector<Alert> open;
         std::string clipboard;
+        std::function<bool(const std::string&)> clipboardWriter;
     };
 
     std::string showAlert(Alert alert);

@@ -1,5 +1,7 @@
 #include "desktop/Window.h"
 
+#include "desktop/AlertPanel.h"
+
 #include "support/EngineFixture.h"
 
 #include "engine/app/Director.h"
@@ -9,6 +11,12 @@
 #include "engine/input/Touch.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/ui/EditBox.h"
+#include "platform/JavaCallbacks.h"
+#include "platform/JavaClasses.h"
+#include "platform/JniHelper.h"
+#include "platform/desktop/DesktopDialogs.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -136,6 +144,7 @@ protected:
             });
     }
     void TearDown() override {
+        platform::clearJavaCallbackHandlers();
         SystemLibraryAllocations untracked;
         window.reset();
     }
@@ -171,6 +180,19 @@ protected:
             event.key.keysym.sym = code;
             SDL_PushEvent(&event);
         }
+    }
+    void typed(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = window->windowId();
+        SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+        SDL_PushEvent(&event);
+    }
+    // A click at a design point (one frame pixel a point, the window at half size).
+    void click(const engine::Vec2& design) {
+        const int x = static_cast<int>(design.x / 2), y = static_cast<int>((960 - design.y) / 2);
+        button(SDL_MOUSEBUTTONDOWN, x, y);
+        button(SDL_MOUSEBUTTONUP, x, y);
     }
     void windowEvent(Uint8 what) {
         SDL_Event event{};
@@ -223,6 +245,145 @@ TEST_F(WindowTest, MinimiseAndRestorePauseAndResumeAndClosingEndsTheRun) {
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(window->handleEvents());
     EXPECT_TRUE(window->closed());
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop Java part's dialogs left open, as a windowed host runs them.
+class WindowDialogsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        platform::DesktopDialogs::Settings settings;
+        settings.alertAnswer = platform::DesktopDialogs::AlertAnswer::Open;
+        dialogs = std::make_unique<platform::DesktopDialogs>(settings, [](const char*, const std::string&) {});
+        panel = std::make_unique<desktop::AlertPanel>(*dialogs, *window);
+        platform::setAlertDidDismissHandler([this](const std::string& id, int code) {
+            seen.push_back("dismissed " + id + " " + std::to_string(code));
+        });
+    }
+    void TearDown() override {
+        panel.reset();
+        dialogs.reset();
+        WindowTest::TearDown();
+    }
+    static std::string show(const std::string& negative, const std::string& positive, const std::string& neutral) {
+        platform::JniMethodInfo info;
+        EXPECT_TRUE(platform::JniHelper::getStaticMethodInfo(
+            info, platform::java::kNativeAlertClass, "showNativeAlert",
+            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
+            "Ljava/lang/String;"));
+        using platform::JniHelper;
+        const platform::JavaValue args[] = {JniHelper::newStringUTF("Leave the game?"),
+                                            JniHelper::newStringUTF("Your points are kept."),
+                                            JniHelper::newStringUTF(negative), JniHelper::newStringUTF(positive),
+                                            JniHelper::newStringUTF(neutral)};
+        return JniHelper::callStaticStringMethod(info, args).value_or("<failed>");
+    }
+    static engine::Vec2 centre(const engine::Rect& rect) { return engine::Vec2(rect.getMidX(), rect.getMidY()); }
+
+    std::unique_ptr<platform::DesktopDialogs> dialogs;
+    std::unique_ptr<desktop::AlertPanel> panel;
+};
+
+TEST_F(WindowDialogsTest, AClickOnAnAlertButtonAnswersWithItsCode) {
+    const int codes[] = {platform::DesktopDialogs::kPositiveButton, platform::DesktopDialogs::kNegativeButton,
+                         platform::DesktopDialogs::kNeutralButton};
+    for (const int code : codes) {
+        SCOPED_TRACE(code);
+        seen.clear();
+        const std::string id = show("No", "Yes", "Later");
+        panel->update();
+        ASSERT_TRUE(panel->shown());
+        EXPECT_EQ(panel->shownAlertId(), id);
+        const engine::Rect rect = panel->buttonRect(code);
+        ASSERT_GT(rect.size.width, 0);
+        // The button is drawn where it is clicked, over the scene.
+        useSoftwareRenderer();
+        render();
+        // Left of its caption.
+        const engine::Color4B drawn = pixel(static_cast<int>(rect.getMinX()) + 3, static_cast<int>(960 - rect.getMidY()));
+        EXPECT_EQ(drawn, engine::Color4B(40, 110, 200, 255));
+        click(centre(rect));
+        window->handleEvents();
+        step();
+        EXPECT_EQ(seen, (std::vector<std::string>{"dismissed " + id + " " + std::to_string(code)}));
+        panel->update();
+        EXPECT_FALSE(panel->shown());
+        EXPECT_EQ(director().getOverlayNode(), nullptr);
+    }
+}
+
+TEST_F(WindowDialogsTest, WhileTheAlertIsUpOtherClicksReachNoGameButtonAndThenTheyDoAgain) {
+    show("", "OK", "");
+    panel->update();
+    ASSERT_TRUE(panel->shown());
+    EXPECT_EQ(panel->buttonRect(platform::DesktopDialogs::kNegativeButton).size.width, 0);
+    click(engine::Vec2(20, 920));  // outside the panel
+    click(engine::Vec2(270, 480) + engine::Vec2(0, 40));  // on the panel, off its button
+    window->handleEvents();
+    step();
+    EXPECT_EQ(seen, std::vector<std::string>{});
+    EXPECT_EQ(dialogs->openAlerts().size(), 1u);
+    EXPECT_FALSE(window->touchHeld());
+
+    click(centre(panel->buttonRect(platform::DesktopDialogs::kPositiveButton)));
+    window->handleEvents();
+    step();
+    panel->update();
+    seen.clear();
+    click(engine::Vec2(20, 920));
+    window->handleEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 20,920", "ended 20,920"}));
+}
+
+TEST_F(WindowDialogsTest, ACopyReachesTheSystemClipboard) {
+    dialogs->setClipboardWriter(&desktop::Window::setClipboardText);
+    platform::JniMethodInfo info;
+    ASSERT_TRUE(platform::JniHelper::getStaticMethodInfo(info, platform::java::kClipboardClass, "copyToClipboard",
+                                                         "(Ljava/lang/String;)Z"));
+    const platform::JavaValue args[] = {platform::JniHelper::newStringUTF("ZV-INVITE-42 \xE2\x9C\x93")};
+    EXPECT_EQ(platform::JniHelper::callStaticBooleanMethod(info, args), std::optional<bool>(true));
+    char* system = SDL_GetClipboardText();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(std::string(system), "ZV-INVITE-42 \xE2\x9C\x93");
+    SDL_free(system);
+    EXPECT_EQ(dialogs->clipboardText(), "ZV-INVITE-42 \xE2\x9C\x93");
+}
+
+TEST_F(WindowTest, TypingGoesIntoTheFocusedEditBoxAndEscapeEndsEditingWithoutABackKey) {
+    engine::FileUtils::getInstance()->setSearchPaths({"res/iphone6plus/"});
+    engine::ui::EditBox* box = engine::ui::EditBox::create(engine::Size(400, 80), "common-images/input.png");
+    ASSERT_NE(box, nullptr);
+    box->setPosition(engine::Vec2(270, 480));
+    scene()->addChild(box);
+    box->openKeyboard();
+    ASSERT_TRUE(box->isEditing());
+    typed("ab");
+    key(SDLK_BACKSPACE);
+    typed("c\xC3\xA9");
+    key(SDLK_a);  // its text arrives as text input, not as a key
+    key(SDLK_ESCAPE);
+    window->handleEvents();
+    EXPECT_EQ(box->getText(), "ac\xC3\xA9");
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(seen, std::vector<std::string>{});
+
+    typed("x");  // no box has the focus: dropped
+    key(SDLK_ESCAPE);
+    window->handleEvents();
+    EXPECT_EQ(box->getText(), "ac\xC3\xA9");
+    EXPECT_EQ(seen, std::vector<std::string>{"key 6"});
+
+    seen.clear();
+    box->openKeyboard();
+    key(SDLK_RETURN);
+    window->handleEvents();
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(seen, std::vector<std::string>{});
 }
 
 }  // namespace

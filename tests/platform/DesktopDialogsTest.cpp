@@ -186,6 +186,25 @@ TEST_F(DesktopDialogsTest, TheClipboardKeepsTheLastCopyInMemory) {
     }
 }
 
+TEST_F(DesktopDialogsTest, ACopyGoesToTheClipboardWriterWhichSaysWhetherItWorked) {
+    start({});
+    JniMethodInfo info;
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, platform::java::kClipboardClass, "copyToClipboard",
+                                               "(Ljava/lang/String;)Z"));
+    for (const bool works : {true, false}) {
+        std::vector<std::string> written;
+        java->dialogs().setClipboardWriter([&written, works](const std::string& text) {
+            written.push_back(text);
+            return works;
+        });
+        const JavaValue args[] = {JniHelper::newStringUTF("code 7")};
+        EXPECT_EQ(JniHelper::callStaticBooleanMethod(info, args), std::optional<bool>(works));
+        EXPECT_EQ(written, std::vector<std::string>{"code 7"});
+        EXPECT_EQ(java->dialogs().clipboardText(), "code 7");
+    }
+    java->dialogs().setClipboardWriter(nullptr);
+}
+
 TEST_F(DesktopDialogsTest, ThePushTokenComesFromTheSettingsOnAThreadOfItsOwnAndIsNeverLogged) {
     const std::string token = "fcm-desktop-0123456789abcdef";
     std::mutex mutex;

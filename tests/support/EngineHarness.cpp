@@ -1,5 +1,7 @@
 #include "support/EngineHarness.h"
 
+#include "engine/scene/Node.h"
+
 #include "engine/app/AudioEngine.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
@@ -222,6 +224,9 @@ const engine::FrameBuffer& EngineHarness::render() {
     renderer->beginFrame();
     if (engine::Scene* running = director().getRunningScene())
         running->visit(renderer, engine::AffineTransform::identity(), 0);
+    // Drawn over the scene as a frame draws it.
+    if (engine::Node* overlay = director().getOverlayNode())
+        overlay->visit(renderer, engine::AffineTransform::identity(), 0);
     renderer->render();
     if (recording) {
         // The recording renderer comes back; the software one stays ours.

@@ -6,6 +6,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/actions/interval/MoveBy.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -257,6 +258,34 @@ TEST(DirectorResetTest, HarnessesStartFresh) {
     second.step();
     // Only the second harness's scene is left alive.
     EXPECT_EQ(engine::Ref::liveCount(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, TheOverlayIsDrawnAfterTheSceneEveryFrameUntilRemovedOrReset) {
+    auto* inScene = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 10, 10);
+    scene()->addChild(inScene);
+    auto* overlay = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 10, 10);
+    Director::getInstance()->setOverlayNode(overlay);
+    EXPECT_EQ(overlay->getReferenceCount(), 2u);  // the pool's and the director's
+    for (int frame = 0; frame < 2; ++frame) {
+        step();
+        const auto& drawn = Director::getInstance()->getRenderer()->lastFrameCommands();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].node, inScene);
+        EXPECT_EQ(drawn[1].node, overlay);
+    }
+    overlay->retain();
+    Director::getInstance()->setOverlayNode(nullptr);
+    step();
+    EXPECT_EQ(Director::getInstance()->getRenderer()->lastFrameCommands().size(), 1u);
+    Director::getInstance()->setOverlayNode(overlay);
+    Director::getInstance()->reset();
+    EXPECT_EQ(Director::getInstance()->getOverlayNode(), nullptr);
+    EXPECT_EQ(overlay->getReferenceCount(), 1u);
+    overlay->release();
 }
 
 }  // namespace
