@@ -84,6 +84,7 @@ class Routes:
             "fbPlayer": session.fb_player,
             "expiredTokens": session.expired_tokens,
             "games": session.games,
+            "quizLogs": session.quiz_logs,
         }
 
     async def session(self, request):

@@ -47,6 +47,8 @@ class Session:
         # The friends list: (player id, status) in order; status "" is a friend.
         self.friends = list(SEEDED_FRIENDS)
         self.games = []
+        # Every "sendQuizLogs" call as sent: {"idQuiz", "data"}.
+        self.quiz_logs = []
 
 
 class ServerState:
