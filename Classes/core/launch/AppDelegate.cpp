@@ -76,8 +76,8 @@ AppDelegate::AppDelegate(LaunchHooks launchHooks, std::string ca)
 AppDelegate::~AppDelegate() {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (!dispatcher) return;
-    if (pauseListener) dispatcher->removeEventListener(pauseListener);
-    if (resumeListener) dispatcher->removeEventListener(resumeListener);
+    if (pauseListener) dispatcher->removeEventListener(pauseListener.get());
+    if (resumeListener) dispatcher->removeEventListener(resumeListener.get());
 }
 
 void AppDelegate::installAsApplication(LaunchHooks launchHooks, std::string ca) {

@@ -4,12 +4,13 @@
 #include "core/launch/LaunchHooks.h"
 
 #include "engine/app/Application.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventListenerCustom.h"
 
 #include <string>
 
 namespace engine {
 class EventCustom;
-class EventListenerCustom;
 class GLView;
 }  // namespace engine
 
@@ -67,8 +68,9 @@ public:
 private:
     LaunchHooks hooks;
     std::string caFile;
-    engine::EventListenerCustom* pauseListener = nullptr;
-    engine::EventListenerCustom* resumeListener = nullptr;
+    // Held so that they can be taken back even after the engine was reset.
+    engine::RefPtr<engine::EventListenerCustom> pauseListener;
+    engine::RefPtr<engine::EventListenerCustom> resumeListener;
 };
 
 }  // namespace zv
