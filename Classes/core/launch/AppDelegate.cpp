@@ -2,6 +2,7 @@
 
 #include "account/activity/ActivityLogs.h"
 #include "account/facebook/Facebook.h"
+#include "account/session/Session.h"
 #include "api/HttpClient.h"
 #include "core/Lib.h"
 #include "core/config/Config.h"
@@ -12,6 +13,8 @@
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
 #include "core/native/LocalNotification.h"
+#include "core/native/NativeAlert.h"
+#include "core/native/NativeFeedback.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
@@ -174,6 +177,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     readDeviceInfo();
     LocalNotification::cancelAllNotification();
 
+    // The Java part's answers: dialogs, referrer, push token, opening notification.
+    NativeAlert::installJavaCallback();
+    NativeFeedback::installJavaCallback();
+    Session::installJavaCallbacks();
     engine::EventDispatcher* dispatcher = director->getEventDispatcher();
     pauseListener = dispatcher->addCustomEventListener(kPauseEvent, [this](engine::EventCustom* event) { onPause(event); });
     resumeListener =

@@ -1,6 +1,7 @@
 #include "core/launch/AppDelegate.h"
 
 #include "account/activity/ActivityLogs.h"
+#include "account/session/Session.h"
 #include "api/HttpClient.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
@@ -21,6 +22,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/AppInitHook.h"
+#include "platform/JavaCallbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,8 @@ protected:
     }
     ~AppDelegateTest() override {
         delegate.reset();
+        platform::clearJavaCallbackHandlers();
+        zv::Session::resetForTests();
         zv::ZVScreens::setInstance(nullptr);
         HttpClient::getInstance()->setSSLVerification(savedCaFile);
         engine::network::SocketIO::getInstance()->setDefaultOptions(savedSocketOptions);
@@ -157,6 +161,16 @@ TEST_F(AppDelegateTest, LaunchPreparesTheGameAndEndsWithAppStarted) {
     EXPECT_EQ(config->deviceInfo.get("deviceType"), "iphone5");
     EXPECT_EQ(config->deviceInfo.get("screenResolution"), "540x1104");
     EXPECT_EQ(config->deviceInfo.get("buildType"), "release");
+}
+
+TEST_F(AppDelegateTest, TheJavaPartsAnswersReachTheGameAfterTheLaunch) {
+    zv::Session::resetForTests();
+    platform::clearJavaCallbackHandlers();
+    platform::setOpenAppNotificationData(platform::JavaValue::string(R"({"msgType":"1"})"));
+    EXPECT_FALSE(zv::Session::isAppStartedByNotification()) << "no handler before the launch";
+    launch();
+    platform::setOpenAppNotificationData(platform::JavaValue::string(R"({"msgType":"1"})"));
+    EXPECT_TRUE(zv::Session::isAppStartedByNotification());
 }
 
 TEST_F(AppDelegateTest, AViewTheHostMadeIsKept) {
