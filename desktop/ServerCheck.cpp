@@ -57,11 +57,14 @@ bool ServerCheck::run(std::chrono::milliseconds limit) {
     settings->setStringForKey(kServerAddressKey, serverAddress_);
     const std::string address = settings->getStringForKey(kServerAddressKey);
 
-    // The launch opens the span of this foreground time.
+    // The span of this foreground time, unless the game's launch opened it already.
     zv::ActivityLogs* spans = zv::ActivityLogs::getInstance();
-    spans->resetCurrentActivityLog();
-    spans->getCurrentActivityLog()->logActivityBegin();
-    ZV_LOG("--- desktop host: activity span %d begun", spans->getCurrentActivityLog()->getId());
+    const zv::ActivityLog* open = spans->getCurrentActivityLog();
+    if (open->getId() == 0 || open->getActivityEndTimestamp() != 0) {
+        spans->resetCurrentActivityLog();
+        spans->getCurrentActivityLog()->logActivityBegin();
+        ZV_LOG("--- desktop host: activity span %d begun", spans->getCurrentActivityLog()->getId());
+    }
 
     HttpClient* http = HttpClient::getInstance();
     http_ = http;

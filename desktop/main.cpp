@@ -5,6 +5,9 @@
 #include "engine/app/Device.h"
 #include "desktop/StateShow.h"
 #include "desktop/Window.h"
+#include "core/launch/AppDelegate.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/AppInitHook.h"
 #include "engine/app/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/base/Log.h"
@@ -50,7 +53,10 @@ private:
 // closed or the engine asks to end. Returns the host's exit code.
 int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialogs) {
     engine::Director* director = engine::Director::getInstance();
-    director->setVisibleSize(engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
+    // With a view the visible size follows it (and its design resolution).
+    if (!director->getOpenGLView())
+        director->setVisibleSize(
+            engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
     if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
 
     std::unique_ptr<desktop::Window> window;
@@ -131,11 +137,14 @@ int main(int argc, char** argv) {
     }
     desktop::HostServices services(options.frameWidth, options.frameHeight, options.writablePath, settings);
     files->setWritablePath(services.writableFolder());
-    if (const int code = desktop::ServerCheck::runIfAsked(options)) {
-        desktop::ServerCheck::endActivitySpan();
-        return code;
-    }
-    const int status = runFrames(options, services.javaPart().dialogs());
+    // The server given is the stored one the launch reads, as a phone keeps it.
+    if (!options.serverAddress.empty())
+        engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, options.serverAddress);
+    zv::AppDelegate::installAsApplication({}, options.caFile);
+    const int status = platform::AppInitHook::launch([&options, &services] {
+        if (const int code = desktop::ServerCheck::runIfAsked(options)) return code;
+        return runFrames(options, services.javaPart().dialogs());
+    });
     // Leaving is going to the background: the span ends, for the next run's
     // session check.
     desktop::ServerCheck::endActivitySpan();

@@ -91,6 +91,19 @@ TEST_F(ServerCheckTest, TheNextRunChecksTheSessionWithTheSpanOfTheRunBefore) {
     EXPECT_EQ(server.sessionCount(), 1);
 }
 
+TEST_F(ServerCheckTest, ASpanTheLaunchOpenedIsKept) {
+    zv::ActivityLogs* spans = zv::ActivityLogs::getInstance();
+    spans->resetCurrentActivityLog();
+    spans->getCurrentActivityLog()->logActivityBegin();
+    const zv::ActivityLog opened = *spans->getCurrentActivityLog();
+    advance(1);
+    desktop::ServerCheck check(server.address(), server.caFile(), api);
+    ASSERT_TRUE(check.run(std::chrono::seconds(30))) << check.failure();
+    EXPECT_EQ(spans->getCurrentActivityLog()->getId(), opened.getId());
+    EXPECT_EQ(spans->getCurrentActivityLog()->getActivityBeginTimestamp(), opened.getActivityBeginTimestamp());
+    desktop::ServerCheck::endActivitySpan();
+}
+
 TEST_F(ServerCheckTest, ASessionTheServerForgotIsCreatedAgain) {
     engine::UserDefault::getInstance()->setStringForKey(zv::Session::kSessionKey, "forgotten");
     desktop::ServerCheck check(server.address(), server.caFile(), api);
