@@ -181,6 +181,27 @@ TEST_F(ProfilePicturesTest, AMissingPictureNeverCallsOkButTheProfileIsReplaced) 
     EXPECT_EQ(profile->getId(), std::string(state()["profile"]["id"].GetString()));
 }
 
+TEST_F(ProfilePicturesTest, TheServersProfileCarriesEveryKey) {
+    load();
+    ASSERT_TRUE(answered(kGetProfile, 1));
+    ASSERT_TRUE(waitFor([this] { return !events.empty(); }, std::chrono::seconds(30)));
+    const zv::ApiObject& data = profile->getData();
+    for (const char* key :
+         {"id", "nickname", "image", "customImages", "level", "totalPoints", "isLevelUpActive",
+          "isMaxPointsInLevelUpReached", "tries", "hours", "triesLeft", "hoursLeft", "minutesLeft", "gameSpeed",
+          "fbConnected", "authLevel", "registrationRequired", "limitsInfo", "userNameRequired", "powerUps",
+          "showReviewRequest", "anonymousGamesLimit", "statInfo", "zvModifiers", "gaDimensions",
+          "firebaseUserProperties"})
+        EXPECT_TRUE(data.isKeySet(key)) << key;
+    for (const char* key : {"quizzesLeft", "quizzes", "hours", "hoursLeft", "minutesLeft", "notifyMe"})
+        EXPECT_TRUE(profile->getLimitsInfo().isKeySet(key)) << key;
+    for (const char* key : {"copyCat", "remove2", "doubleDown"}) EXPECT_TRUE(data["powerUps"].isKeySet(key)) << key;
+    EXPECT_EQ(profile->getStats().size(), 18);
+    // The picture came from the server's own host and lies on disk under its name.
+    EXPECT_EQ(fetched(), std::vector<std::string>{picturePath(profile->getAvatar())});
+    EXPECT_TRUE(onDisk(profile->getAvatar()));
+}
+
 TEST_F(ProfilePicturesTest, TheGameSpeedIsSentOnlyWhenItChangesAndKeptAtOnce) {
     const char* const kSpeed = "Game.setDefaultSpeed";
     load();
