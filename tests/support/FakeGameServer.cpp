@@ -264,4 +264,9 @@ std::string FakeGameServer::world() const {
     return control("GET", "/control/world", "", reply) ? reply : std::string();
 }
 
+bool FakeGameServer::verifyAccount(const std::string& email) {
+    std::string reply;
+    return control("POST", "/control/accounts/verify", "{\"email\":" + quote(email) + "}", reply);
+}
+
 }  // namespace testing_support

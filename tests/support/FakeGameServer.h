@@ -107,6 +107,9 @@ public:
     // "email", "level", "picture", "image" (its URL), "fb_id"?, "fb_name"?,
     // "token"? (the Facebook access token handed out for them)}]}.
     std::string world() const;
+    // The player follows the link of the verification e-mail: the account
+    // with this address gets "authLevel" 2. False when there is none.
+    bool verifyAccount(const std::string& email);
 
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();

@@ -32,6 +32,7 @@ import pictures
 import services
 from services import control_routes
 from services.report_routes import add_report_routes
+from services.account_routes import add_account_routes
 
 HOST = "127.0.0.1"
 # In-flight answers (delayed ones) get this long to finish when stopping.
@@ -121,6 +122,7 @@ class GameServer:
         app = web.Application()
         control_routes.add_routes(app, self)
         add_report_routes(app, self)
+        add_account_routes(app, self)
         return app
 
 

@@ -1,6 +1,7 @@
 #include "account/session/Session.h"
 
 #include "account/activity/ActivityLogs.h"
+#include "account/facebook/Facebook.h"
 #include "api/Api.h"
 #include "api/HttpClient.h"
 #include "core/Lib.h"
@@ -8,6 +9,7 @@
 #include "core/config/DataStore.h"
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
+#include "core/native/FirebaseManager.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 
 #include "engine/app/Director.h"
@@ -358,6 +360,177 @@ void Session::setFirstRunHappened() { settings()->setBoolForKey(kFirstRunKey, fa
 void Session::setAppStartedByNotification(bool started) { state().appStartedByNotification = started; }
 
 bool Session::isAppStartedByNotification() { return state().appStartedByNotification; }
+
+void Session::callAccount(const std::string& method, const ApiObject& args,
+                          std::function<void(int code, const ApiObject& reply)> onCode) {
+    api_.call(
+        "Auth", method, args,
+        [onCode = std::move(onCode)](const ApiObject& reply) {
+            const int code = reply.isKeySet("code") ? reply["code"].getInt() : 0;
+            onCode(code, reply);
+        },
+        Callback());
+}
+
+namespace {
+
+void call(const Callback& callback, void* argument = nullptr) {
+    if (callback) callback(argument);
+}
+
+// The reply's "description" for a log line; a reply without a text one
+// says so.
+std::string describe(const ApiObject& reply) {
+    if (!reply.isKeySet("description")) return "(no description)";
+    const rapidjson::Value& description = reply["description"].getData();
+    if (!description.IsString() && !description.IsNumber()) return "(no description)";
+    return LogScrubber::scrub(reply["description"].getString());
+}
+
+// The arguments of an account call: the session id first.
+ApiObject accountArgs() {
+    ApiObject args;
+    args["sid"] = Session::getSid();
+    return args;
+}
+
+// The failure callback of a user-name call gets the code itself.
+void callWithCode(const Callback& callback, int code) {
+    int32_t value = code;
+    call(callback, &value);
+}
+
+}  // namespace
+
+void Session::login(const std::string& email, const std::string& password, const Callback& onSuccess,
+                    const Callback& onNotVerified, const Callback& onWrongEmail, const Callback& onWrongPassword,
+                    const Callback& onFail) {
+    ApiObject args = accountArgs();
+    args["email"] = email;
+    args["password"] = password;
+    callAccount("login", args, [=](int code, const ApiObject&) {
+        switch (code) {
+            case 1: call(onSuccess); break;
+            case 3: call(onNotVerified); break;
+            case 5: call(onWrongEmail); break;
+            case 4: call(onWrongPassword); break;
+            default: call(onFail); break;
+        }
+    });
+}
+
+void Session::registerByEmail(const std::string& email, const std::string& password, const Callback& onSuccess,
+                              const Callback& onInvalidEmail, const Callback& onFail) {
+    ApiObject args = accountArgs();
+    args["email"] = email;
+    args["password"] = password;
+    args["userName"] = "";
+    callAccount("register", args, [=](int code, const ApiObject& reply) {
+        ZV_LOG("--- Auth register %s", LogScrubber::scrub(reply.getJSONString()).c_str());
+        if (code == 1) {
+            call(onSuccess);
+            FirebaseManager::logEvent("zv_signed_up_email", {});
+        } else if (code == 3) {
+            call(onInvalidEmail);
+        } else {
+            call(onFail);
+        }
+    });
+}
+
+void Session::logout(const Callback& ok, const Callback& fail) {
+    if (Facebook::getInstance()->isLoggedIn()) {
+        ZV_LOG("    calling facebook logout...");
+        Facebook::getInstance()->logout(ok, fail);
+        return;
+    }
+    ZV_LOG("    calling local logout...");
+    callAccount("logout", accountArgs(), [=](int code, const ApiObject&) { call(code == 1 ? ok : fail); });
+}
+
+void Session::checkUserName(const std::string& userName, const Callback& ok, const Callback& fail) {
+    ApiObject args = accountArgs();
+    args["userName"] = userName;
+    callAccount("checkUserNameNotTaken", args, [=](int code, const ApiObject&) {
+        if (code == 1) {
+            call(ok);
+            return;
+        }
+        ZV_LOG("userName already taken");
+        callWithCode(fail, code);
+    });
+}
+
+void Session::updateUsername(const std::string& userName, const Callback& ok, const Callback& fail) {
+    ApiObject args = accountArgs();
+    args["userName"] = userName;
+    callAccount("updateUsername", args, [=](int code, const ApiObject&) {
+        if (code == 1) {
+            call(ok);
+            return;
+        }
+        ZV_LOG("updateUsername error");
+        callWithCode(fail, code);
+    });
+}
+
+void Session::updateAvatar(const std::string& filename, const Callback& ok, const Callback& fail) {
+    ApiObject args = accountArgs();
+    args["filename"] = filename;
+    callAccount("updateAvatar", args, [=](int code, const ApiObject& reply) {
+        ZV_LOG("Session::updateAvatar ->%s<-", LogScrubber::scrub(reply.getJSONString()).c_str());
+        if (code == 1) {
+            call(ok);
+            FirebaseManager::logEvent("zv_customized_picture", {});
+            return;
+        }
+        ZV_LOG("updateAvatar error: %s", describe(reply).c_str());
+        call(fail);
+    });
+}
+
+void Session::checkEmail(const std::string& email, const Callback& ok, const Callback& fail) {
+    ApiObject args = accountArgs();
+    args["email"] = email;
+    callAccount("checkEmailNotTaken", args, [=](int code, const ApiObject& reply) {
+        if (code == 1) {
+            call(ok);
+            return;
+        }
+        ZV_LOG("email already taken: %s", describe(reply).c_str());
+        call(fail);
+    });
+}
+
+void Session::recoverPassword(const std::string& email, const Callback& ok, const Callback& fail) {
+    ApiObject args = accountArgs();
+    args["email"] = email;
+    callAccount("passwordRecover", args, [=](int code, const ApiObject& reply) {
+        if (code == 1) {
+            call(ok);
+            return;
+        }
+        ZV_LOG("recover password failed: %s", describe(reply).c_str());
+        call(fail);
+    });
+}
+
+void Session::sendVerificationEmail(const Callback& ok, const Callback& fail) {
+    callAccount("sendVerificationEmail", accountArgs(),
+                [=](int code, const ApiObject&) { call(code == 1 ? ok : fail); });
+}
+
+void Session::saveSealShown(const Callback& ok, const Callback& fail) {
+    ApiObject args = accountArgs();
+    args["timestamp"] = to_string(static_cast<unsigned long long>(Lib::getTimestampInMillis()));
+    callAccount("saveSealShown", args, [=](int code, const ApiObject&) { call(code == 1 ? ok : fail); });
+}
+
+void Session::sendFeedback(const std::string& text, const Callback& done) {
+    ApiObject args = accountArgs();
+    args["text"] = text;
+    callAccount("sendFeedback", args, [=](int, const ApiObject&) { call(done); });
+}
 
 void Session::resetForTests() {
     ClassState& s = state();

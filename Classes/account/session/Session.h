@@ -3,6 +3,7 @@
 #include "api/ApiObject.h"
 #include "core/flow/Callback.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,40 @@ public:
     // started-by-notification flag is set at once.
     static void installJavaCallbacks();
 
+    // The account calls of the sign-up, log-in and settings screens. Each
+    // sends the session id with its own arguments and calls exactly one of
+    // its callbacks (each may be empty) with null, as the reply's "code"
+    // says; a call that fails in transport calls none of them and goes to
+    // the network-failure handling. Nothing of a request is logged.
+    //
+    // 1 onSuccess, 3 onNotVerified, 5 onWrongEmail, 4 onWrongPassword, any
+    // other onFail.
+    void login(const std::string& email, const std::string& password, const Callback& onSuccess,
+               const Callback& onNotVerified, const Callback& onWrongEmail, const Callback& onWrongPassword,
+               const Callback& onFail);
+    // 1 onSuccess, then the analytics event "zv_signed_up_email"; 3
+    // onInvalidEmail; any other onFail. The user name is chosen later.
+    void registerByEmail(const std::string& email, const std::string& password, const Callback& onSuccess,
+                         const Callback& onInvalidEmail, const Callback& onFail);
+    // With a Facebook user logged in, the Facebook log-out alone; otherwise
+    // the server's: 1 ok, any other fail.
+    void logout(const Callback& ok, const Callback& fail);
+    // 1 ok; any other code `fail` with a pointer to the int code, valid
+    // during the call.
+    void checkUserName(const std::string& userName, const Callback& ok, const Callback& fail);
+    void updateUsername(const std::string& userName, const Callback& ok, const Callback& fail);
+    // The picture's file name; 1 ok, then the analytics event
+    // "zv_customized_picture"; any other fail.
+    void updateAvatar(const std::string& filename, const Callback& ok, const Callback& fail);
+    // 1 ok (the address is free); any other fail.
+    void checkEmail(const std::string& email, const Callback& ok, const Callback& fail);
+    void recoverPassword(const std::string& email, const Callback& ok, const Callback& fail);
+    void sendVerificationEmail(const Callback& ok, const Callback& fail);
+    // Reports that the hard log-in prompt was shown, with the time of the call.
+    void saveSealShown(const Callback& ok, const Callback& fail);
+    // `done` on every reply, whatever its code.
+    void sendFeedback(const std::string& text, const Callback& done);
+
     // Back to the class-wide state at load, as a restart of the process does.
     static void resetForTests();
 
@@ -77,6 +112,11 @@ private:
     void onChecked(const ApiObject& reply, const std::string& storedSid, const std::vector<std::string>& sentSpans,
                    const Callback& done);
     void onCreated(const ApiObject& reply, const std::vector<std::string>& sentSpans, const Callback& done);
+
+    // Calls the account method of "Auth" with `args`; `onCode` gets the
+    // reply's "code" (0 when it has none) and the reply.
+    void callAccount(const std::string& method, const ApiObject& args,
+                     std::function<void(int code, const ApiObject& reply)> onCode);
 
     // Waiting reports are sent through the Api of the session last made.
     static Api& reportingApi();

@@ -115,7 +115,7 @@ def new_profile(number, base_url=""):
         "powerUps": {"copyCat": 3, "remove2": 3, "doubleDown": 3},
         "showReviewRequest": False,
         "anonymousGamesLimit": 5,
-        "statInfo": {},
+        "statInfo": dict(STAT_INFO),
         "zvModifiers": [],
         "gaDimensions": {},
         "firebaseUserProperties": {},
@@ -147,3 +147,12 @@ ROSTER = [
 
 # Every new session's friends list: an accepted friend and an invitation.
 SEEDED_FRIENDS = [("p103", ""), ("p104", "friendAccept")]
+
+# A new player's statistics, every member the statistics screen shows.
+STAT_INFO = {
+    "level": 1, "quizzesWon": 0, "quizzesLost": 0, "winPercentage": 0, "usersWithHigherWin": 0,
+    "totalPowerUpsUsed": 0, "powerUpsUsedPerQuiz": 0, "winsAgainstZevolant": 0, "losesAgainstZevolant": 0,
+    "bestCategory": "", "worstCategory": "", "totalQuestionsCorrect": 0, "totalQuestionsIncorrect": 0,
+    "totalAttempts": 0, "correctPercentage": 0, "usersWithHigherCorrect": 0, "mostConsecutiveQuestionsRight": 0,
+    "MostConsecutiveQuizzesWon": 0,
+}

@@ -1,0 +1,17 @@
+"""Game: the player's settings kept in the profile."""
+
+from .registry import Fault, method
+
+# The quiz speeds the settings screen offers.
+GAME_SPEEDS = ("faster", "normal", "slower")
+
+
+@method("Game", "setDefaultSpeed", (("sid", "string"), ("value", "string")))
+def set_default_speed(state, args):
+    """Stores the speed as the profile's "gameSpeed"; a fault for another value."""
+    session = state.session(args)
+    value = args.get("value")
+    if value not in GAME_SPEEDS:
+        raise Fault("client", "value must be one of %s" % ", ".join(GAME_SPEEDS))
+    session.profile["gameSpeed"] = value
+    return {"code": 1}
