@@ -47,8 +47,11 @@ std::string textOf(const ApiObject& object, const char* key) {
     return value.IsString() || value.IsInt64() ? object[key].getString() : std::string();
 }
 
-// A picture worth fetching: not empty and not a GIF, which no round shows.
-void addPicture(std::vector<std::string>& urls, const std::string& url) {
+// The member's URL when it is a picture worth fetching: text, not empty and
+// not a GIF, which no round shows.
+void addPicture(std::vector<std::string>& urls, const ApiObject& object, const char* key) {
+    if (!object.isObject() || !object.isKeySet(key) || !object[key].getData().IsString()) return;
+    const std::string url = object[key].getString();
     if (url.empty() || getFileTypeFromUrl(url) == "gif") return;
     urls.push_back(url);
 }
@@ -66,6 +69,25 @@ GameModel::State GameModel::stageToState(const std::string& stage) {
     for (const StageName& known : kStages)
         if (stage == known.stage) return known.state;
     return Unknown;
+}
+
+std::vector<std::string> GameModel::roundPictures(const ApiObject& roundData) {
+    std::vector<std::string> urls;
+    if (!roundData.isObject()) return urls;
+    if (roundData.isKeySet("quiz")) {
+        const ApiObject quiz(roundData["quiz"]);
+        if (quiz.isObject() && quiz.isKeySet("questions")) {
+            const ApiObject questions(quiz["questions"]);
+            for (int i = 0; questions.isArray() && i < questions.size(); ++i) {
+                const ApiObject question(questions[i]);
+                addPicture(urls, question, "questionImage");
+                addPicture(urls, question, "answerImage");
+            }
+        }
+    }
+    addPicture(urls, roundData, "winImage");
+    addPicture(urls, roundData, "loseImage");
+    return urls;
 }
 
 GameModel::GameModel() : pictures_(newPictures()) {}
@@ -218,17 +240,7 @@ void GameModel::processGameRoundData(const ApiObject& reply, const Callback& onL
     } else {
         ZV_LOG("--- friend round without a time-out; the question time stays");
     }
-    std::vector<std::string> urls;
-    if (quiz.isObject() && quiz.isKeySet("questions") && ApiObject(quiz["questions"]).isArray()) {
-        const ApiObject questions(quiz["questions"]);
-        for (int i = 0; i < questions.size(); ++i) {
-            const ApiObject question(questions[i]);
-            addPicture(urls, textOf(question, "questionImage"));
-            addPicture(urls, textOf(question, "answerImage"));
-        }
-    }
-    addPicture(urls, textOf(roundData_, "winImage"));
-    addPicture(urls, textOf(roundData_, "loseImage"));
+    const std::vector<std::string> urls = roundPictures(roundData_);
     if (urls.empty()) {
         if (onLoaded) onLoaded(nullptr);
         return;

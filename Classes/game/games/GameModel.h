@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -46,6 +47,10 @@ public:
 
     // Exact, case-sensitive; any other text, "" included, is Unknown.
     static State stageToState(const std::string& stage);
+    // The pictures of a round, in loading order: each question's
+    // "questionImage" then "answerImage", then "winImage" and "loseImage";
+    // empty ones and GIFs, which no round shows, left out.
+    static std::vector<std::string> roundPictures(const ApiObject& roundData);
 
     GameModel();
     // The server calls go through `api` instead of the process-wide facade.

@@ -178,6 +178,31 @@ TEST_F(GameModelTest, AccessorsAndCopiesShareTheRecordButNotThePictures) {
     EXPECT_EQ(model.getPicturesCache().cachedCount(), 5u);
 }
 
+TEST_F(GameModelTest, ARoundsPicturesAreEachQuestionsThenWinAndLoseWithoutEmptyOnesAndGifs) {
+    using List = std::vector<std::string>;
+    const struct {
+        const char* round;
+        List pictures;
+    } table[] = {
+        {R"({"quiz":{"questions":[{"questionImage":"q1.jpg","answerImage":"a1.jpg"},)"
+         R"({"questionImage":"q2.png","answerImage":"a2.jpg"}]},"winImage":"w.jpg","loseImage":"l.png"})",
+         {"q1.jpg", "a1.jpg", "q2.png", "a2.jpg", "w.jpg", "l.png"}},
+        {R"({"quiz":{"questions":[{"questionImage":"q1.jpg","answerImage":""},)"
+         R"({"questionImage":"q2.gif","answerImage":"a2.GIF"}]},"winImage":"w.gif","loseImage":""})",
+         {"q1.jpg", "a2.GIF"}},
+        {R"({"quiz":{"questions":"none"},"winImage":"w.jpg"})", {"w.jpg"}},
+        {R"({"quiz":{"questions":[{"questionImage":7}]},"loseImage":"l.jpg"})", {"l.jpg"}},
+        {R"({})", {}},
+        {R"([1,2])", {}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.round);
+        ApiObject round;
+        round.parseJSON(row.round);
+        EXPECT_EQ(GameModel::roundPictures(round), row.pictures);
+    }
+}
+
 TEST_F(GameModelTest, ARoundSetsItsQuizAndTimeAndLoadsItsPicturesOnce) {
     GameModel model = game(R"({"id":"g1","stage":"challenged","friend":{"id":"p101"}})");
     ASSERT_TRUE(server.replyResult("GameWithFriend.getGameQuiz", round("", picture("win.gif")), 1));
@@ -270,6 +295,22 @@ TEST_F(GameModelTest, MovesHandOverARunningLoadAndCopiesTakeOnlyWhatIsCached) {
     EXPECT_TRUE(moved.getPicturesCache().isCached(picture("late.jpg")));
     EXPECT_EQ(copy.getPicturesCache().cachedCount(), 4u);
     EXPECT_EQ(moved.getQuizData()["id"].getInt(), 4711);
+
+    // A reply still on its way reaches the model it moved to.
+    ASSERT_TRUE(server.hold("GameWithFriend.getGameQuiz"));
+    loaded = 0;
+    ApiObject before;
+    before.parseJSON(R"({"quiz":{"id":1}})");
+    moved.processGameRoundData(before, {}, {});
+    moved.loadNextQuiz(onLoaded(), {});
+    ASSERT_TRUE(waitForRequests("GameWithFriend.getGameQuiz", 2));
+    std::vector<GameModel> more;
+    more.push_back(std::move(moved));
+    for (int i = 0; i < 20; ++i) more.push_back(game(R"({"id":"m)" + std::to_string(i) + R"("})"));
+    ASSERT_EQ(server.release("GameWithFriend.getGameQuiz"), 1);
+    ASSERT_TRUE(waitFor([&] { return loaded > 0; }, std::chrono::seconds(30)));
+    EXPECT_NE(more[0].getQuizData()["id"].getInt(), 1);
+    EXPECT_EQ(more[0].getId(), "g1");
 }
 
 TEST_F(GameModelTest, CancelLoadingStopsTheLoadAndReleasesThePictures) {
