@@ -7,6 +7,7 @@
 #include "api/HttpClient.h"
 #include "core/Lib.h"
 #include "core/log/CrashlyticsManager.h"
+#include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
 #include "game/logs/QuizLogCtrl.h"
 #include "game/logs/QuizLogSender.h"
@@ -126,7 +127,8 @@ void GamesModel::sendQuizLogs(const std::string& sid, const Callback& ok, const 
     ApiObject args;
     args["sid"] = sid;
     args["data"] = data;
-    CrashlyticsManager::log("sendQuizLogs: %s", args.getJSONString().c_str());
+    // The session id is masked, as in every logged call.
+    CrashlyticsManager::log("sendQuizLogs: %s", LogScrubber::scrub(args.getJSONString()).c_str());
     newclass::QuizLogSender::send(
         api_, args,
         [ok](const ApiObject&) {

@@ -214,6 +214,13 @@ TEST_F(GamesModelTest, AFlushRemovesExactlyWhatWentOutAndLeavesTheQuizInPlay) {
     EXPECT_TRUE(onDisk("quiz-log-v2-503.json"));
     const auto request = server.requests(kSend)[0];
     EXPECT_NE(request.body.find(R"("sid":")" + sid + "\""), std::string::npos);
+    bool logged = false;
+    for (const auto& call : java.calls("crashlyticLog")) {
+        const std::string line = call.args.empty() ? "" : call.args[0].asString();
+        logged = logged || line.rfind("sendQuizLogs: ", 0) == 0;
+        EXPECT_EQ(line.find(sid), std::string::npos) << "the session id is never logged: " << line;
+    }
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(GamesModelTest, ARefusedOrUnansweredFlushKeepsTheLogs) {
