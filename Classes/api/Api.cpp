@@ -113,6 +113,13 @@ void Api::call(const std::string& service, const std::string& method, const ApiO
     sendCall(service, method, args, onResult, onFail, true);
 }
 
+void Api::call(const std::string& service, const std::string& method, const ApiObject& args,
+               const ApiCallback& onResult, const Callback& onFail, const ApiCallback& onRefused) {
+    if (!isInited()) return;
+    ZV_LOG("--- api call: %s", method.c_str());
+    sendCall(service, method, args, onResult, onFail, true, onRefused);
+}
+
 void Api::callInBackground(const std::string& service, const std::string& method, const ApiObject& args,
                            const ApiCallback& onResult, const Callback& onFail) {
     if (!isInited()) return;
@@ -121,7 +128,8 @@ void Api::callInBackground(const std::string& service, const std::string& method
 }
 
 void Api::sendCall(const std::string& service, const std::string& method, const ApiObject& args,
-                   const ApiCallback& onResult, const Callback& onFail, bool foreground) {
+                   const ApiCallback& onResult, const Callback& onFail, bool foreground,
+                   const ApiCallback& onRefused) {
     JSONWSPClient* client = find(service);
     if (!client) {
         // Every caller names one of the seven services: this is a slip in the caller.
@@ -130,7 +138,7 @@ void Api::sendCall(const std::string& service, const std::string& method, const 
         return;
     }
     std::weak_ptr<Api*> alive = self;
-    auto reply = [alive, method, foreground, onResult, onFail](const ApiDocumentPtr& document) {
+    auto reply = [alive, method, foreground, onResult, onFail, onRefused](const ApiDocumentPtr& document) {
         auto owner = alive.lock();
         if (!owner) return;
         const std::string text = replyLogText(method, *document);
@@ -146,6 +154,7 @@ void Api::sendCall(const std::string& service, const std::string& method, const 
                 return;
             }
         }
+        if (onRefused) onRefused(ApiObject(*document, document));
         if (!foreground) {
             ZV_LOG("--- fail result: %s", text.c_str());
             if (onFail) onFail(nullptr);

@@ -58,6 +58,10 @@ public:
     // client is registered gets a log line and `onFail` only, no request.
     void call(const std::string& service, const std::string& method, const ApiObject& args,
               const ApiCallback& onResult, const Callback& onFail);
+    // The same; a reply without "result" (a refusal such as a JSON-WSP
+    // fault) is first handed whole to `onRefused`, then fails as above.
+    void call(const std::string& service, const std::string& method, const ApiObject& args,
+              const ApiCallback& onResult, const Callback& onFail, const ApiCallback& onRefused);
     // A background call: not counted as busy, never reported to the fail
     // listener.
     void callInBackground(const std::string& service, const std::string& method, const ApiObject& args,
@@ -80,7 +84,8 @@ private:
     void registerClients();
     JSONWSPClient* find(const std::string& service);
     void sendCall(const std::string& service, const std::string& method, const ApiObject& args,
-                  const ApiCallback& onResult, const Callback& onFail, bool foreground);
+                  const ApiCallback& onResult, const Callback& onFail, bool foreground,
+                  const ApiCallback& onRefused = ApiCallback());
 
     JSONWSPClient auth;
     JSONWSPClient game;

@@ -61,6 +61,13 @@ ImagesCache& ImagesCache::operator=(const ImagesCache& other) {
     return *this;
 }
 
+void ImagesCache::copyCachedFrom(const ImagesCache& other) {
+    if (this == &other) return;
+    protector_ = other.protector_;
+    held_ = other.held_;
+    failedListener_ = other.failedListener_;
+}
+
 void ImagesCache::keep(engine::Image* image, const std::string& name) {
     if (!held_.count(name)) held_.emplace(name, engine::RefPtr<engine::Image>(image));
 }

@@ -32,6 +32,9 @@ public:
     ImagesCache() = default;
     ImagesCache(const ImagesCache& other);
     ImagesCache& operator=(const ImagesCache& other);
+    // Holds what `other` holds now and takes its failed listener; none of
+    // its downloads, so a load it runs stays its own.
+    void copyCachedFrom(const ImagesCache& other);
 
     // Downloads, decodes and caches the pictures; returns at once. After each
     // decoded picture onProgress gets a pointer to the int percentage of the

@@ -173,7 +173,12 @@ TEST_F(FakeGameServerTest, EveryPictureInAReplyIsHostedAtItsOwnAddress) {
     for (const auto& record : friends["result"].GetArray()) urls.push_back(record["image"].GetString());
     rapidjson::Document games =
         parse(call("GameWithFriend", "/spec/v.3/api-game-with-friend-jsonwsp.json", "getCurrentGames", withSid));
-    EXPECT_TRUE(games["result"].IsArray() && games["result"].Empty());
+    // Every session starts with a challenge and a game with results.
+    ASSERT_TRUE(games["result"].IsArray());
+    ASSERT_EQ(games["result"].Size(), 2u);
+    EXPECT_STREQ(games["result"][0]["stage"].GetString(), "challenged");
+    EXPECT_STREQ(games["result"][1]["stage"].GetString(), "results");
+    for (const auto& record : games["result"].GetArray()) urls.push_back(record["friend"]["image"].GetString());
     for (const auto& url : urls) {
         EXPECT_EQ(url.rfind(server.url("/pictures/iphone5/"), 0), 0u) << url;
         EXPECT_EQ(fetch(url, server.caFile()).status, 200) << url;

@@ -11,7 +11,7 @@
 
 namespace zv {
 
-FacebookScenario::FacebookScenario(Api& api) : api_(api), self_(std::make_shared<FacebookScenario*>(this)) {
+FacebookScenario::FacebookScenario(Api&) : self_(std::make_shared<FacebookScenario*>(this)) {
     on("facebook.login", [this](const Event&) { logIn(); });
     on("facebook.end.login", [this](const Event&) { reload(); });
 }
@@ -75,16 +75,7 @@ void FacebookScenario::reloaded() {
     makeTransition("SignUp2ScreenState");
 }
 
-void FacebookScenario::reloadTips(const Callback& ok) {
-    ApiObject args;
-    args["sid"] = Session::getSid();
-    api_.call(
-        "Tips", "getTips", args,
-        [ok](const ApiObject&) {
-            if (ok) ok(nullptr);
-        },
-        Callback());
-}
+void FacebookScenario::reloadTips(const Callback& ok) { models()->tips.load(ok, Callback()); }
 
 BusyScreenCtrl* FacebookScenario::busy() {
     AppScreenViewCtrls* ctrls = viewCtrls();

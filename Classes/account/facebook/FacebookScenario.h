@@ -17,8 +17,8 @@ class BusyScreenCtrl;
 // "facebook.end.login.failed". Standing for the run; main thread only.
 class FacebookScenario : public Scenario {
 public:
-    // The tips are reloaded through `api` (the process-wide facade when none
-    // is given); the other models call through their own.
+    // The reloaded models, the tips included, call through their own
+    // facade; `api` is kept for the callers that give one.
     explicit FacebookScenario(Api& api);
     FacebookScenario();
     ~FacebookScenario() override;
@@ -36,7 +36,6 @@ private:
     // A callback that runs `fn` while this scenario lives.
     Callback whileAlive(void (FacebookScenario::*fn)());
 
-    Api& api_;
     std::shared_ptr<FacebookScenario*> self_;
 };
 

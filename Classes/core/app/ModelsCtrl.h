@@ -3,6 +3,7 @@
 #include "account/friends/FriendsModel.h"
 #include "account/profile/Profile.h"
 #include "account/session/Session.h"
+#include "account/tips/TipsModel.h"
 #include "game/games/GamesModel.h"
 
 #include <string>
@@ -38,6 +39,7 @@ public:
     Profile opponentProfile;
     FriendsModel friends;
     GamesModel games;
+    TipsModel tips;
 };
 
 }  // namespace zv

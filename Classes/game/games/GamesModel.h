@@ -1,30 +1,77 @@
 #pragma once
 
 #include "api/ApiObject.h"
+#include "api/ImagesCache.h"
 #include "core/flow/Callback.h"
+#include "core/flow/PreloadTool.h"
+#include "game/games/GameModel.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zv {
 
 class Api;
+class AvatarModel;
 
-// The player's current games with friends, as "getCurrentGames" lists them.
-// Main thread only.
+// The player's current games with friends as the home screen shows them,
+// with two services several flows share: the flush of every stored quiz log
+// not sent yet, and the pictures shown after a quiz for a win, a loss and a
+// tie. One lives in the models for the whole run. Main thread only.
 class GamesModel {
 public:
     explicit GamesModel(Api& api);
     GamesModel();
+    GamesModel(const GamesModel&) = delete;
+    GamesModel& operator=(const GamesModel&) = delete;
 
-    // Reloads the list; `ok` with null once it is in. A failed call calls
-    // `fail` (may be empty) and the network-failure handling.
+    // Reloads the list from "getCurrentGames": one game per record, in the
+    // server's order, without the games the player removed and the server
+    // has not confirmed; the friends' pictures are fetched for every record
+    // and stored under their file names. `ok` with null once they are in,
+    // also when a picture failed (logged). A failed call, or a reply that is
+    // no list, calls `fail` (may be empty) and keeps the list.
     void load(const Callback& ok, const Callback& fail);
-    // The records of the last reply; an empty array before the first.
-    const ApiObject& getGames() const { return games_; }
+    std::vector<GameModel>& getGames() { return games_; }
+    const std::vector<GameModel>& getGames() const { return games_; }
+    // The first game of that id, or null; valid until the list changes.
+    GameModel* getGameById(const std::string& id);
+    // Every game of that id.
+    void removeGame(const GameModel& game);
+    // Every game in that state against that friend.
+    void removeGameWithFriendId(GameModel::State state, const std::string& friendId);
+    // Overwrites the first game of that id with `game`, or appends it.
+    void refreshGame(const GameModel& game);
+
+    // Sends every stored quiz log but the one of the quiz in play; `ok` at
+    // once when there is none. See newclass::QuizLogSender for what a reply
+    // removes and what a refusal keeps.
+    void sendQuizLogs(const Callback& ok, const Callback& fail);
+    void sendQuizLogs(const std::string& sid, const Callback& ok, const Callback& fail);
+
+    // The win, lose and tie pictures: loadNewWinLoseImages starts a load
+    // ahead of need; getLoadedWinLoseImages calls `cb` once pictures are in
+    // (one finished load serves one call). A failed load while a caller
+    // waits reports a network failure (-1).
+    void loadNewWinLoseImages();
+    void getLoadedWinLoseImages(const Callback& cb);
+    // "getWinLoseImages", then the three pictures into the cache.
+    void doLoadWinLoseImages(const Callback& ok, const Callback& fail);
+    std::string getWinImagePath() const { return winImage_; }
+    std::string getLoseImagePath() const { return loseImage_; }
+    std::string getTiedImagePath() const { return tiedImage_; }
+    const newclass::ImagesCache& getPicturesCache() const { return pictures_; }
 
 private:
     Api& api_;
-    ApiObject games_;
+    std::vector<GameModel> games_;
+    std::shared_ptr<AvatarModel> avatars_;
+    PreloadTool picturesLoader_;
+    std::string winImage_;
+    std::string loseImage_;
+    std::string tiedImage_;
+    newclass::ImagesCache pictures_;
     // Replies that arrive after this model is gone find it expired.
     std::shared_ptr<GamesModel*> self_;
 };

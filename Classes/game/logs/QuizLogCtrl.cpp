@@ -5,7 +5,9 @@
 #include "game/logs/PlayerQuizLog.h"
 #include "game/logs/QuizLogFiles.h"
 
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace zv {
 namespace newclass {
@@ -65,6 +67,32 @@ void QuizLogCtrl::removeStoredQuizLog(const std::string& quizId) {
         }
     }
     if (quizlogfiles::isSafeId(quizId)) removeFile(quizlogfiles::headerName(quizId));
+    if (!Files::getInstance()->writeValueMapToFile(ids, quizlogfiles::kIdsFile))
+        ZV_LOG("--- quiz log: cannot write the list of stored quizzes");
+}
+
+void QuizLogCtrl::setAsideStoredQuizLog(const std::string& quizId) {
+    std::lock_guard<std::mutex> guard(logIdsFile);
+    engine::ValueMap ids = Files::getInstance()->readValueMapFromFile(quizlogfiles::kIdsFile);
+    if (!ids.erase(quizId)) return;
+    std::vector<std::string> names;
+    if (quizlogfiles::isSafeId(quizId)) {
+        QuizLog header;
+        if (header.loadFromDisk(quizId)) {
+            for (const std::string& user : {header.getIdUserMy(), header.getIdUserOpponent()})
+                if (quizlogfiles::isSafeId(user)) names.push_back(quizlogfiles::playerLogName(quizId, user));
+        }
+        names.push_back(quizlogfiles::headerName(quizId));
+    }
+    const Files* files = Files::getInstance();
+    for (const std::string& name : names) {
+        std::error_code error;
+        if (!std::filesystem::exists(files->getFullPath(name), error)) continue;
+        std::filesystem::rename(files->getFullPath(name), files->getFullPath(quizlogfiles::kSetAsidePrefix + name),
+                                error);
+        if (error) ZV_LOG("--- quiz log: cannot set %s aside", name.c_str());
+    }
+    ZV_LOG("--- quiz log: quiz %s set aside, no longer sent", quizId.c_str());
     if (!Files::getInstance()->writeValueMapToFile(ids, quizlogfiles::kIdsFile))
         ZV_LOG("--- quiz log: cannot write the list of stored quizzes");
 }

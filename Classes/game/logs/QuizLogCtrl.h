@@ -39,6 +39,9 @@ public:
     // After a successful send: removes exactly the quizzes of `data`, so a
     // quiz stored while the call ran, or left out of it, stays.
     void removeSentQuizLogs(const ApiObject& data);
+    // Unlists a listed quiz and keeps its header and both player files under
+    // the prefix "refused-", which no send reads.
+    void setAsideStoredQuizLog(const std::string& quizId);
     // Removes every listed quiz, sent or not.
     void removeStoredUnsentQuizLogs();
 

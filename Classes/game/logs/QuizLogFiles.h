@@ -9,6 +9,8 @@ namespace zv {
 namespace quizlogfiles {
 
 constexpr const char* kIdsFile = "quiz-log-v2-ids.plist";
+// Put before the names of a quiz's files that the server kept refusing.
+constexpr const char* kSetAsidePrefix = "refused-";
 
 // An id may name a file unless it holds a path separator, ".." or a
 // control character. Empty is allowed: the name then has an empty part.

@@ -1,98 +1,317 @@
-#include "account/session/Session.h"
-#include "api/Api.h"
+#include "account/AccountFixture.h"
+
+#include "account/feed/FeedLoggerCtrl.h"
 #include "game/games/GamesModel.h"
-#include "support/ServerFixture.h"
+#include "game/logs/PlayerQuizLog.h"
+#include "game/logs/QuizLog.h"
+#include "game/logs/QuizLogCtrl.h"
+#include "game/logs/QuizLogRefusals.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
-class GamesModelTest : public testing_support::ServerFixture {
+using zv::GameModel;
+using zv::newclass::QuizLogCtrl;
+
+constexpr uint64_t kT = 1700000000000ULL;
+const char* const kSend = "Game.sendQuizLogs";
+
+class GamesModelTest : public account_test::AccountFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
-        api.setServerAddress(server.address());
-        api.setFailListener([this](void*) { ++failures; });
-        bool loaded = false;
-        api.init([&loaded](void*) { loaded = true; }, {});
-        ASSERT_TRUE(waitFor([&] { return loaded; }, std::chrono::seconds(20)));
-        zv::ApiObject args;
-        args["deviceType"] = "iphone5";
-        std::string sid;
-        api.call("Auth", "createSession", args, [&sid](const zv::ApiObject& result) { sid = result.getString(); }, {});
-        ASSERT_TRUE(waitFor([&] { return !sid.empty(); }, std::chrono::seconds(20)));
-        zv::Session::resetForTests();
-        session = std::make_unique<zv::Session>(api);
-        session->set(R"({"sid":")" + sid + R"("})");
-        ASSERT_TRUE(settle());
-        ASSERT_TRUE(server.reset());
+        AccountFixture::SetUp();
+        zv::FeedLoggerCtrl::resetForTests();
+        QuizLogCtrl::getInstance()->clearQuizInPlay();
     }
     void TearDown() override {
-        settle();
-        pump();
-        session.reset();
-        zv::Session::resetForTests();
-        ServerFixture::TearDown();
+        QuizLogCtrl::getInstance()->clearQuizInPlay();
+        zv::FeedLoggerCtrl::resetForTests();
+        // The pictures the models put into the engine's caches.
+        engine::AutoreleasePool::getInstance().clear();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        AccountFixture::TearDown();
     }
-
-    zv::Api api;
-    std::unique_ptr<zv::Session> session;
-    int failures = 0;
+    bool load(zv::GamesModel& games) {
+        ok = fail = 0;
+        games.load([this](void* argument) {
+            EXPECT_EQ(argument, nullptr);
+            ++ok;
+        }, [this](void*) { ++fail; });
+        return waitFor([&] { return ok + fail > 0; }, std::chrono::seconds(60)) && settle();
+    }
+    bool flush(zv::GamesModel& games) {
+        ok = fail = 0;
+        games.sendQuizLogs([this](void*) { ++ok; }, [this](void*) { ++fail; });
+        return waitFor([&] { return ok + fail > 0; }, std::chrono::seconds(60)) && settle();
+    }
+    static std::vector<std::string> ids(const zv::GamesModel& games) {
+        std::vector<std::string> out;
+        for (const GameModel& game : games.getGames()) out.push_back(game.getId());
+        return out;
+    }
+    std::vector<std::string> listed() {
+        std::vector<std::string> out;
+        QuizLogCtrl::getInstance()->getStoredQuizLogsIds(out);
+        return out;
+    }
+    // The quizzes of each "sendQuizLogs" the server received, in order.
+    std::vector<std::set<std::string>> sentQuizzes() {
+        std::vector<std::set<std::string>> out;
+        for (const auto& request : server.requests(kSend)) {
+            zv::ApiObject envelope;
+            envelope.parseJSON(request.body);
+            const zv::ApiObject data(envelope["args"]["data"]);
+            std::set<std::string> quizzes;
+            for (int i = 0; i < data.size(); ++i) quizzes.insert(data[i]["idQuiz"].getString());
+            out.push_back(quizzes);
+        }
+        return out;
+    }
+    // A whole quiz log on disk, as a game leaves it.
+    static void playQuiz(const std::string& quiz) {
+        zv::newclass::QuizLog header;
+        header.clear(quiz);
+        header.set("77", "0", "19000");
+        zv::PlayerQuizLog mine;
+        zv::PlayerQuizLog theirs;
+        mine.clear(quiz, "77");
+        theirs.clear(quiz, "0");
+        theirs.spareFileOf("77");
+        for (zv::PlayerQuizLog* log : {&mine, &theirs}) {
+            log->logQuestion("q0", kT);
+            log->logAnswerCombo("C1P1B1");
+        }
+        mine.logAnswer("100", 2, kT + 3000);
+    }
+    // A game record of a roster friend whose picture is `image`.
+    std::string record(const std::string& id, const std::string& stage, const std::string& friendId,
+                       const std::string& image) {
+        return R"({"id":")" + id + R"(","stage":")" + stage + R"(","friend":{"id":")" + friendId +
+               R"(","image":")" + image + R"("},"text":"","roundNum":1,"declined":false})";
+    }
+    int ok = 0;
+    int fail = 0;
 };
 
-TEST_F(GamesModelTest, LoadAsksForTheCurrentGamesAndCallsOkOnTheAnswer) {
+TEST_F(GamesModelTest, LoadMakesOneGamePerRecordLeavesOutRemovedOnesAndFetchesEveryPicture) {
+    zv::FeedLoggerCtrl::getInstance()->addGameModel("x2", "dismiss");
+    const std::string games3 = "[" + record("x1", "challenged", "p101", picture("ada.jpg")) + "," +
+                               record("x2", "results", "p102", picture("bram.png")) + "," +
+                               record("x3", "wait", "p103", picture("x/y/cleo.jpg")) + "]";
+    ASSERT_TRUE(server.replyResult("GameWithFriend.getCurrentGames", games3, 1));
     zv::GamesModel games(api);
-    EXPECT_EQ(games.getGames().getJSONString(), "[]");
-    ASSERT_TRUE(server.replyResult("GameWithFriend.getCurrentGames", R"([{"id":"7","stage":2}])", 1));
-    int ok = 0;
-    int fail = 0;
-    games.load([&ok](void* argument) {
-        EXPECT_EQ(argument, nullptr);
-        ++ok;
-    }, [&fail](void*) { ++fail; });
-    ASSERT_TRUE(waitFor([&] { return ok > 0; }, std::chrono::seconds(20)));
-    EXPECT_EQ(games.getGames().getJSONString(), R"([{"id":"7","stage":2}])");
-    const auto requests = server.requests("GameWithFriend.getCurrentGames");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_NE(requests[0].body.find(zv::Session::getSid()), std::string::npos);
+    ASSERT_TRUE(load(games));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(ids(games), (std::vector<std::string>{"x1", "x3"}));
+    EXPECT_EQ(games.getGames()[0].getState(), GameModel::Challenged);
+    EXPECT_EQ(games.getGames()[1].getOpponent().getAvatar(), "cleo.jpg");
+    // Every friend's picture, the removed game's too.
+    const std::vector<std::string> requested = pictureRequests();
+    const std::set<std::string> fetched(requested.begin(), requested.end());
+    EXPECT_EQ(fetched, (std::set<std::string>{picturePath("ada.jpg"), picturePath("bram.png"),
+                                              picturePath("x/y/cleo.jpg")}));
+    EXPECT_TRUE(onDisk("ada.jpg"));
 
-    // The server's own answer: this session has no games yet.
-    games.load([&ok](void*) { ++ok; }, {});
-    ASSERT_TRUE(waitFor([&] { return ok > 1; }, std::chrono::seconds(20)));
-    EXPECT_EQ(games.getGames().getJSONString(), "[]");
+    // The server's own list: its two seeded games.
+    ASSERT_TRUE(load(games));
+    EXPECT_EQ(ids(games).size(), 2u);
+    EXPECT_EQ(games.getGames()[0].getState(), GameModel::Challenged);
+    EXPECT_EQ(games.getGames()[1].getState(), GameModel::Results);
+
+    // An empty list empties it at once.
+    ASSERT_TRUE(server.replyResult("GameWithFriend.getCurrentGames", "[]", 1));
+    ASSERT_TRUE(load(games));
+    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(games.getGames().empty());
+}
+
+TEST_F(GamesModelTest, AFailedPictureStillCompletesTheLoadAndABadReplyFailsAndKeepsTheList) {
+    const std::string one = "[" + record("g7", "wait", "p104", picture("missing_max-iphone4s.jpg")) + "]";
+    ASSERT_TRUE(server.replyResult("GameWithFriend.getCurrentGames", one, 1));
+    zv::GamesModel games(api);
+    ASSERT_TRUE(load(games));
+    EXPECT_EQ(ok, 1);
     EXPECT_EQ(fail, 0);
-}
+    EXPECT_EQ(ids(games), (std::vector<std::string>{"g7"}));
+    EXPECT_TRUE(log().contains("a friend's picture did not load"));
 
-TEST_F(GamesModelTest, AFailedLoadCallsFailAndKeepsTheGames) {
-    zv::GamesModel games(api);
+    for (const char* reply : {R"({"games":1})", "7", "null"}) {
+        SCOPED_TRACE(reply);
+        ASSERT_TRUE(server.replyResult("GameWithFriend.getCurrentGames", reply, 1));
+        ASSERT_TRUE(load(games));
+        EXPECT_EQ(fail, 1);
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(ids(games), (std::vector<std::string>{"g7"}));
+    }
     ASSERT_TRUE(server.drop("GameWithFriend.getCurrentGames"));
-    int ok = 0;
-    int fail = 0;
-    games.load([&ok](void*) { ++ok; }, [&fail](void* argument) {
-        EXPECT_EQ(argument, nullptr);
-        ++fail;
-    });
-    ASSERT_TRUE(waitFor([&] { return fail > 0; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(settle());
-    pump();
-    EXPECT_EQ(ok, 0);
+    ASSERT_TRUE(load(games));
     EXPECT_EQ(fail, 1);
-    EXPECT_GT(failures, 0);
-    EXPECT_EQ(games.getGames().getJSONString(), "[]");
+    EXPECT_EQ(ids(games), (std::vector<std::string>{"g7"}));
 }
 
-TEST_F(GamesModelTest, AnAnswerThatIsNoListKeepsTheGamesAndStillCallsOk) {
+TEST_F(GamesModelTest, EditsByIdAndByFriend) {
+    const std::string list = "[" + record("a", "wait", "p101", "") + "," + record("b", "wait", "p102", "") + "," +
+                             record("a", "results", "p103", "") + "," + record("c", "results", "p102", "") + "]";
+    ASSERT_TRUE(server.replyResult("GameWithFriend.getCurrentGames", list, 1));
     zv::GamesModel games(api);
-    ASSERT_TRUE(server.replyResult("GameWithFriend.getCurrentGames", R"({"games":1})"));
-    int ok = 0;
-    games.load([&ok](void*) { ++ok; }, {});
-    ASSERT_TRUE(waitFor([&] { return ok > 0; }, std::chrono::seconds(20)));
-    EXPECT_EQ(games.getGames().getJSONString(), "[]");
-    EXPECT_TRUE(log().contains("getCurrentGames gave no list"));
+    ASSERT_TRUE(load(games));
+    ASSERT_EQ(ids(games), (std::vector<std::string>{"a", "b", "a", "c"}));
+    EXPECT_EQ(games.getGameById("a")->getOpponent().getId(), "p101");
+    EXPECT_EQ(games.getGameById("zz"), nullptr);
+
+    games.removeGameWithFriendId(GameModel::Results, "p102");
+    EXPECT_EQ(ids(games), (std::vector<std::string>{"a", "b", "a"}));
+    GameModel a = *games.getGameById("a");
+    games.removeGame(a);
+    EXPECT_EQ(ids(games), (std::vector<std::string>{"b"}));
+
+    GameModel b(api);
+    zv::ApiObject newer;
+    newer.parseJSON(record("b", "nudged", "p102", ""));
+    b.setGameData(newer);
+    games.refreshGame(b);
+    ASSERT_EQ(ids(games), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(games.getGames()[0].getState(), GameModel::Nudged);
+    games.refreshGame(a);
+    EXPECT_EQ(ids(games), (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(GamesModelTest, AFlushRemovesExactlyWhatWentOutAndLeavesTheQuizInPlay) {
+    zv::GamesModel games(api);
+    ASSERT_TRUE(flush(games));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(server.count(kSend), 0u) << "nothing stored, no call";
+
+    playQuiz("501");
+    playQuiz("502");
+    playQuiz("503");
+    // A quiz listed without a header is dropped at assembly.
+    QuizLogCtrl::getInstance()->addStoredQuizLogId("504");
+    QuizLogCtrl::getInstance()->setQuizInPlay("503");
+    // A quiz stored while the call runs stays for the next flush.
+    ASSERT_TRUE(server.hold(kSend));
+    games.sendQuizLogs([this](void*) { ++ok; }, [this](void*) { ++fail; });
+    ok = fail = 0;
+    ASSERT_TRUE(waitForRequests(kSend, 1));
+    playQuiz("505");
+    ASSERT_EQ(server.release(kSend), 1);
+    ASSERT_TRUE(waitFor([&] { return ok + fail > 0; }, std::chrono::seconds(30)));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(sentQuizzes(), (std::vector<std::set<std::string>>{{"501", "502"}}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"503", "505"}));
+    EXPECT_FALSE(onDisk("quiz-log-v2-501.json"));
+    EXPECT_TRUE(onDisk("quiz-log-v2-503.json"));
+    const auto request = server.requests(kSend)[0];
+    EXPECT_NE(request.body.find(R"("sid":")" + sid + "\""), std::string::npos);
+    bool logged = false;
+    for (const auto& call : java.calls("crashlyticLog")) {
+        const std::string line = call.args.empty() ? "" : call.args[0].asString();
+        logged = logged || line.rfind("sendQuizLogs: ", 0) == 0;
+        EXPECT_EQ(line.find(sid), std::string::npos) << "the session id is never logged: " << line;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(GamesModelTest, ARefusedOrUnansweredFlushKeepsTheLogs) {
+    playQuiz("601");
+    zv::GamesModel games(api);
+    ASSERT_TRUE(server.replyResult(kSend, R"({"code":0})", 1));
+    ASSERT_TRUE(flush(games));
+    EXPECT_EQ(fail, 1);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"601"}));
+    ASSERT_TRUE(server.drop(kSend));
+    ASSERT_TRUE(flush(games));
+    EXPECT_EQ(fail, 1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"601"}));
+    // A call that got no answer is no refusal.
+    EXPECT_EQ(zv::newclass::QuizLogRefusals::count("601"), 1);
+    ASSERT_TRUE(server.reset());
+    ASSERT_TRUE(flush(games));
+    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(zv::newclass::QuizLogRefusals::count("601"), 0);
+}
+
+TEST_F(GamesModelTest, ALogRefusedThreeSendsInARowIsSetAsideAndTheOthersGoOn) {
+    struct Case {
+        const char* name;
+        const char* fault;  // the server's refusal, three times over
+        std::vector<std::string> setAside;
+        std::vector<std::string> stillListed;
+    };
+    const Case cases[] = {
+        {"names one quiz", "quiz 702: an answer id not among the four shown", {"702"}, {}},
+        {"names none", "the logs do not check out", {"701", "702"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playQuiz("701");
+        playQuiz("702");
+        zv::GamesModel games(api);
+        const std::string body = std::string(R"({"type":"jsonwsp/fault","version":"1.0","fault":{"code":"client","string":")") +
+                                 c.fault + R"("}})";
+        ASSERT_TRUE(server.replyBody(kSend, body, 200, 3));
+        for (int send = 1; send <= 3; ++send) {
+            ASSERT_TRUE(flush(games));
+            EXPECT_EQ(fail, 1);
+            if (send < 3) {
+                EXPECT_EQ(listed(), (std::vector<std::string>{"701", "702"}));
+            }
+        }
+        for (const std::string& quiz : c.setAside) {
+            EXPECT_FALSE(onDisk("quiz-log-v2-" + quiz + ".json"));
+            EXPECT_TRUE(onDisk("refused-quiz-log-v2-" + quiz + ".json"));
+            EXPECT_TRUE(onDisk("refused-player-quiz-log-" + quiz + "-77.json"));
+        }
+        EXPECT_TRUE(log().contains("set aside"));
+        // The next flush goes on with the rest.
+        ASSERT_TRUE(flush(games));
+        EXPECT_EQ(ok, 1);
+        EXPECT_TRUE(listed().empty());
+        const auto sent = sentQuizzes();
+        if (c.setAside.size() == 1) {
+            EXPECT_EQ(sent.back(), (std::set<std::string>{"701"}));
+        } else {
+            EXPECT_EQ(server.count(kSend), 3u) << "nothing left to send";
+        }
+        ASSERT_TRUE(server.reset());
+    }
+}
+
+TEST_F(GamesModelTest, WinLoseAndTiePicturesOnePreloadServesOneCaller) {
+    zv::GamesModel games(api);
+    games.loadNewWinLoseImages();
+    ASSERT_TRUE(answered("Game.getWinLoseImages", 1));
+    ASSERT_TRUE(waitFor([&] { return games.getPicturesCache().cachedCount() == 3; }, std::chrono::seconds(30)));
+    EXPECT_EQ(games.getWinImagePath(), picture("result-win.jpg"));
+    EXPECT_EQ(games.getTiedImagePath(), picture("result-tied.png"));
+    EXPECT_TRUE(games.getPicturesCache().isCached(games.getLoseImagePath()));
+    int ready = 0;
+    games.getLoadedWinLoseImages([&ready](void*) { ++ready; });
+    EXPECT_EQ(ready, 1) << "at once after a finished preload";
+    games.getLoadedWinLoseImages([&ready](void*) { ++ready; });
+    ASSERT_TRUE(answered("Game.getWinLoseImages", 2));
+    ASSERT_TRUE(waitFor([&] { return ready == 2; }, std::chrono::seconds(30)));
+
+    // A failed load while a caller waits is reported as a network failure.
+    ASSERT_TRUE(server.drop("Game.getWinLoseImages"));
+    reported.clear();
+    games.getLoadedWinLoseImages([&ready](void*) { ++ready; });
+    ASSERT_TRUE(waitFor([&] { return !reported.empty(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(reported.back(), -1);
+    EXPECT_EQ(ready, 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ Importing the package registers every method.
 
 from . import auth, friends, game, game_with_friend, logging, purchases, reporting, tips  # noqa: F401  (they register)
 from . import accounts, profile_settings  # noqa: F401  (they register)
+from . import win_lose_images  # noqa: F401  (registers)
 from .registry import (SERVICES, SERVICE_NAMES, METHODS, Fault, description, description_path,  # noqa: F401
                        echo, endpoint_path, find, method, register)
 from .state import DEFAULT_TIPS, ServerState, Session, World, new_profile  # noqa: F401

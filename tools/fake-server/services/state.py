@@ -7,6 +7,7 @@ import copy
 import itertools
 import secrets
 
+from . import game_with_friend
 from .registry import Fault
 
 
@@ -49,6 +50,11 @@ class Session:
         self.games = []
         # Every "sendQuizLogs" call as sent: {"idQuiz", "data"}.
         self.quiz_logs = []
+        # Games with friends: each game's last round data, by game id; the
+        # quizzes handed out, by quiz id (quizzes.make_quiz).
+        self.friend_rounds = {}
+        self.handed_quizzes = {}
+        self.friend_games_seeded = False
 
 
 class ServerState:
@@ -58,10 +64,14 @@ class ServerState:
         self._numbers = itertools.count(1)
         # "https://127.0.0.1:<port>", set once the server listens.
         self.base_url = ""
+        # Ids of the quizzes and friend games handed out, for every session.
+        self.quiz_numbers = itertools.count(1001)
+        self.game_numbers = itertools.count(1)
 
     def new_session(self, device_type):
         sid = secrets.token_hex(16)
         self.sessions[sid] = Session(next(self._numbers), device_type, self.base_url)
+        game_with_friend.seed_games(self, self.sessions[sid])
         return sid
 
     def picture_url(self, name):
@@ -126,6 +136,9 @@ DEFAULT_TIPS = [
     {"id": "1", "type": "info", "text": "Answer fast: points fall with the time you take."},
     {"id": "2", "type": "category.cater", "text": "Pick the categories you like best."},
     {"id": "3", "type": "category.unlocked", "text": "A new category is open: Science."},
+    {"id": "4", "type": "update.app", "text": "A new version of the game is out."},
+    {"id": "5", "type": "poll", "text": "A tip of a type this game does not know."},
+    {"id": "3", "type": "info", "text": "A second tip under an id already used."},
 ]
 
 

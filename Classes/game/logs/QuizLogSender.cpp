@@ -1,0 +1,33 @@
+#include "game/logs/QuizLogSender.h"
+
+#include "api/Api.h"
+#include "core/log/ZVLog.h"
+#include "game/logs/QuizLogCtrl.h"
+#include "game/logs/QuizLogRefusals.h"
+
+namespace zv {
+namespace newclass {
+
+void QuizLogSender::send(Api& api, const ApiObject& args, const ApiCallback& ok, const Callback& fail) {
+    const ApiObject data(args["data"]);
+    api.call(
+        "Game", "sendQuizLogs", args,
+        [data, ok, fail](const ApiObject& result) {
+            if (QuizLogRefusals::isRefusal(result)) {
+                ZV_LOG("--- sendQuizLogs refused: %s", result.getJSONString().c_str());
+                QuizLogRefusals::noteRefused(data, result);
+                if (fail) fail(nullptr);
+                return;
+            }
+            QuizLogCtrl::getInstance()->removeSentQuizLogs(data);
+            QuizLogRefusals::noteAccepted(data);
+            if (ok) ok(result);
+        },
+        fail,
+        [data](const ApiObject& reply) {
+            if (QuizLogRefusals::isRefusal(reply)) QuizLogRefusals::noteRefused(data, reply);
+        });
+}
+
+}  // namespace newclass
+}  // namespace zv
