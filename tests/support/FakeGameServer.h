@@ -108,6 +108,15 @@ public:
     // "token"? (the Facebook access token handed out for them)}]}.
     std::string world() const;
 
+    // A game reply the server handed out, with its quiz as it is now, as JSON
+    // text; empty when the quiz id is unknown.
+    std::string game(long long quizId) const;
+    // Changes one picture of a handed-out quiz: `key` "questionImage" or
+    // "answerImage" of question `question` becomes the server's picture
+    // `picture` (a file name), or empty with "". The revised game reply as
+    // JSON text; empty when refused.
+    std::string reviseQuiz(long long quizId, int question, const std::string& key, const std::string& picture);
+
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();
 

@@ -3,6 +3,7 @@
 #include "account/friends/FriendsModel.h"
 #include "account/profile/Profile.h"
 #include "account/session/Session.h"
+#include "game/games/GameSingleModel.h"
 #include "game/games/GamesModel.h"
 
 #include <string>
@@ -38,6 +39,8 @@ public:
     Profile opponentProfile;
     FriendsModel friends;
     GamesModel games;
+    // Every single and level-up game of the run.
+    GameSingleModel singleGame;
 };
 
 }  // namespace zv

@@ -49,6 +49,11 @@ class Session:
         self.games = []
         # Every "sendQuizLogs" call as sent: {"idQuiz", "data"}.
         self.quiz_logs = []
+        # The quiz ids of the single, level-up and background games handed
+        # out, the level-up games among them, and the ids reported received.
+        self.single_games = []
+        self.level_up_games = 0
+        self.background_received = []
 
 
 class ServerState:
@@ -58,6 +63,8 @@ class ServerState:
         self._numbers = itertools.count(1)
         # "https://127.0.0.1:<port>", set once the server listens.
         self.base_url = ""
+        # The question bank (question_bank.py), set up at start.
+        self.question_bank = None
 
     def new_session(self, device_type):
         sid = secrets.token_hex(16)
