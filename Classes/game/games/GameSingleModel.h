@@ -82,6 +82,8 @@ public:
     void clearCache();
     // Stops the running picture download and releases what was cached.
     void cancelLoading();
+    // The decoded pictures of the quiz, under their URLs.
+    const newclass::ImagesCache& getImagesCache() const { return pictures_; }
 
 private:
     enum class Pictures { Download, StockFiles, AssetFiles };
