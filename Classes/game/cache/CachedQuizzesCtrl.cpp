@@ -43,6 +43,14 @@ std::string entryId(const rapidjson::Value& entry) {
     return id ? idText(*id) : std::string();
 }
 
+// An entry's "isCached" mark; 0 when it has none.
+int cachedMark(const rapidjson::Value& entry) {
+    const rapidjson::Value* mark = member(entry, "isCached");
+    if (!mark) return 0;
+    if (mark->IsInt()) return mark->GetInt();
+    return mark->IsString() ? zv::stoi(std::string(mark->GetString(), mark->GetStringLength())) : 0;
+}
+
 // "", "." and ".." name the folder itself or its parent, never a picture.
 bool isPictureName(const std::string& name) { return !name.empty() && name != "." && name != ".."; }
 
@@ -243,7 +251,7 @@ void CachedQuizzesCtrl::preload() {
         std::lock_guard<std::mutex> lock(listMutex_);
         empty = !hasQuizLocked();
         for (rapidjson::SizeType i = 0; i < entries_.getData().Size() && uncached.empty(); ++i) {
-            if (entries_[static_cast<int>(i)]["isCached"].getInt() == 0) uncached = entryId(entries_.getData()[i]);
+            if (cachedMark(entries_.getData()[i]) == 0) uncached = entryId(entries_.getData()[i]);
         }
     }
     if (!uncached.empty()) {
@@ -300,7 +308,7 @@ void CachedQuizzesCtrl::preloadQuiz(const std::string& id) {
         std::lock_guard<std::mutex> lock(listMutex_);
         const int at = find(id);
         // Nothing to complete: the top-up ends here, so that the next one can run.
-        if (at < 0 || entries_[at]["isCached"].getInt() != 0) {
+        if (at < 0 || cachedMark(entries_.getData()[at]) != 0) {
             preloading_ = false;
             return;
         }

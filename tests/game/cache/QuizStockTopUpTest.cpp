@@ -117,6 +117,19 @@ TEST_F(QuizStockTopUpTest, AnEmptyStockGetsOneQuizInTheBackgroundWithItsPictures
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(QuizStockTopUpTest, AStockedQuizWithNothingToFetchIsCachedAtOnce) {
+    // No mark reads as uncached; gif and empty pictures are never fetched,
+    // and a picture on disk is not fetched again.
+    restartWith(R"([{"id":"40","quizData":)" +
+                gameReply(40, {{picture("x.gif"), ""}, {picture("on-disk.jpg"), ""}}) + "}]");
+    stockPicture("on-disk.jpg");
+    stock()->preload();
+    EXPECT_FALSE(stock()->isPreloading());
+    EXPECT_EQ(stockFile()[0]["isCached"].GetInt(), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(QuizStockTopUpTest, AFailedBackgroundCallEndsTheTopUpQuietly) {
     ASSERT_TRUE(server.drop("Game.getGameOnBackground"));
     stock()->preload();
