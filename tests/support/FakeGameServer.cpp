@@ -246,6 +246,28 @@ std::string FakeGameServer::sessionState(const std::string& sid) const {
     return reply;
 }
 
+std::string FakeGameServer::game(long long quizId) const {
+    std::string reply;
+    if (quizId < 0 || !control("GET", "/control/quiz?id=" + std::to_string(quizId), "", reply)) return {};
+    return reply;
+}
+
+std::string FakeGameServer::reviseQuiz(long long quizId, int question, const std::string& key,
+                                       const std::string& picture) {
+    rapidjson::Document request(rapidjson::kObjectType);
+    auto& allocator = request.GetAllocator();
+    request.AddMember("idQuiz", rapidjson::Value(static_cast<int64_t>(quizId)), allocator);
+    request.AddMember("question", question, allocator);
+    request.AddMember("key", rapidjson::Value(key.c_str(), allocator), allocator);
+    request.AddMember("picture", rapidjson::Value(picture.c_str(), allocator), allocator);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    request.Accept(writer);
+    std::string reply;
+    if (!control("POST", "/control/quiz", buffer.GetString(), reply)) return {};
+    return reply;
+}
+
 bool FakeGameServer::patchSession(const std::string& sid, const std::string& patchJson) {
     rapidjson::Document patch;
     patch.Parse(patchJson.c_str());

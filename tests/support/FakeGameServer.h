@@ -111,6 +111,15 @@ public:
     // with this address gets "authLevel" 2. False when there is none.
     bool verifyAccount(const std::string& email);
 
+    // A game reply the server handed out, with its quiz as it is now, as JSON
+    // text; empty when the quiz id is unknown.
+    std::string game(long long quizId) const;
+    // Changes one picture of a handed-out quiz: `key` "questionImage" or
+    // "answerImage" of question `question` becomes the server's picture
+    // `picture` (a file name), or empty with "". The revised game reply as
+    // JSON text; empty when refused.
+    std::string reviseQuiz(long long quizId, int question, const std::string& key, const std::string& picture);
+
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();
 

@@ -121,6 +121,11 @@ bool readAssetList(const std::string& text, std::vector<AssetEntry>& entries, st
             if (t.size() != 3) return fail("font <path> <source file>");
             entry.path = t[1];
             entry.source = t[2];
+        } else if (kind == "quiz") {
+            entry.kind = AssetEntry::Kind::QUIZ;
+            if (t.size() != 3) return fail("quiz <path> <source file>");
+            entry.path = t[1];
+            entry.source = t[2];
         } else if (kind == "bmfont") {
             entry.kind = AssetEntry::Kind::BMFONT;
             if (t.size() != 4 || !toInt(t[3], entry.fontSize) || entry.fontSize < 4 || entry.fontSize > 256)

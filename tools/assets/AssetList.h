@@ -8,7 +8,7 @@ namespace assets {
 // One line of the asset list, with "{D}" already replaced by a device
 // folder and the sizes scaled for it.
 struct AssetEntry {
-    enum class Kind { IMAGE, SHEET, SOUND, FONT, BMFONT };
+    enum class Kind { IMAGE, SHEET, SOUND, FONT, BMFONT, QUIZ };
     Kind kind = Kind::IMAGE;
     std::string path;  // under res/
     int width = 0;
@@ -18,7 +18,7 @@ struct AssetEntry {
     int fontSize = 0;                  // bitmap font: size in pixels
     std::vector<std::string> frames;   // sheet: frame names
     int milliseconds = 0;              // sound
-    std::string source;                // font: file to copy
+    std::string source;                // font, quiz: file to copy
     int line = 0;
 };
 
@@ -31,6 +31,9 @@ struct AssetEntry {
 //   sound <path> <milliseconds>
 //   font <path> <source file>
 //   bmfont <.fnt path> <page name> <size>  (printable ASCII, AngelCode text format)
+//   quiz <path> <source file>  (an asset quiz {"result": game reply}, beside
+//         it a picture for every one it names; a relative source is found
+//         beside the list)
 // A path with "{D}" is repeated for every device folder, its sizes scaled
 // by the folder's scale; other sizes are taken as they are.
 bool readAssetList(const std::string& text, std::vector<AssetEntry>& entries, std::string& error);

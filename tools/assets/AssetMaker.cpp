@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -97,6 +99,7 @@ bool AssetMaker::make(const AssetEntry& entry) {
     case AssetEntry::Kind::SOUND: return makeSound(entry);
     case AssetEntry::Kind::FONT: return copyFont(entry);
     case AssetEntry::Kind::BMFONT: return makeBitmapFont(entry);
+    case AssetEntry::Kind::QUIZ: return makeQuiz(entry);
     }
     return false;
 }
@@ -228,6 +231,49 @@ bool AssetMaker::makeBitmapFont(const AssetEntry& entry) {
     const std::string fntPath = target(entry.path);
     return writePicture(rgba, pageWidth, pageHeight, folderOf(fntPath) + entry.textureName) &&
            engine::FileUtils::getInstance()->writeStringToFile(text, fntPath);
+}
+
+// The quiz file as it is, and beside it each picture it names (questions,
+// win and lose), under the file name that ends its URL. GIF pictures are
+// never shown, so none is made.
+bool AssetMaker::makeQuiz(const AssetEntry& entry) {
+    std::string contents;
+    if (!engine::FileUtils::getInstance()->readFile(entry.source, contents) || contents.empty()) {
+        engine::log("assets: quiz source %s missing", entry.source.c_str());
+        return false;
+    }
+    rapidjson::Document quiz;
+    quiz.Parse(contents.c_str(), contents.size());
+    const bool isGame = !quiz.HasParseError() && quiz.IsObject() && quiz.HasMember("result") &&
+                        quiz["result"].IsObject() && quiz["result"].HasMember("quiz") &&
+                        quiz["result"]["quiz"].IsObject() && quiz["result"]["quiz"].HasMember("questions") &&
+                        quiz["result"]["quiz"]["questions"].IsArray();
+    if (!isGame) {
+        engine::log("assets: %s is no {\"result\": game} quiz", entry.source.c_str());
+        return false;
+    }
+    std::vector<std::string> urls;
+    const rapidjson::Value& game = quiz["result"];
+    for (const auto& question : game["quiz"]["questions"].GetArray()) {
+        for (const char* key : {"questionImage", "answerImage"})
+            if (question.IsObject() && question.HasMember(key) && question[key].IsString())
+                urls.emplace_back(question[key].GetString());
+    }
+    for (const char* key : {"winImage", "loseImage"})
+        if (game.HasMember(key) && game[key].IsString()) urls.emplace_back(game[key].GetString());
+    const std::string folder = folderOf(entry.path);
+    constexpr int kWidth = 360;
+    constexpr int kHeight = 240;
+    for (const std::string& url : urls) {
+        const std::string name = baseName(url);
+        const size_t dot = name.rfind('.');
+        if (name.empty() || name == "." || name == ".." || (dot != std::string::npos && name.substr(dot + 1) == "gif"))
+            continue;
+        std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        paint(rgba, kWidth, 0, 0, kWidth, kHeight, name, false);
+        if (!writePicture(rgba, kWidth, kHeight, target(folder + name))) return false;
+    }
+    return engine::FileUtils::getInstance()->writeStringToFile(contents, target(entry.path));
 }
 
 }  // namespace assets

@@ -8,7 +8,8 @@ namespace assets {
 
 // Writes placeholder assets below one output folder (the build's res/):
 // pictures of distinct colours, sprite sheets with their property lists,
-// silent sounds, copied fonts and bitmap fonts.
+// silent sounds, copied fonts and bitmap fonts, and the asset quizzes with
+// their pictures.
 class AssetMaker {
 public:
     explicit AssetMaker(std::string outputRoot);
@@ -21,6 +22,7 @@ private:
     bool makeSound(const AssetEntry& entry);
     bool copyFont(const AssetEntry& entry);
     bool makeBitmapFont(const AssetEntry& entry);
+    bool makeQuiz(const AssetEntry& entry);
     std::string target(const std::string& path) const;
 
     std::string root_;

@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s: %s\n", argv[1], error.c_str());
         return 1;
     }
+    // Sources named relative to the list lie beside it.
+    std::string listFolder = argv[1];
+    listFolder = listFolder.find('/') == std::string::npos ? "" : listFolder.substr(0, listFolder.rfind('/') + 1);
+    for (assets::AssetEntry& entry : entries)
+        if (!entry.source.empty() && entry.source[0] != '/') entry.source = listFolder + entry.source;
     assets::AssetMaker maker(argv[2]);
     int failed = 0;
     for (const assets::AssetEntry& entry : entries) {

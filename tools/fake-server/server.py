@@ -31,6 +31,8 @@ import control
 import pictures
 import services
 from services import control_routes
+from services.question_bank import DEFAULT_FOLDER, DEFAULT_SEED, BankError, QuestionBank
+from services.quiz_routes import add_quiz_routes
 from services.report_routes import add_report_routes
 from services.account_routes import add_account_routes
 
@@ -123,6 +125,7 @@ class GameServer:
         control_routes.add_routes(app, self)
         add_report_routes(app, self)
         add_account_routes(app, self)
+        add_quiz_routes(app, self)
         return app
 
 
@@ -188,6 +191,7 @@ async def serve(arguments):
     tls.load_cert_chain(cert_file, key_file)
 
     server = GameServer()
+    server.state.question_bank = QuestionBank(arguments.iso_codes_dir, arguments.seed)
     game_runner = web.AppRunner(server.app(), access_log=None, handle_signals=False)
     control_runner = web.AppRunner(server.control_app(), access_log=None, handle_signals=False)
     await game_runner.setup()
@@ -224,13 +228,16 @@ def main():
     parser.add_argument("--cert-dir", required=True, help="folder for ca.pem and the server's certificate")
     parser.add_argument("--port", type=int, default=0, help="HTTPS port (0: any free port)")
     parser.add_argument("--control-port", type=int, default=0, help="control port (0: any free port)")
+    parser.add_argument("--iso-codes-dir", default=DEFAULT_FOLDER,
+                        help="iso-codes JSON folder of the question bank (default %(default)s)")
+    parser.add_argument("--seed", type=int, default=DEFAULT_SEED, help="seed of the question bank's draws")
     arguments = parser.parse_args()
     logging.basicConfig(stream=sys.stderr, level=logging.INFO, format="fake-server: %(message)s")
     # aiohttp's own loggers would print request lines and tracebacks.
     logging.getLogger("aiohttp").setLevel(logging.CRITICAL)
     try:
         asyncio.run(serve(arguments))
-    except (certs.CertError, OSError) as error:
+    except (certs.CertError, BankError, OSError) as error:
         log.error("cannot start: %s", error)
         return 1
     return 0

@@ -18,7 +18,8 @@ std::atomic<ModelsCtrl*>& installed() {
 
 // The friends keep the games' address only: adding a friend reloads them.
 ModelsCtrl::ModelsCtrl(Api& api)
-    : session(api), playerProfile(api), opponentProfile(api), friends(api, &games), games(api), tips(api) {}
+    : session(api), playerProfile(api), opponentProfile(api), friends(api, &games), games(api), tips(api),
+      singleGame(api) {}
 
 ModelsCtrl::ModelsCtrl() : ModelsCtrl(*Api::getInstance()) {}
 

@@ -4,6 +4,7 @@
 #include "account/profile/Profile.h"
 #include "account/session/Session.h"
 #include "account/tips/TipsModel.h"
+#include "game/games/GameSingleModel.h"
 #include "game/games/GamesModel.h"
 
 #include <string>
@@ -40,6 +41,8 @@ public:
     FriendsModel friends;
     GamesModel games;
     TipsModel tips;
+    // Every single and level-up game of the run.
+    GameSingleModel singleGame;
 };
 
 }  // namespace zv

@@ -85,6 +85,8 @@ class Routes:
             "expiredTokens": session.expired_tokens,
             "games": session.games,
             "quizLogs": session.quiz_logs,
+            "singleGames": session.single_games,
+            "backgroundReceived": session.background_received,
         }
 
     async def session(self, request):

@@ -55,6 +55,11 @@ class Session:
         self.friend_rounds = {}
         self.handed_quizzes = {}
         self.friend_games_seeded = False
+        # The quiz ids of the single, level-up and background games handed
+        # out, the level-up games among them, and the ids reported received.
+        self.single_games = []
+        self.level_up_games = 0
+        self.background_received = []
 
 
 class ServerState:
@@ -67,6 +72,8 @@ class ServerState:
         # Ids of the quizzes and friend games handed out, for every session.
         self.quiz_numbers = itertools.count(1001)
         self.game_numbers = itertools.count(1)
+        # The question bank (question_bank.py), set up at start.
+        self.question_bank = None
 
     def new_session(self, device_type):
         sid = secrets.token_hex(16)

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "account/avatars/AvatarModel.h"
+#include "account/session/Session.h"
+#include "api/Api.h"
+#include "core/config/Files.h"
+#include "core/events/EventBus.h"
+#include "game/cache/CachedQuizzesCtrl.h"
+#include "game/logs/PlayerQuizLog.h"
+#include "game/logs/QuizLog.h"
+#include "game/logs/QuizLogCtrl.h"
+#include "support/ServerFixture.h"
+#include "support/TestImages.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game_test {
+
+// The events of one name published while it lives.
+class Recording {
+public:
+    Recording(const std::string& name, std::function<void()> onEvent) : name_(name) {
+        id_ = zv::EventBus::instance()->subscribe(name, [this, onEvent](const zv::Event& event) {
+            zv::ApiObject copy;
+            copy = event.getData();
+            events.push_back(copy);
+            if (onEvent) onEvent();
+        });
+    }
+    ~Recording() { zv::EventBus::instance()->unsubscribe(id_, name_); }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    std::vector<zv::ApiObject> events;
+
+private:
+    std::string name_;
+    int64_t id_ = 0;
+};
+
+// The fake game server with a session on it, the game's API facade loaded
+// from it, the quiz stock read from this test's fresh writable folder and
+// calling through that facade, and the network-failure reports recorded.
+class GameServerFixture : public testing_support::ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        client->failCallback = [this](int code) { reported.push_back(code); };
+        api.setServerAddress(server.address());
+        api.setFailListener([this](void*) { ++failures; });
+        bool loaded = false;
+        api.init([&loaded](void*) { loaded = true; }, {});
+        ASSERT_TRUE(waitFor([&] { return loaded; }, std::chrono::seconds(20)));
+        zv::ApiObject args;
+        args["deviceType"] = "iphone5";
+        api.call("Auth", "createSession", args, [this](const zv::ApiObject& result) { sid = result.getString(); }, {});
+        ASSERT_TRUE(waitFor([&] { return !sid.empty(); }, std::chrono::seconds(20)));
+        zv::Session::resetForTests();
+        session = std::make_unique<zv::Session>(api);
+        session->set(R"({"sid":")" + sid + R"("})");
+        zv::AvatarModel::resetForTests();
+        zv::CachedQuizzesCtrl::resetForTests();
+        stock()->setApi(&api);
+        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(server.reset());
+    }
+
+    void TearDown() override {
+        settle();
+        pump();
+        zv::CachedQuizzesCtrl::resetForTests();
+        zv::AvatarModel::resetForTests();
+        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
+        session.reset();
+        zv::Session::resetForTests();
+        // What the pictures left in the engine's caches goes before the leak check.
+        engine::AutoreleasePool::getInstance().clear();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        ServerFixture::TearDown();
+    }
+
+    zv::CachedQuizzesCtrl* stock() { return zv::CachedQuizzesCtrl::getInstance(); }
+
+    // Records the events of that name until it goes; `onEvent` (may be
+    // empty) runs after each.
+    static std::unique_ptr<Recording> record(const std::string& name, std::function<void()> onEvent = {}) {
+        return std::make_unique<Recording>(name, std::move(onEvent));
+    }
+
+    // A picture of the server's players' folder, and its request path.
+    std::string picture(const std::string& name) const { return server.url(picturePath(name)); }
+    static std::string picturePath(const std::string& name) { return "/pictures/iphone5/" + name; }
+    // Paths of the picture requests the server received, in order.
+    std::vector<std::string> pictureRequests() const {
+        std::vector<std::string> paths;
+        for (const auto& request : server.requests())
+            if (request.path.rfind("/pictures/", 0) == 0) paths.push_back(request.path);
+        return paths;
+    }
+    // Until every request of the target has been answered and handled.
+    bool answered(const std::string& target, size_t count) {
+        const bool seen = waitFor(
+            [&] {
+                size_t finished = 0;
+                for (const auto& request : server.requests(target))
+                    if (!request.status.empty()) ++finished;
+                return finished >= count;
+            },
+            std::chrono::seconds(30));
+        const bool quiet = settle();
+        pump();
+        return seen && quiet;
+    }
+
+    // The "args" of a recorded call, parsed.
+    static rapidjson::Document args(const testing_support::FakeGameServer::Request& request) {
+        rapidjson::Document envelope;
+        envelope.Parse(request.body.c_str());
+        rapidjson::Document out;
+        if (envelope.IsObject() && envelope.HasMember("args")) out.CopyFrom(envelope["args"], out.GetAllocator());
+        return out;
+    }
+    // This session's state on the server, parsed.
+    rapidjson::Document state() const {
+        rapidjson::Document document;
+        document.Parse(server.sessionState(sid).c_str());
+        return document;
+    }
+
+    bool inStock(const std::string& name) const {
+        return std::filesystem::exists(writablePath() + "/" + zv::CachedQuizzesCtrl::kFolder + "/" + name);
+    }
+    // A decodable picture in the stock's folder, as an earlier download left it.
+    void stockPicture(const std::string& name) {
+        const test_images::Bytes jpeg = test_images::makeJpeg(8, 8, false);
+        const std::string text(jpeg.begin(), jpeg.end());
+        ASSERT_TRUE(zv::Files::getInstance()->writeStringToFile(text, std::string(zv::CachedQuizzesCtrl::kFolder) +
+                                                                         "/" + name));
+    }
+
+    // One quiz logged as a single game logs it; `answers` are (question id,
+    // answer id) pairs.
+    static void logQuiz(const std::string& quiz, const std::vector<std::pair<std::string, std::string>>& answers) {
+        zv::newclass::QuizLog header;
+        header.clear(quiz);
+        header.set("u1", "p101", "15000");
+        zv::PlayerQuizLog mine;
+        zv::PlayerQuizLog theirs;
+        mine.clear(quiz, "u1");
+        theirs.clear(quiz, "p101");
+        theirs.spareFileOf("u1");
+        uint64_t start = 1700000000000ULL;
+        for (const auto& [question, answer] : answers) {
+            for (zv::PlayerQuizLog* log : {&mine, &theirs}) log->logQuestion(question, start);
+            mine.logAnswer(answer, 0, start + 2000);
+            start += 10000;
+        }
+    }
+
+    zv::Api api;
+    std::unique_ptr<zv::Session> session;
+    std::string sid;
+    int failures = 0;
+    std::vector<int> reported;
+};
+
+}  // namespace game_test
