@@ -69,8 +69,7 @@ class ServerState:
         self._numbers = itertools.count(1)
         # "https://127.0.0.1:<port>", set once the server listens.
         self.base_url = ""
-        # Ids of the quizzes and friend games handed out, for every session.
-        self.quiz_numbers = itertools.count(1001)
+        # Ids of the friend games handed out, for every session.
         self.game_numbers = itertools.count(1)
         # The question bank (question_bank.py), set up at start.
         self.question_bank = None
