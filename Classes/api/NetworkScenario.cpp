@@ -78,16 +78,16 @@ void NetworkScenario::reset() {
 
 void NetworkScenario::onNetworkFail(const ApiObject& data) {
     if (failureSuppressed) return;
+    const int code = data["code"].getInt();
+    ZV_LOG("--- Network.fail code: %d", code);
+    // A cancelled transfer is no failure.
+    if (code == 420) return;
     ZVAppCtrl* app = scenarios();
     app->hideBusy();
     stopTimer("slowLoading");
     app->cancelAllRequests();
     app->networkFailed = true;
-    const int code = data["code"].getInt();
-    ZV_LOG("--- Network.fail code: %d", code);
-    // A cancelled transfer is no failure; every other code leaves the player
-    // waiting on something that will not come, so the overlay shows.
-    if (code == 420) return;
+    // Every code leaves the player waiting on something that will not come.
     runOnMainThread([this] { showOverlay(); });
 }
 

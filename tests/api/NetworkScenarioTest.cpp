@@ -110,8 +110,9 @@ TEST_F(NetworkScenarioTest, EveryCodeButACancelShowsTheOverlay) {
         ctrls().busyScreenCtrl.show();
         failed(c.code);
         EXPECT_EQ(overlayShowing(), c.shown);
-        EXPECT_TRUE(app->networkFailed);
-        EXPECT_FALSE(busyShowing());
+        // A cancel changes nothing at all.
+        EXPECT_EQ(app->networkFailed, c.shown);
+        EXPECT_EQ(busyShowing(), !c.shown);
     }
 }
 

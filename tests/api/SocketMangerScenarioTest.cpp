@@ -81,7 +81,6 @@ TEST_F(SocketMangerScenarioTest, PushesDuringAReloadWaitForItAndFollowItInOrder)
     push("v3.friends.remove", R"(["p103"])");
     push("user.confirm", "[]");
     ASSERT_TRUE(eventually([this] { return ctrls().homeScreenCtrl.isEmailVerificationRowHidden(); }));
-    settle();
     pump();
     // Nothing applied yet.
     EXPECT_EQ(gameIds(), std::vector<std::string>{"g2"});
