@@ -11,7 +11,11 @@
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
+#include "screens/commands/Command.h"
+#include "screens/commands/ScreenStateSetCommand.h"
 #include "screens/framework/UIHelper.h"
+#include "screens/states/ScreenStateMain.h"
+#include "screens/transitions/Transition.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 
@@ -49,6 +53,14 @@ public:
             });
     }
     std::vector<std::string> events;
+};
+
+// A step of a screen change that ends when the test says so.
+class HeldCommand : public zv::Command {
+public:
+    void Do() override {}
+    void undo() override {}
+    void deleteResources() override {}
 };
 
 // The session on the fake game server with the root screen, the models and
@@ -138,6 +150,20 @@ protected:
         recorder = std::make_unique<EventRecorder>();
     }
 
+    // A transition from the root screen's first state to the FAQ screen
+    // that runs until held.done().
+    void startHeldTransition() {
+        faq = std::make_unique<zv::ScreenStateMain>(&root->getViews().faqScreenView, &root->getCtrls().faqScreenCtrl);
+        held = std::make_unique<HeldCommand>();
+        fromEmpty = std::make_unique<zv::ScreenStateSetCommand>(root, &root->getPossibleStates().emptyState);
+        toFaq = std::make_unique<zv::Transition>();
+        toFaq->set(root, faq.get());
+        toFaq->addCommand(fromEmpty.get());
+        toFaq->addCommand(held.get());
+        root->getTransitionCtrl().addTransition(*toFaq);
+        root->makeTransition("FAQScreenState");
+    }
+
     zv::Scenarios& standing() { return *app->getScenarios(); }
     zv::AppScreenViewCtrls& ctrls() { return root->getCtrls(); }
     zv::NetworkFailedScreenView& failedView() { return root->getViews().networkFailedScreenView; }
@@ -171,6 +197,10 @@ protected:
     std::string stepsFail;
     // The current games list as the stand-ins keep it: (id, record JSON).
     std::vector<std::pair<std::string, std::string>> games;
+    std::unique_ptr<zv::ScreenStateMain> faq;
+    std::unique_ptr<HeldCommand> held;
+    std::unique_ptr<zv::ScreenStateSetCommand> fromEmpty;
+    std::unique_ptr<zv::Transition> toFaq;
 
 private:
     void teardownApp() {

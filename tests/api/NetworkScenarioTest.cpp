@@ -265,6 +265,25 @@ TEST_F(NetworkScenarioTest, ReconnectGoesHomeByItsRules) {
     }
 }
 
+TEST_F(NetworkScenarioTest, ReconnectDuringATransitionLeavesTheScreenButHidesTheOverlays) {
+    publish("app.init.ended");
+    screens.current = "StatScreenState";
+    failed();
+    standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
+    startHeldTransition();
+    ASSERT_TRUE(zv::ZVScreens::getInstance()->isTransitionPerforming());
+    pressReconnect();
+    ASSERT_TRUE(waitFor([this] { return !app->networkFailed; }, std::chrono::seconds(20)));
+    settle();
+    advance(kShowTime);
+    EXPECT_FALSE(overlayShowing());
+    EXPECT_FALSE(busyShowing());
+    // Nothing asked of the screens: the lock stays, the transition runs on.
+    EXPECT_TRUE(standing().homeScreenScenario.isHomeScreenTransitionLocked());
+    EXPECT_TRUE(zv::ZVScreens::getInstance()->isTransitionPerforming());
+    held->done();
+}
+
 TEST_F(NetworkScenarioTest, AFailingReloadLeavesTheOverlayWithTheButtonBack) {
     publish("app.init.ended");
     screens.current = "StatScreenState";

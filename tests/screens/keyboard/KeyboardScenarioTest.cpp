@@ -93,6 +93,19 @@ TEST_F(KeyboardScenarioTest, TheBackKeyFollowsTheScreen) {
     }
 }
 
+TEST_F(KeyboardScenarioTest, DuringATransitionOnlyTheLogLine) {
+    startHeldTransition();
+    ASSERT_TRUE(zv::ZVScreens::getInstance()->isTransitionPerforming());
+    screens.current = "FAQScreenState";
+    back();
+    EXPECT_TRUE(transitions().empty());
+    EXPECT_TRUE(log().contains("keyboard.back.press isTransitionPerforming() return"));
+    held->done();
+    ASSERT_FALSE(zv::ZVScreens::getInstance()->isTransitionPerforming());
+    back();
+    EXPECT_EQ(transitions(), std::vector<std::string>{"HomeScreenState"});
+}
+
 TEST_F(KeyboardScenarioTest, TheQuitRulesComeFirst) {
     for (const char* state : {"EasyStartScreenState", "QSLoginHardScreenState"}) {
         SCOPED_TRACE(state);
