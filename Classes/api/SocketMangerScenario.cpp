@@ -28,6 +28,8 @@ SocketMangerScenario::SocketMangerScenario(Api& api) : socketManger(api) {
 
 SocketMangerScenario::SocketMangerScenario() : SocketMangerScenario(*Api::getInstance()) {}
 
+SocketMangerScenario::~SocketMangerScenario() { *self = nullptr; }
+
 bool SocketMangerScenario::onHome() { return getCurrentScreenName() == "HomeScreenState"; }
 
 void SocketMangerScenario::onEmailConfirmed() {
@@ -103,10 +105,19 @@ void SocketMangerScenario::refreshPlayAFriend() {
 
 void SocketMangerScenario::reload() {
     ZV_LOG("--- setSocketConnectdListener");
+    std::weak_ptr<SocketMangerScenario*> alive = self;
     gamesLoading.store(true);
-    models()->games.load([this](void*) { runOnMainThread([this] { gamesLoaded(); }); }, {});
+    models()->games.load(
+        [alive](void*) {
+            auto owner = alive.lock();
+            if (owner && *owner) (*owner)->runOnMainThread([scenario = *owner] { scenario->gamesLoaded(); });
+        },
+        {});
     friendsLoading.store(true);
-    models()->friends.loadFriends([this](void*) { runOnMainThread([this] { friendsLoaded(); }); });
+    models()->friends.loadFriends([alive](void*) {
+        auto owner = alive.lock();
+        if (owner && *owner) (*owner)->runOnMainThread([scenario = *owner] { scenario->friendsLoaded(); });
+    });
 }
 
 void SocketMangerScenario::gamesLoaded() {

@@ -6,6 +6,7 @@
 #include "core/flow/Scenario.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
     // The channel reads the server address of `api`.
     explicit SocketMangerScenario(Api& api);
     SocketMangerScenario();
+    ~SocketMangerScenario() override;
 
     SocketManger& getSocketManger() { return socketManger; }
     bool isGamesLoading() const { return gamesLoading.load(); }
@@ -47,6 +49,8 @@ private:
     std::vector<std::string> pendingRemovedGameIds;
     std::vector<FriendModel> pendingFriends;
     std::vector<std::string> pendingRemovedFriendIds;
+    // Reloads that end after the scenario is gone find it expired.
+    std::shared_ptr<SocketMangerScenario*> self = std::make_shared<SocketMangerScenario*>(this);
 };
 
 }  // namespace zv
