@@ -202,7 +202,7 @@ void NetworkScenario::refreshHomeScreen() {
     if (AppScreenViewCtrls* ctrls = viewCtrls()) {
         ctrls->homeScreenCtrl.showPlayer(app->getModels().playerProfile);
         ctrls->footerCtrl.getBottomMenuCtrl().setButtonSelected(0);
-        ctrls->homeScreenCtrl.setGames(app->getModels().games.getGames());
+        if (app->modelSteps.currentGames) ctrls->homeScreenCtrl.setGames(app->modelSteps.currentGames());
     }
     if (app->modelSteps.clearGameCaches) app->modelSteps.clearGameCaches();
 }

@@ -127,7 +127,7 @@ void SocketMangerScenario::gamesLoaded() {
     gamesLoading.store(false);
     AppScreenViewCtrls* ctrls = viewCtrls();
     const bool home = onHome();
-    if (home && ctrls) ctrls->homeScreenCtrl.setGames(models()->games.getGames());
+    if (home && ctrls && steps.currentGames) ctrls->homeScreenCtrl.setGames(steps.currentGames());
     for (const ApiObject& game : pendingGames) {
         if (steps.refreshGame) steps.refreshGame(game);
         if (home && ctrls) ctrls->homeScreenCtrl.updateGame(game);

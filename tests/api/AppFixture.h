@@ -147,6 +147,16 @@ protected:
                 if (held.first == id) return true;
             return false;
         };
+        s.currentGames = [this] {
+            zv::ApiObject list;
+            list.setArray();
+            for (const auto& held : games) {
+                zv::ApiObject record;
+                record.parseJSON(held.second);
+                list.pushBack(record);
+            }
+            return list;
+        };
         recorder = std::make_unique<EventRecorder>();
     }
 

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SocketMangerScenarioTest, PushesDuringAReloadWaitForItAndFollowItInOrder) {
     ASSERT_TRUE(server.patchSession(sid, R"({"games":[{"id":"g2","friend":{"id":"103"}}]})"));
-    games = {{"g2", "{}"}};
+    games = {{"g2", R"({"id":"g2"})"}};
     screens.current = "HomeScreenState";
     ASSERT_TRUE(server.hold("GameWithFriend.getCurrentGames"));
     ASSERT_TRUE(server.hold("Friends.getFriendList"));
@@ -90,10 +90,10 @@ TEST_F(SocketMangerScenarioTest, PushesDuringAReloadWaitForItAndFollowItInOrder)
     server.release("GameWithFriend.getCurrentGames");
     server.release("Friends.getFriendList");
     ASSERT_TRUE(reloaded());
-    // The removal first, then the list, then the update.
+    // The removal first, then the list, then the update: the game removed
+    // during the reload stays removed.
     EXPECT_EQ(gameIds(), std::vector<std::string>{"g1"});
-    ASSERT_FALSE(feedIds().empty());
-    EXPECT_EQ(feedIds().back(), "g1");
+    EXPECT_EQ(feedIds(), std::vector<std::string>{"g1"});
     // A queued v3 addition is placed as an addition: at the end.
     std::vector<std::string> friends = friendIds();
     ASSERT_FALSE(friends.empty());

@@ -29,6 +29,8 @@ struct ModelSteps {
     std::function<void(const ApiObject& game)> refreshGame;
     std::function<void(const std::string& id)> removeGame;
     std::function<bool(const std::string& id)> hasGame;
+    // The current games list as game records, in order.
+    std::function<ApiObject()> currentGames;
 
     static void run(const Send& send, const Callback& ok, const Callback& fail) {
         if (send) {
