@@ -45,7 +45,9 @@ protected:
     void TearDown() override {
         Client::destroyInstance();
         EXPECT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
-        EXPECT_EQ(refsAtStart_, engine::Ref::liveCount());
+        if (countRefs) {
+            EXPECT_EQ(refsAtStart_, engine::Ref::liveCount());
+        }
     }
 
     // Until every transfer has ended and its reply has been handed to the
@@ -58,6 +60,10 @@ protected:
     bool waitForRequests(const std::string& target, size_t count) {
         return waitFor([&] { return server.count(target) >= count; }, std::chrono::seconds(20));
     }
+
+    // Fixtures whose screens keep pictures and fonts in the engine's caches
+    // for the process turn the count of engine objects off.
+    bool countRefs = true;
 
     FakeGameServer server;
     Client* client = nullptr;

@@ -1,0 +1,329 @@
+#include "AppFixture.h"
+
+#include "api/NetworkScenario.h"
+#include "menus/GalleryScreenScenario.h"
+#include "menus/HomeScreenScenario.h"
+#include "screens/framework/UIHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using api_test::AppFixture;
+using zv::NetworkScenario;
+
+constexpr double kShowTime = 0.6;
+
+class NetworkScenarioTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        recorder->record({"matchingScreen.wheelItems.cancel", "loadingScreen.hideHourglass",
+                          "categoryScreen.hideHourglass", "settingsScreen.hideHourglass", "resultsScreen.hideHourglass",
+                          "network.fail.on.load.quiz", "app.reinit", "screens.makeTransition"});
+    }
+
+    NetworkScenario& network() { return standing().networkScenario; }
+    // The overlay is up with its button, after its entrance.
+    void failed(int code = -1) {
+        fail(code);
+        advance(kShowTime);
+    }
+    // Frames pass until the predicate holds, at most 20 s of real time.
+    bool eventually(const std::function<bool()>& predicate) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!predicate()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            step();
+            waitFor([] { return false; }, std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // A tap on the overlay's Reconnect button, as the player does.
+    void pressReconnect() { tap(engine::Vec2(540, UIHelper::getInstance()->layoutLines.at(3))); }
+};
+
+TEST_F(NetworkScenarioTest, TheMessageFollowsTheScreen) {
+    struct Case {
+        const char* state;
+        const char* message;
+        bool loadQuiz;
+    };
+    const std::vector<Case> cases = {
+        {"QSWinLoseScreenState", NetworkScenario::kPointsPendingMessage, false},
+        {"QSResultWithFriendScreenState", NetworkScenario::kPointsPendingMessage, false},
+        {"OpponentMatchingScreenState", NetworkScenario::kReconnectMessage, true},
+        {"HomeScreenState", NetworkScenario::kReconnectMessage, false},
+        {"CategoryScreenState", NetworkScenario::kReconnectMessage, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        network().reset();
+        ctrls().networkFailedScreenCtrl.hide();
+        advance(kShowTime);
+        recorder->events.clear();
+        app->networkFailed = false;
+        screens.current = c.state;
+        failed();
+        EXPECT_TRUE(overlayShowing());
+        EXPECT_EQ(overlayMessage(), c.message);
+        EXPECT_TRUE(app->networkFailed);
+        std::vector<std::string> expected = {"matchingScreen.wheelItems.cancel", "loadingScreen.hideHourglass",
+                                             "categoryScreen.hideHourglass", "settingsScreen.hideHourglass",
+                                             "resultsScreen.hideHourglass"};
+        if (c.loadQuiz) expected.push_back("network.fail.on.load.quiz");
+        EXPECT_EQ(recorder->events, expected);
+    }
+}
+
+TEST_F(NetworkScenarioTest, ASecondFailureKeepsTheFirstOverlay) {
+    screens.current = "QSWinLoseScreenState";
+    failed();
+    ctrls().busyScreenCtrl.show();
+    recorder->events.clear();
+    screens.current = "HomeScreenState";
+    failed();
+    EXPECT_EQ(overlayMessage(), NetworkScenario::kPointsPendingMessage);
+    EXPECT_TRUE(recorder->events.empty());
+    // The busy overlay still goes and the transfers are still cancelled.
+    EXPECT_FALSE(busyShowing());
+    EXPECT_TRUE(network().isOverlayShown());
+}
+
+TEST_F(NetworkScenarioTest, EveryCodeButACancelShowsTheOverlay) {
+    struct Case {
+        int code;
+        bool shown;
+    };
+    for (const Case& c : std::vector<Case>{{-1, true}, {500, true}, {404, true}, {420, false}}) {
+        SCOPED_TRACE(c.code);
+        network().reset();
+        ctrls().networkFailedScreenCtrl.hide();
+        advance(kShowTime);
+        app->networkFailed = false;
+        ctrls().busyScreenCtrl.show();
+        failed(c.code);
+        EXPECT_EQ(overlayShowing(), c.shown);
+        // A cancel changes nothing at all.
+        EXPECT_EQ(app->networkFailed, c.shown);
+        EXPECT_EQ(busyShowing(), !c.shown);
+    }
+}
+
+TEST_F(NetworkScenarioTest, FailuresOfTheLayersBecomeNetworkFail) {
+    recorder->record({"Network.fail"});
+    client->reportFailure(503);
+    api.call("Auth", "noSuchMethod", zv::ApiObject(), {}, {});
+    ASSERT_TRUE(answered("Auth.noSuchMethod", 1));
+    std::vector<std::string> fails;
+    for (const auto& entry : recorder->events)
+        if (entry == "Network.fail") fails.push_back(entry);
+    EXPECT_EQ(fails.size(), 2u);
+    EXPECT_TRUE(log().contains("--- HttpClient::getInstance()->setFailCallback"));
+    EXPECT_TRUE(log().contains("--- Api::getInstance().setFailListener"));
+}
+
+TEST_F(NetworkScenarioTest, TheQuizWindowIgnoresFailuresUntilItEnds) {
+    screens.current = "OpponentMatchingScreenState";
+    failed();
+    ASSERT_TRUE(overlayShowing());
+    zv::ApiObject transition;
+    transition["from"] = "OpponentMatchingScreenState";
+    transition["to"] = "QSQuestionScreenState";
+    recorder->sendEvent("screens.makeTransition.begun", transition);
+    advance(kShowTime);
+    EXPECT_FALSE(overlayShowing());
+    EXPECT_TRUE(network().isFailureSuppressed());
+    app->networkFailed = false;
+    failed();
+    EXPECT_FALSE(app->networkFailed);
+    EXPECT_FALSE(overlayShowing());
+
+    for (const char* end : {"quiz.ended", "network.unblock.reconnect.window"}) {
+        SCOPED_TRACE(end);
+        recorder->sendEvent("screens.makeTransition.begun", transition);
+        publish(end);
+        EXPECT_FALSE(network().isFailureSuppressed());
+        failed();
+        EXPECT_TRUE(app->networkFailed);
+        // Still marked as shown: nothing until a Reconnect or a reset.
+        EXPECT_FALSE(overlayShowing());
+    }
+    network().reset();
+    failed();
+    EXPECT_TRUE(overlayShowing());
+}
+
+TEST_F(NetworkScenarioTest, ReconnectBeforeStartUpEndedReloadsTheDescriptions) {
+    // A facade that has not loaded its descriptions yet.
+    zv::Api fresh;
+    fresh.setServerAddress(server.address());
+    build(fresh);
+    recorder->record({"app.reinit"});
+
+    screens.current = "LoadingScreenState";
+    failed();
+    publish("network.block.reconnect.button");
+    pressReconnect();
+    EXPECT_FALSE(busyShowing());
+    EXPECT_TRUE(overlayShowing());
+    publish("network.unblock.reconnect.button");
+
+    ASSERT_TRUE(server.replyStatus(zv::Api::kTipsPath, 500));
+    pressReconnect();
+    EXPECT_TRUE(busyShowing());
+    EXPECT_FALSE(reconnectEnabled());
+    ASSERT_TRUE(eventually([this] { return reconnectEnabled() && !busyShowing(); }));
+    EXPECT_TRUE(overlayShowing());
+    EXPECT_TRUE(recorder->events.empty() || recorder->events.back() != "app.reinit");
+
+    ASSERT_TRUE(server.reset());
+    pressReconnect();
+    ASSERT_TRUE(waitFor([this] { return !recorder->events.empty() && recorder->events.back() == "app.reinit"; },
+                        std::chrono::seconds(20)));
+    advance(kShowTime);
+    EXPECT_FALSE(overlayShowing());
+    EXPECT_FALSE(busyShowing());
+    EXPECT_FALSE(app->networkFailed);
+    EXPECT_FALSE(network().isOverlayShown());
+    settle();
+    pump();
+    // The app goes before the facade it was built over.
+    build(api);
+}
+
+TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshesHome) {
+    publish("app.init.ended");
+    screens.current = "HomeScreenState";
+    failed();
+    server.reset();
+    pressReconnect();
+    ASSERT_TRUE(waitFor([this] { return !overlayShowing() || !app->networkFailed; }, std::chrono::seconds(20)));
+    settle();
+    advance(kShowTime);
+    EXPECT_FALSE(overlayShowing());
+    EXPECT_FALSE(busyShowing());
+    EXPECT_FALSE(app->networkFailed);
+    EXPECT_EQ(steps, (std::vector<std::string>{"quizLogs", "feedLogs", "tips", "clearCaches"}));
+    EXPECT_EQ(server.count("Auth.getMyProfile"), 1u);
+    EXPECT_EQ(server.count("GameWithFriend.getCurrentGames"), 1u);
+    // Home refreshed in place.
+    EXPECT_EQ(ctrls().homeScreenCtrl.getShowPlayerCount(), 1);
+    EXPECT_EQ(ctrls().homeScreenCtrl.getShownPlayerId(), userId);
+    EXPECT_TRUE(transitions().empty());
+    // A failure now shows the overlay again.
+    failed();
+    EXPECT_TRUE(overlayShowing());
+}
+
+TEST_F(NetworkScenarioTest, ReconnectGoesHomeByItsRules) {
+    struct Case {
+        const char* name;
+        const char* state;
+        bool hardLogin;
+        const char* callingState;
+        std::vector<std::string> transitions;
+    };
+    const std::vector<Case> cases = {
+        {"the hard log-in prompt first", "CategoryScreenState", true, "", {"QSLoginHardScreenState"}},
+        {"gallery from the user-name step", "GalleryScreenState", false, "SignUp2ScreenState", {}},
+        {"the user-name step", "SignUp2ScreenState", false, "", {}},
+        {"elsewhere home, with the lock cleared", "StatScreenState", false, "", {}},
+    };
+    publish("app.init.ended");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.patchSession(
+            sid, c.hardLogin ? R"({"profile":{"registrationRequired":1,"limitsInfo":{"quizzesLeft":0}}})"
+                             : R"({"profile":{"registrationRequired":0,"limitsInfo":{"quizzesLeft":3}}})"));
+        standing().galleryScreenScenario.setCallingState(c.callingState);
+        standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
+        ctrls().signUp2ScreenCtrl.setEnabled(false);
+        const int galleryLoads = ctrls().galleryScreenCtrl.getGallery().getStartLoadCount();
+        recorder->events.clear();
+        screens.current = c.state;
+        network().reset();
+        publish("app.init.ended");
+        failed();
+        pressReconnect();
+        ASSERT_TRUE(waitFor([this] { return !app->networkFailed; }, std::chrono::seconds(20)));
+        settle();
+        advance(kShowTime);
+        EXPECT_EQ(transitions(), c.transitions);
+        EXPECT_FALSE(overlayShowing());
+        EXPECT_EQ(ctrls().galleryScreenCtrl.getGallery().getStartLoadCount(),
+                  galleryLoads + (std::string(c.state) == "GalleryScreenState" ? 1 : 0));
+        EXPECT_EQ(ctrls().signUp2ScreenCtrl.isEnabled(), std::string(c.state) == "SignUp2ScreenState");
+        EXPECT_EQ(standing().homeScreenScenario.isHomeScreenTransitionLocked(),
+                  std::string(c.state) != "StatScreenState");
+    }
+}
+
+TEST_F(NetworkScenarioTest, ReconnectDuringATransitionLeavesTheScreenButHidesTheOverlays) {
+    publish("app.init.ended");
+    screens.current = "StatScreenState";
+    failed();
+    standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
+    startHeldTransition();
+    ASSERT_TRUE(zv::ZVScreens::getInstance()->isTransitionPerforming());
+    pressReconnect();
+    ASSERT_TRUE(waitFor([this] { return !app->networkFailed; }, std::chrono::seconds(20)));
+    settle();
+    advance(kShowTime);
+    EXPECT_FALSE(overlayShowing());
+    EXPECT_FALSE(busyShowing());
+    // Nothing asked of the screens: the lock stays, the transition runs on.
+    EXPECT_TRUE(standing().homeScreenScenario.isHomeScreenTransitionLocked());
+    EXPECT_TRUE(zv::ZVScreens::getInstance()->isTransitionPerforming());
+    held->done();
+}
+
+TEST_F(NetworkScenarioTest, AFailingReloadLeavesTheOverlayWithTheButtonBack) {
+    publish("app.init.ended");
+    screens.current = "StatScreenState";
+    failed();
+    for (const char* failing : {"quizLogs", "profile"}) {
+        SCOPED_TRACE(failing);
+        stepsFail = failing;
+        if (std::string(failing) == "profile") {
+            ASSERT_TRUE(server.replyStatus("Auth.getMyProfile", 500));
+        }
+        pressReconnect();
+        ASSERT_TRUE(eventually([this] { return reconnectEnabled() && !busyShowing(); }));
+        settle();
+        pump();
+        EXPECT_TRUE(overlayShowing());
+        EXPECT_EQ(overlayMessage(), NetworkScenario::kReconnectMessage);
+        EXPECT_TRUE(app->networkFailed);
+        EXPECT_TRUE(reconnectEnabled());
+    }
+}
+
+TEST_F(NetworkScenarioTest, TheBusyFlagFollowsTheHttpClient) {
+    ASSERT_TRUE(server.hold("Auth.getMyProfile"));
+    models->playerProfile.load({}, {});
+    ASSERT_TRUE(waitFor([this] { return network().isRequestPerforming(); }));
+    ASSERT_TRUE(waitForRequests("Auth.getMyProfile", 1));
+    EXPECT_EQ(server.release("Auth.getMyProfile"), 1);
+    ASSERT_TRUE(waitFor([this] { return !network().isRequestPerforming(); }));
+}
+
+TEST_F(NetworkScenarioTest, ItsDestructorTakesItsCallbacksBack) {
+    app.reset();
+    zv::ZVAppCtrl::install(nullptr);
+    EXPECT_FALSE(client->failCallback);
+    client->reportFailure(500);
+    ctrls().networkFailedScreenCtrl.show("x");
+    advance(kShowTime);
+    pressReconnect();
+    pump();
+    EXPECT_FALSE(busyShowing());
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+#include "api/AppFixture.h"
+
+#include "menus/GalleryScreenScenario.h"
+#include "menus/HomeScreenScenario.h"
+#include "screens/keyboard/KeyboardScenario.h"
+#include "screens/keyboard/SceneWithoutBackground.h"
+#include "screens/keyboard/ZVKeyboardCtrl.h"
+
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
+#include "engine/scene/Layer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using api_test::AppFixture;
+using zv::ZVKeyboardCtrl;
+
+class KeyboardScenarioTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        recorder->record({"keyboard.back.press", "back.button.pressed.on.load.quiz", "matchingScreen.wheelItems.cancel",
+                          "question.hourglass.stop", "network.unblock.reconnect.window", "sound.stop_play_ticking",
+                          "settingsScreen.fill", "screens.makeTransition"});
+    }
+    void back() { ZVKeyboardCtrl::getInstance()->sendKeyUp(ZVKeyboardCtrl::kBackKey); }
+    bool hardLogin() {
+        return server.patchSession(sid, R"({"profile":{"registrationRequired":1,"limitsInfo":{"quizzesLeft":0}}})");
+    }
+    bool loadProfile() {
+        bool loaded = false;
+        models->playerProfile.load([&loaded](void*) { loaded = true; }, {});
+        return waitFor([&loaded] { return loaded; }, std::chrono::seconds(20));
+    }
+    // Until the flow has asked for a transition, the server calls and
+    // frames running meanwhile.
+    bool transitioned() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (transitions().empty()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            step();
+            waitFor([] { return false; }, std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+};
+
+TEST_F(KeyboardScenarioTest, TheBackKeyFollowsTheScreen) {
+    struct Case {
+        const char* state;
+        std::vector<std::string> transitions;
+        bool ends = false;
+        bool hard = false;
+        const char* callingState = "";
+    };
+    const std::vector<Case> cases = {
+        {"FAQScreenState", {"HomeScreenState"}},
+        {"StatScreenState", {"HomeScreenState"}},
+        {"LogInScreenState", {"HomeScreenState"}},
+        {"CategoryScreenState", {"HomeScreenState"}},
+        {"PlayAFriendScreenState", {"HomeScreenState"}},
+        {"PowerUpShopScreenState", {"HomeScreenState"}},
+        {"QSNextActionLoggedInScreenState", {"HomeScreenState"}},
+        {"SettingsScreenState", {"HomeScreenState"}},
+        {"SignUpScreenState", {"LogInScreenState"}},
+        {"SignUpScreenState", {"QSLoginHardScreenState"}, false, true},
+        {"AddAFriendScreenState", {"PlayAFriendScreenState"}},
+        {"GalleryScreenState", {"SettingsScreenState"}, false, false, "SettingsScreenState"},
+        {"GalleryScreenState", {"SignUp2ScreenState"}, false, false, "SignUp2ScreenState"},
+        {"QSLoginSoftScreenState", {"HomeScreenState"}},
+        {"QSLoginSoftScreenState", {}, false, true},
+        {"LoadingScreenState", {}},
+        {"SignUp2ScreenState", {}},
+        // Last: the engine keeps an end once asked for.
+        {"HomeScreenState", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + (c.hard ? " (hard log-in)" : ""));
+        ASSERT_TRUE(c.hard ? hardLogin()
+                           : server.patchSession(sid, R"({"profile":{"registrationRequired":0}})"));
+        ASSERT_TRUE(loadProfile());
+        standing().galleryScreenScenario.setCallingState(c.callingState);
+        recorder->events.clear();
+        screens.current = c.state;
+        back();
+        EXPECT_EQ(transitions(), c.transitions);
+        EXPECT_EQ(director().isEndRequested(), c.ends);
+    }
+}
+
+TEST_F(KeyboardScenarioTest, DuringATransitionOnlyTheLogLine) {
+    startHeldTransition();
+    ASSERT_TRUE(zv::ZVScreens::getInstance()->isTransitionPerforming());
+    screens.current = "FAQScreenState";
+    back();
+    EXPECT_TRUE(transitions().empty());
+    EXPECT_TRUE(log().contains("keyboard.back.press isTransitionPerforming() return"));
+    held->done();
+    ASSERT_FALSE(zv::ZVScreens::getInstance()->isTransitionPerforming());
+    back();
+    EXPECT_EQ(transitions(), std::vector<std::string>{"HomeScreenState"});
+}
+
+TEST_F(KeyboardScenarioTest, TheQuitRulesComeFirst) {
+    for (const char* state : {"EasyStartScreenState", "QSLoginHardScreenState"}) {
+        SCOPED_TRACE(state);
+        screens.current = state;
+        standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
+        back();
+        EXPECT_TRUE(director().isEndRequested());
+        EXPECT_TRUE(transitions().empty());
+    }
+}
+
+TEST_F(KeyboardScenarioTest, TheGuardsComeInOrder) {
+    // The home lock holds the menus.
+    screens.current = "FAQScreenState";
+    standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
+    back();
+    EXPECT_TRUE(transitions().empty());
+    EXPECT_TRUE(log().contains("keyboard.back.press isHomeScreenTransitionLocked return"));
+    standing().homeScreenScenario.setHomeScreenTransitionLocked(false);
+
+    // A network failure: only the question screen answers.
+    app->networkFailed = true;
+    screens.current = "StatScreenState";
+    back();
+    EXPECT_TRUE(transitions().empty());
+    screens.current = "QSQuestionScreenState";
+    back();
+    ASSERT_TRUE(transitioned());
+    EXPECT_EQ(transitions(), std::vector<std::string>{"HomeScreenState"});
+    app->networkFailed = false;
+
+    // A server request running.
+    recorder->events.clear();
+    steps.clear();
+    ASSERT_TRUE(server.hold("Auth.getMyProfile"));
+    models->playerProfile.load({}, {});
+    ASSERT_TRUE(waitFor([this] { return standing().networkScenario.isRequestPerforming(); }));
+    screens.current = "QSResultScreenState";
+    back();
+    EXPECT_TRUE(log().contains("keyboard.back.press HTTP CLIENT BUYS: BUTTON BACK IGNORE"));
+    EXPECT_TRUE(steps.empty());
+    ASSERT_TRUE(waitForRequests("Auth.getMyProfile", 1));
+    server.release("Auth.getMyProfile");
+    ASSERT_TRUE(waitFor([this] { return !standing().networkScenario.isRequestPerforming(); }));
+
+    // Other keys publish nothing.
+    recorder->events.clear();
+    ZVKeyboardCtrl::getInstance()->sendKeyUp(7);
+    EXPECT_TRUE(recorder->events.empty());
+}
+
+TEST_F(KeyboardScenarioTest, OpponentMatchingGoesBackInAndOutsideTheFirstRun) {
+    for (bool first : {false, true}) {
+        SCOPED_TRACE(first ? "first run" : "later run");
+        app->firstRun = first;
+        steps.clear();
+        recorder->events.clear();
+        screens.backs = 0;
+        root->getViews().easyStartScreenView.setShowTagline(false);
+        screens.current = "OpponentMatchingScreenState";
+        // The lock does not hold this screen.
+        standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
+        back();
+        // Published from the handler, before the recorder hears the key.
+        ASSERT_GE(recorder->events.size(), 2u);
+        EXPECT_EQ(recorder->events.at(0), "back.button.pressed.on.load.quiz");
+        EXPECT_EQ(recorder->events.at(1), "matchingScreen.wheelItems.cancel");
+        EXPECT_EQ(steps, std::vector<std::string>{"cancelLoading"});
+        EXPECT_EQ(root->getCtrls().opponentMatchingScreenCtrl.getStopSearchingCount(), first ? 2 : 1);
+        EXPECT_EQ(root->getViews().easyStartScreenView.isShowTagline(), first);
+        EXPECT_EQ(screens.backs, first ? 1 : 0);
+        EXPECT_EQ(transitions(), first ? std::vector<std::string>{} : std::vector<std::string>{"HomeScreenState"});
+    }
+}
+
+TEST_F(KeyboardScenarioTest, TheQuizAbortsAfterSendingItsLogs) {
+    struct Case {
+        const char* state;
+        const char* failing;
+        bool hard;
+        std::vector<std::string> steps;
+        std::vector<std::string> transitions;
+    };
+    const std::vector<Case> cases = {
+        {"QSResultScreenState", "", false, {"quizLogs"}, {"HomeScreenState"}},
+        {"QSResultScreenState", "quizLogs", true, {"quizLogs"}, {"QSLoginHardScreenState"}},
+        {"QSResultWithFriendScreenState", "quizLogs", true, {"quizLogs"}, {"HomeScreenState"}},
+        {"QSWinLoseScreenState", "", true, {"quizLogs"}, {"QSLoginHardScreenState"}},
+        {"QSWinLoseScreenState", "quizLogs", false, {"quizLogs"}, {"HomeScreenState"}},
+        {"QSQuestionScreenState", "", false, {"quizLogs", "tips"}, {"HomeScreenState"}},
+        {"QSQuestionScreenState", "quizLogs", true, {"quizLogs"}, {"QSLoginHardScreenState"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " failing " + c.failing);
+        ASSERT_TRUE(c.hard ? hardLogin() : server.patchSession(sid, R"({"profile":{"registrationRequired":0}})"));
+        ASSERT_TRUE(loadProfile());
+        server.reset();
+        stepsFail = c.failing;
+        steps.clear();
+        recorder->events.clear();
+        screens.current = c.state;
+        back();
+        ASSERT_TRUE(transitioned());
+        settle();
+        pump();
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(transitions(), c.transitions);
+        const bool reloads = std::string(c.failing).empty() &&
+                             (std::string(c.state) == "QSWinLoseScreenState" || std::string(c.state) == "QSQuestionScreenState");
+        EXPECT_EQ(server.count("Auth.getMyProfile"), reloads ? 1u : 0u);
+        EXPECT_EQ(server.count("GameWithFriend.getCurrentGames"),
+                  reloads && std::string(c.state) == "QSQuestionScreenState" ? 1u : 0u);
+    }
+}
+
+TEST_F(KeyboardScenarioTest, StopQuizGameStopsTimersThatSurviveTheDroppedQueue) {
+    int fired = 0;
+    for (const char* key : {"Timeout", "answerTimer", "questionScoreTimer", "otherTimer"})
+        recorder->startTimer([&fired](float) { ++fired; }, 1.0f, key);
+    step();
+    bool queued = false;
+    recorder->runOnMainThread([&queued] { queued = true; });
+    recorder->events.clear();
+    standing().keyboardScenario.stopQuizGame();
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"question.hourglass.stop",
+                                                           "network.unblock.reconnect.window",
+                                                           "sound.stop_play_ticking"}));
+    EXPECT_EQ(root->getCtrls().qsQuestionScreenCtrl.getSetLeftPowerUpsHiddenCount(), 1);
+    advance(2);
+    EXPECT_FALSE(queued);
+    // Only the timer of another key fires.
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(KeyboardScenarioTest, TheSettingsAreRefilledAfterTheGallery) {
+    zv::ApiObject transition;
+    transition["from"] = "GalleryScreenState";
+    transition["to"] = "SettingsScreenState";
+    recorder->sendEvent("screens.makeTransition.ended", transition);
+    transition["from"] = "HomeScreenState";
+    recorder->sendEvent("screens.makeTransition.ended", transition);
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"settingsScreen.fill"});
+}
+
+TEST_F(KeyboardScenarioTest, TheEngineKeyReachesTheListenerAndTheSceneHoldsTheLayer) {
+    ZVKeyboardCtrl::getInstance()->init();
+    screens.current = "StatScreenState";
+    key(engine::KeyCode::KEY_BACK);
+    EXPECT_EQ(transitions(), std::vector<std::string>{"HomeScreenState"});
+
+    engine::Layer* layer = engine::Layer::create();
+    engine::Scene* scene = zv::createSceneWithoutBackground(layer);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(layer->getParent(), scene);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
+
+}  // namespace
