@@ -235,6 +235,10 @@ const std::vector<Move> kTheirs = {{"R", 3000, ""}, {"", 0, ""}, {"R", 12000, "D
                                    {"B1", 5000, ""}};
 
 TEST_F(QuizLogServerTest, HandedOutQuizzesPassTheModelsInvariants) {
+    for (const char* refused : {R"({"timeout":"fast"})", R"({"questionCount":0})", R"({"rightPercent":101})",
+                                R"({"bonuses":[{"points":"5","text":"x"}]})", R"({"profile":[]})"}) {
+        EXPECT_FALSE(server.quizSettings(sid, refused)) << refused;
+    }
     ASSERT_TRUE(server.quizSettings(sid, R"({"questionCount":4,"timeout":9000,"rightPercent":70})"));
     struct Source {
         const char* name;
