@@ -479,7 +479,9 @@ TEST_F(QuizLogServerTest, TenThousandPointsOpenTheLevelUpAndALevelUpWinRaisesThe
          true, false, 4, 10000},
         {"a level-up game won", R"({"totalPoints":20,"level":3,"isLevelUpActive":true,"zvModifiers":[]})",
          "getGameLevelUp", true, false, 4, 0},
-        {"in level-up no crossing counts",
+        {"a single game while the level-up is open",
+         R"({"totalPoints":9950,"level":3,"isLevelUpActive":true,"zvModifiers":[]})", "getGame", false, true, 3, 0},
+        {"in a level-up game no crossing counts",
          R"({"totalPoints":9950,"level":3,"isLevelUpActive":true,"zvModifiers":[]})", "getGameLevelUp", true, false,
          4, 0},
     };

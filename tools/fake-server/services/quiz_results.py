@@ -81,7 +81,7 @@ def _score(session, handed, entry):
             achieved = True
         else:
             profile["triesLeft"] = max(0, int(profile.get("triesLeft") or 0) - 1)
-    elif before < LEVEL_UP_POINTS <= total:
+    elif not profile.get("isLevelUpActive") and before < LEVEL_UP_POINTS <= total:
         total -= LEVEL_UP_POINTS
         if "withoutLevelUp" in (profile.get("zvModifiers") or []):
             profile["level"] = min(MAX_LEVEL, int(profile.get("level") or 1) + 1)
