@@ -171,6 +171,43 @@ protected:
         }
     }
 
+    // An id of a server record (a JSON integer or text) as the game's text.
+    static std::string idText(const rapidjson::Value& id) {
+        return id.IsString() ? id.GetString() : std::to_string(id.GetInt64());
+    }
+    // A quiz the server handed out (`game`, its game reply), logged as the
+    // game logs it: every question shown with the combo "C1P1B1" and its
+    // ids, and `answers` the answer types ("R", "C1", "P1", "B1") the player
+    // gave the first questions, each 2 s after its question's start.
+    static void logServerQuiz(const rapidjson::Value& game, const std::string& player, const std::string& opponent,
+                              const std::vector<std::string>& answers) {
+        const std::string quiz = idText(game["quiz"]["id"]);
+        zv::newclass::QuizLog header;
+        header.clear(quiz);
+        header.set(player, opponent, std::to_string(game["timeout"].GetInt()));
+        zv::PlayerQuizLog mine;
+        zv::PlayerQuizLog theirs;
+        mine.clear(quiz, player);
+        theirs.clear(quiz, opponent);
+        theirs.spareFileOf(player);
+        uint64_t start = 1700000000000ULL;
+        const rapidjson::Value& questions = game["quiz"]["questions"];
+        for (rapidjson::SizeType q = 0; q < questions.Size(); ++q) {
+            const rapidjson::Value& shown = questions[q]["answers"];
+            zv::ApiObject ids;
+            ids.setArray();
+            for (const char* type : {"C1", "P1", "B1"}) ids.pushBack(idText(shown[type]["id"]));
+            for (zv::PlayerQuizLog* log : {&mine, &theirs}) {
+                log->logQuestion(idText(questions[q]["id"]), start);
+                log->logAnswerCombo("C1P1B1");
+                log->logAnswersComboIds(ids);
+                log->logExplanationDisplayedTime(4000);
+            }
+            if (q < answers.size()) mine.logAnswer(idText(shown[answers[q].c_str()]["id"]), 1, start + 2000);
+            start += 30000;
+        }
+    }
+
     zv::Api api;
     std::unique_ptr<zv::Session> session;
     std::string sid;

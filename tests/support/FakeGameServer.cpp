@@ -71,6 +71,12 @@ bool FakeGameServer::start(const std::vector<std::string>& extraArgs) {
     // Tests run side by side: the socket channel takes a free port.
     if (std::find(extraArgs.begin(), extraArgs.end(), "--socket-port") == extraArgs.end())
         args.insert(args.end(), {"--socket-port", "0"});
+    // The asset quizzes count as handed to every session: the server reads
+    // them where the build's assets tool wrote them.
+    if (std::find(extraArgs.begin(), extraArgs.end(), "--assets-dir") == extraArgs.end()) {
+        args.push_back("--assets-dir");
+        args.push_back(std::string(ZV_BUILD_DIR) + "/res");
+    }
     std::string line;
     if (!process_.start("the fake server", args, dir_.file("server.log"), line, startError_)) return false;
 
@@ -272,6 +278,27 @@ std::string FakeGameServer::reviseQuiz(long long quizId, int question, const std
     std::string reply;
     if (!control("POST", "/control/quiz", buffer.GetString(), reply)) return {};
     return reply;
+}
+
+std::string FakeGameServer::quizLogs(const std::string& sid) const {
+    std::string reply;
+    for (char c : sid)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+    if (sid.empty() || !control("GET", "/control/quizlogs?sid=" + sid, "", reply)) return {};
+    return reply;
+}
+
+bool FakeGameServer::quizSettings(const std::string& sid, const std::string& settingsJson) {
+    rapidjson::Document settings;
+    settings.Parse(settingsJson.c_str());
+    if (settings.HasParseError() || !settings.IsObject()) return false;
+    settings.RemoveMember("sid");
+    settings.AddMember("sid", rapidjson::Value(sid.c_str(), settings.GetAllocator()), settings.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    settings.Accept(writer);
+    std::string reply;
+    return control("POST", "/control/quizlogs/settings", buffer.GetString(), reply);
 }
 
 bool FakeGameServer::patchSession(const std::string& sid, const std::string& patchJson) {

@@ -151,6 +151,17 @@ public:
     int socketClose();
     // Forgets the socket record: messages, subscriptions, clients that left.
     bool socketReset();
+    // The quiz-log back end of one session, as JSON text: "settings",
+    // "handed" (the quiz ids handed to it, asset quizzes once a send looked
+    // at them), "accepted" ([{"idQuiz", "entry", "result"}]) and "refusals"
+    // ([{"idQuiz", "text"}]). Empty when the session is unknown.
+    std::string quizLogs(const std::string& sid) const;
+    // Settings of the session's games from now on: `settingsJson` is an
+    // object with any of "questionCount", "timeout" (ms), "rightPercent"
+    // (integers, or null for the usual), "bonuses" ([{"points", "text"}]
+    // added to every result) and "profile" (members to set). False when
+    // refused.
+    bool quizSettings(const std::string& sid, const std::string& settingsJson);
 
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();

@@ -217,24 +217,37 @@ TEST(QuestionBankTest, AHandedOutQuizIsServedInItsCurrentVersionAndCanBeRevised)
     EXPECT_EQ(std::string(held["backgroundReceived"][0].GetString()), std::to_string(id));
 }
 
-TEST(QuestionBankTest, SentLogsEarnPointsThatReachTheProfileAndCanMakeALevel) {
+TEST(QuestionBankTest, ASendWithoutLogsEarnsNothingAndAnswersTheProfile) {
     FakeGameServer server;
     ASSERT_TRUE(server.isRunning()) << server.startError();
     const std::string sid = newSession(server);
-    ASSERT_TRUE(server.patchSession(sid, R"({"profile":{"totalPoints":990,"level":1}})"));
+    ASSERT_TRUE(server.patchSession(sid, R"({"profile":{"totalPoints":9990,"level":1}})"));
     rapidjson::Document sent =
         call(server, kGame, "Game", "sendQuizLogs", R"({"sid":")" + sid + R"(","data":[],"idQuiz":5})");
     ASSERT_TRUE(sent.IsObject() && sent.HasMember("result"));
     const rapidjson::Value& result = sent["result"];
     EXPECT_EQ(result["code"].GetInt(), 1);
     EXPECT_EQ(result["questionsPoints"].GetInt(), 0);
-    ASSERT_EQ(result["bonuses"].Size(), 1u);
-    EXPECT_EQ(result["bonuses"][0]["points"].GetInt(), 10);
-    EXPECT_EQ(result["totalPoints"].GetInt(), 1000);
-    EXPECT_TRUE(result["isLevelUpAchieved"].GetBool());
-    EXPECT_EQ(result["updatedProfile"]["level"].GetInt(), 2);
+    EXPECT_EQ(result["bonuses"].Size(), 0u);
+    EXPECT_EQ(result["totalPoints"].GetInt(), 9990);
+    EXPECT_FALSE(result["isLevelUpAchieved"].GetBool());
     rapidjson::Document profile = call(server, kAuth, "Auth", "getMyProfile", sidArgs(sid));
     EXPECT_EQ(json(profile["result"]), json(result["updatedProfile"]));
+}
+
+TEST(QuestionBankTest, ALogOfAQuizNeverHandedOutIsAFaultNamingIt) {
+    FakeGameServer server;
+    ASSERT_TRUE(server.isRunning()) << server.startError();
+    const std::string sid = newSession(server);
+    rapidjson::Document sent = call(server, kGame, "Game", "sendQuizLogs",
+                                    R"({"sid":")" + sid + R"(","data":[{"idQuiz":"5","timeout":"15000",)"
+                                    R"("myLog":{},"opponentsLog":{}}],"idQuiz":5})");
+    ASSERT_TRUE(sent.IsObject() && sent.HasMember("fault") && !sent.HasMember("result")) << json(sent);
+    EXPECT_EQ(std::string(sent["fault"]["string"].GetString()), "quiz 5 was not handed to this session");
+    rapidjson::Document logs;
+    logs.Parse(server.quizLogs(sid).c_str());
+    ASSERT_EQ(logs["refusals"].Size(), 1u);
+    EXPECT_EQ(logs["accepted"].Size(), 0u);
 }
 
 TEST(QuestionBankTest, AnIsoCodesFolderThatCannotBeReadStopsTheStart) {

@@ -40,6 +40,8 @@ from services.question_bank import DEFAULT_FOLDER, DEFAULT_SEED, BankError, Ques
 from services.quiz_routes import add_quiz_routes
 from services.report_routes import add_report_routes
 from services.account_routes import add_account_routes
+from services.quiz_log_routes import add_quiz_log_routes
+from services.quiz_results import load_asset_quizzes
 
 HOST = "127.0.0.1"
 # In-flight answers (delayed ones) get this long to finish when stopping.
@@ -133,6 +135,7 @@ class GameServer:
         add_report_routes(app, self)
         add_account_routes(app, self)
         add_quiz_routes(app, self)
+        add_quiz_log_routes(app, self)
         self.socket.add_control_routes(app)
         self.feed.add_control_routes(app)
         return app
@@ -206,6 +209,8 @@ async def serve(arguments):
 
     server = GameServer()
     server.state.question_bank = QuestionBank(arguments.iso_codes_dir, arguments.seed)
+    if arguments.assets_dir:
+        server.state.asset_quizzes = load_asset_quizzes(arguments.assets_dir)
     game_runner = web.AppRunner(server.app(), access_log=None, handle_signals=False)
     control_runner = web.AppRunner(server.control_app(), access_log=None, handle_signals=False)
     socket_runner = web.AppRunner(server.socket_app(), access_log=None, handle_signals=False)
@@ -253,6 +258,8 @@ def main():
                         help="iso-codes JSON folder of the question bank (default %(default)s)")
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED, help="seed of the question bank's draws")
     parser.add_argument("--socket-port", type=int, default=8081, help="socket.io (wss) port (0: any free port)")
+    parser.add_argument("--assets-dir", default="",
+                        help="folder of the asset quizzes getGame_-1_iphone5.json ... (the assets tool's res/)")
     arguments = parser.parse_args()
     logging.basicConfig(stream=sys.stderr, level=logging.INFO, format="fake-server: %(message)s")
     # aiohttp's own loggers would print request lines and tracebacks.

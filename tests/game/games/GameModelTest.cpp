@@ -367,19 +367,18 @@ TEST_F(GameModelTest, TheQuizResultSendsTheStoredLogsWithTheRoundsQuizId) {
     QuizLogCtrl::getInstance()->setQuizInPlay("88");
     const struct {
         const char* name;
-        const char* script;  // none: the server's own answer
+        const char* script;
         bool taken;
     } cases[] = {
         {"code 0", R"({"target":"Game.sendQuizLogs","result":{"code":0},"times":1})", false},
         {"no answer", R"({"target":"Game.sendQuizLogs","drop":true})", false},
-        {"taken", nullptr, true},
+        // Quiz 88 was never handed out, so the taking answer is scripted too.
+        {"taken", R"({"target":"Game.sendQuizLogs","result":{"code":1},"times":1})", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(server.reset());
-        if (c.script) {
-            ASSERT_TRUE(server.script(c.script));
-        }
+        ASSERT_TRUE(server.script(c.script));
         QuizLogCtrl::getInstance()->setQuizInPlay("88");
         ASSERT_TRUE(send());
         EXPECT_EQ(sent, c.taken ? 1 : 0);

@@ -39,12 +39,6 @@ ApiObject parsed(const std::string& json) {
     return object;
 }
 
-std::string text(const rapidjson::Value& value) {
-    if (value.IsString()) return value.GetString();
-    if (value.IsInt64()) return std::to_string(value.GetInt64());
-    return "<not an id>";
-}
-
 class GameSingleModelTest : public game_test::GameServerFixture {
 protected:
     void SetUp() override {
@@ -382,9 +376,7 @@ protected:
         rapidjson::Document game;
         game.Parse(server.game(quizId).c_str());
         ASSERT_TRUE(game.IsObject());
-        const auto& questions = game["quiz"]["questions"];
-        logQuiz(std::to_string(quizId), {{text(questions[0]["id"]), text(questions[0]["answers"]["R"]["id"])},
-                                         {text(questions[1]["id"]), text(questions[1]["answers"]["B2"]["id"])}});
+        logServerQuiz(game, state()["profile"]["id"].GetString(), "0", {"R", "B1"});
         zv::newclass::QuizLogCtrl::getInstance()->setQuizInPlay(std::to_string(quizId));
         ASSERT_TRUE(server.reset());
     }
@@ -419,15 +411,15 @@ TEST_F(SendQuizResultTest, TheResultAndTheUpdatedProfileComeBackAndTheSentLogsGo
     ASSERT_EQ(sentArgs["data"].Size(), 1u);
     EXPECT_EQ(std::string(sentArgs["data"][0]["idQuiz"].GetString()), std::to_string(quizId));
 
-    // One right answer and the bonus of a played quiz.
+    // One right answer within two seconds (90 points) against none, and the win bonus.
     const zv::GameSingleResultModel& result = model.getResultsData();
-    EXPECT_EQ(result.getAnswersPoints(), 20);
+    EXPECT_EQ(result.getAnswersPoints(), 90);
     ASSERT_EQ(result.getBonuses().size(), 1u);
-    EXPECT_EQ(result.getBonuses()[0].points, 10);
-    EXPECT_EQ(result.getGamePoints(), 30);
-    EXPECT_EQ(result.getTotalPoints(), 30);
+    EXPECT_EQ(result.getBonuses()[0].points, 50);
+    EXPECT_EQ(result.getGamePoints(), 140);
+    EXPECT_EQ(result.getTotalPoints(), 140);
     EXPECT_FALSE(result.isLevelUpAchieved());
-    EXPECT_EQ(model.getUpdatedProfile()["totalPoints"].getInt(), 30);
+    EXPECT_EQ(model.getUpdatedProfile()["totalPoints"].getInt(), 140);
 
     // The server's profile agrees.
     int profilePoints = -1;
@@ -436,7 +428,7 @@ TEST_F(SendQuizResultTest, TheResultAndTheUpdatedProfileComeBackAndTheSentLogsGo
     api.call("Auth", "getMyProfile", profileArgs,
              [&profilePoints](const ApiObject& profile) { profilePoints = profile["totalPoints"].getInt(); }, {});
     ASSERT_TRUE(waitFor([&] { return profilePoints >= 0; }, std::chrono::seconds(20)));
-    EXPECT_EQ(profilePoints, 30);
+    EXPECT_EQ(profilePoints, 140);
 
     EXPECT_EQ(storedLogs(), 0);
     EXPECT_TRUE(zv::newclass::QuizLogCtrl::getInstance()->getQuizInPlay().empty());

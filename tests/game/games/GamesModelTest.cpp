@@ -199,8 +199,9 @@ TEST_F(GamesModelTest, AFlushRemovesExactlyWhatWentOutAndLeavesTheQuizInPlay) {
     // A quiz listed without a header is dropped at assembly.
     QuizLogCtrl::getInstance()->addStoredQuizLogId("504");
     QuizLogCtrl::getInstance()->setQuizInPlay("503");
-    // A quiz stored while the call runs stays for the next flush.
-    ASSERT_TRUE(server.hold(kSend));
+    // A quiz stored while the call runs stays for the next flush. These
+    // quizzes were never handed out: the server's checks would refuse them.
+    ASSERT_TRUE(server.script(R"({"target":"Game.sendQuizLogs","result":{"code":1},"hold":30})"));
     games.sendQuizLogs([this](void*) { ++ok; }, [this](void*) { ++fail; });
     ok = fail = 0;
     ASSERT_TRUE(waitForRequests(kSend, 1));
@@ -238,6 +239,7 @@ TEST_F(GamesModelTest, ARefusedOrUnansweredFlushKeepsTheLogs) {
     // A call that got no answer is no refusal.
     EXPECT_EQ(zv::newclass::QuizLogRefusals::count("601"), 1);
     ASSERT_TRUE(server.reset());
+    ASSERT_TRUE(server.replyResult(kSend, R"({"code":1})", 1));
     ASSERT_TRUE(flush(games));
     EXPECT_EQ(ok, 1);
     EXPECT_TRUE(listed().empty());
@@ -277,6 +279,7 @@ TEST_F(GamesModelTest, ALogRefusedThreeSendsInARowIsSetAsideAndTheOthersGoOn) {
         }
         EXPECT_TRUE(log().contains("set aside"));
         // The next flush goes on with the rest.
+        ASSERT_TRUE(server.replyResult(kSend, R"({"code":1})", 1));
         ASSERT_TRUE(flush(games));
         EXPECT_EQ(ok, 1);
         EXPECT_TRUE(listed().empty());

@@ -60,10 +60,12 @@ def find_game(session, args):
 
 
 def round_data(state, session, game_id):
-    quiz = quizzes.make_quiz(state, session)
+    game = next((g for g in session.games if g.get("id") == game_id), {})
+    friend = (game.get("friend") or {}).get("id")
+    quiz = quizzes.make_quiz(state, session, [friend] if friend else [])
     data = {
         "quiz": quiz,
-        "timeout": quizzes.TIMEOUT_MS,
+        "timeout": quizzes.timeout_of(session),
         "opponentAnswers": [],
         "withoutPowerUps": False,
         "winImage": state.picture_url("friend-win.jpg"),

@@ -187,13 +187,15 @@ class QuestionBank:
         self.quizzes[quiz["id"]] = quiz
         return quiz
 
-    def make_game(self, picture_url, level_up_counter=0):
-        """A game reply around a new quiz, remembered under its quiz id."""
-        quiz = self.make_quiz(picture_url)
+    def make_game(self, picture_url, level_up_counter=0, count=None, timeout=None, right_percent=None):
+        """A game reply around a new quiz, remembered under its quiz id; the
+        count, time-out and right percent given replace the usual ones."""
+        quiz = self.make_quiz(picture_url, count or QUESTIONS_PER_QUIZ)
+        drawn = self.random.randint(40, 85)
         game = {
             "quiz": quiz,
-            "timeout": TIMEOUT_MS,
-            "opponentBehaviour": {"rightPercent": self.random.randint(40, 85)},
+            "timeout": timeout or TIMEOUT_MS,
+            "opponentBehaviour": {"rightPercent": drawn if right_percent is None else right_percent},
             "winImage": picture_url("win.jpg"),
             "loseImage": picture_url("lose.jpg"),
             "levelUpCounter": level_up_counter,

@@ -19,12 +19,18 @@ FAST_ANSWER_MS = 2000
 
 class HandedQuiz:
     """One quiz handed to a session: its record, time-out text, the ids its
-    opponent log may name, and the result once accepted."""
+    opponent log may name (with `matched`, also every matched opponent the
+    session was handed), the player ids its own log may name (the session's
+    player when it was handed out, besides the current one), whether it is a
+    level-up game, and the result once accepted."""
 
-    def __init__(self, quiz, timeout, opponents):
+    def __init__(self, quiz, timeout, opponents, matched=False, level_up=False, players=()):
         self.quiz = quiz
         self.timeout = str(timeout)
         self.opponents = set(str(o) for o in opponents)
+        self.players = set(str(p) for p in players)
+        self.matched = matched
+        self.level_up = level_up
         self.result = None
 
     def question(self, question_id):
@@ -37,20 +43,29 @@ class HandedQuiz:
         return -1
 
 
-def remember(handed, quiz, timeout, opponents):
+def remember(handed, quiz, timeout, opponents, matched=False, level_up=False, players=()):
     """Keeps `quiz` in the session's `handed` map (quiz id text -> HandedQuiz)."""
     quiz_id = str(quiz.get("id"))
     known = handed.get(quiz_id)
     if known is not None:
         known.opponents.update(str(o) for o in opponents)
+        known.players.update(str(p) for p in players)
+        known.matched = known.matched or matched
         return known
-    handed[quiz_id] = HandedQuiz(quiz, timeout, opponents)
+    handed[quiz_id] = HandedQuiz(quiz, timeout, opponents, matched, level_up, players)
     return handed[quiz_id]
 
 
 def answer_id(question, answer_type):
     answer = question.get("answers", {}).get(answer_type)
     return str(answer.get("id")) if isinstance(answer, dict) else None
+
+
+def elapsed_ms(begin, answer):
+    """Milliseconds from the question's start to the answer, as the game takes
+    them: the difference cut to a signed 32-bit number."""
+    t = (answer - begin) & 0xFFFFFFFF
+    return t - (1 << 32) if t >= (1 << 31) else t
 
 
 def points(t, timeout):
@@ -94,7 +109,7 @@ def _check_log(handed, log, expected_users, role, own):
     if not isinstance(user, str) or user not in expected_users:
         return "%s user %r is not %s" % (role, user, "the session's player" if own else "the expected opponent")
     if str(log.get("idQuiz")) != str(handed.quiz.get("id")):
-        return "%s names quiz %r" % (role, log.get("idQuiz"))
+        return "%s is of another quiz id (%r)" % (role, log.get("idQuiz"))
     items = log.get("items")
     power_ups = log.get("powerUps")
     if not isinstance(items, list) or not isinstance(power_ups, list):
@@ -150,26 +165,33 @@ def _check_log(handed, log, expected_users, role, own):
         used.add(kind)
         if kind == "Remove2" and affected:
             wrong = shown.get(power_up.get("idQuestion"))
-            if wrong is None or len(affected) != 2 or any(a not in wrong for a in affected):
+            if wrong is None or len(affected) != 2 or len(set(affected)) != 2 or any(a not in wrong for a in affected):
                 return "%s: removed %r are not shown wrong answers" % (where, affected)
     return None
 
 
-def check_entry(handed_map, entry, player_id):
+def check_entry(handed_map, entry, player_ids, matched=()):
     """The first mismatch of one "data" entry, or None. `handed_map` is the
-    session's quizzes by id text."""
+    session's quizzes by id text, `player_ids` the ids its player's log may
+    name, `matched` the matched opponents handed to the session.
+
+    Every text begins with "quiz <id>" and names no other quiz that way: the
+    game charges a refusal to the quizzes its text names like that."""
     if not isinstance(entry, dict):
         return "an entry is not an object"
     quiz_id = entry.get("idQuiz")
-    handed = handed_map.get(str(quiz_id)) if isinstance(quiz_id, (str, int)) else None
+    handed = handed_map.get(str(quiz_id)) if isinstance(quiz_id, (str, int)) and not isinstance(quiz_id, bool) \
+        else None
     if handed is None:
-        return "quiz %r was not handed to this session" % (quiz_id,)
-    if str(entry.get("timeout")) != handed.timeout or not isinstance(entry.get("timeout"), str):
-        return "quiz %s: timeout %r is not the quiz's %s" % (quiz_id, entry.get("timeout"), handed.timeout)
-    mismatch = _check_log(handed, entry.get("myLog"), {player_id}, "myLog", True)
+        return "quiz %s was not handed to this session" % (quiz_id,)
+    timeout = entry.get("timeout")
+    if not isinstance(timeout, str) or timeout != handed.timeout:
+        return "quiz %s: timeout %r is not the %s ms it was handed with" % (quiz_id, timeout, handed.timeout)
+    mismatch = _check_log(handed, entry.get("myLog"), set(player_ids) | handed.players, "myLog", True)
     if mismatch:
         return "quiz %s: %s" % (quiz_id, mismatch)
-    mismatch = _check_log(handed, entry.get("opponentsLog"), handed.opponents, "opponentsLog", False)
+    opponents = handed.opponents | (set(str(m) for m in matched) if handed.matched else set())
+    mismatch = _check_log(handed, entry.get("opponentsLog"), opponents, "opponentsLog", False)
     if mismatch:
         return "quiz %s: %s" % (quiz_id, mismatch)
     return None
@@ -186,7 +208,7 @@ def question_points(handed, log):
         item = by_question.get(question_id)
         value = 0
         if item is not None and item["idAnswer"] != "" and item["idAnswer"] == answer_id(question, "R"):
-            elapsed = int(item["answerTimestamp"]) - int(item["questionBeginTimestamp"])
+            elapsed = elapsed_ms(int(item["questionBeginTimestamp"]), int(item["answerTimestamp"]))
             value = points(elapsed, timeout)
             if question_id in doubled:
                 value *= 2

@@ -60,6 +60,15 @@ class Session:
         self.single_games = []
         self.level_up_games = 0
         self.background_received = []
+        # The checking back end of "sendQuizLogs" (quiz_results.py): the
+        # quizzes handed out (quiz id text -> quiz_checker.HandedQuiz), the
+        # matched opponents handed out, the logs accepted and the refusals
+        # answered, and the settings of the games handed out from now on.
+        self.handed = {}
+        self.matched_opponents = set()
+        self.accepted_quiz_logs = []
+        self.quiz_log_refusals = []
+        self.quiz_settings = {"questionCount": None, "timeout": None, "rightPercent": None, "bonuses": []}
 
 
 class ServerState:
@@ -73,6 +82,8 @@ class ServerState:
         self.game_numbers = itertools.count(1)
         # The question bank (question_bank.py), set up at start.
         self.question_bank = None
+        # The asset quizzes as (quiz, timeout), handed to every session (quiz_results.py).
+        self.asset_quizzes = []
 
     def new_session(self, device_type):
         sid = secrets.token_hex(16)
