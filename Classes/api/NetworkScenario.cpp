@@ -4,7 +4,6 @@
 #include "api/Api.h"
 #include "api/HttpClient.h"
 #include "core/app/ModelsCtrl.h"
-#include "core/app/ProfileChecks.h"
 #include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/flow/AsyncTools.h"
@@ -176,7 +175,7 @@ void NetworkScenario::goHomeScreen() {
     AppScreenViewCtrls* ctrls = viewCtrls();
     Scenarios* standing = app->getScenarios();
     const std::string state = getCurrentScreenName();
-    if (needsHardLogin(app->getModels().playerProfile)) {
+    if (app->getModels().playerProfile.isNeedShowHardLoginScreen()) {
         app->hideBusy();
         makeTransition("QSLoginHardScreenState");
     } else if (state == "HomeScreenState") {

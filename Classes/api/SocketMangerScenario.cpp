@@ -37,8 +37,7 @@ void SocketMangerScenario::onEmailConfirmed() {
     if (onHome()) {
         if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->homeScreenCtrl.hideEmailVerificationRequired();
     }
-    // Verified: "authLevel" 2 (1 waits for the e-mail).
-    models()->playerProfile.getJSON()["authLevel"] = 2;
+    models()->playerProfile.setEmailVerificationRequired(false);
 }
 
 void SocketMangerScenario::onGameUpdate(const ApiObject& game) {

@@ -1,12 +1,16 @@
 #include "AppFixture.h"
 
+#include "account/feed/FeedLoggerCtrl.h"
 #include "api/NetworkScenario.h"
+#include "api/SocketMangerScenario.h"
+#include "core/app/ModelSteps.h"
 #include "menus/GalleryScreenScenario.h"
 #include "menus/HomeScreenScenario.h"
 #include "screens/framework/UIHelper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -44,6 +48,15 @@ protected:
             waitFor([] { return false; }, std::chrono::milliseconds(5));
         }
         return true;
+    }
+    // Start-up has ended: the socket connects and its first reload of the
+    // games and friends is over, so later counts are the flow's own.
+    void startUpEnded() {
+        publish("app.init.ended");
+        ASSERT_TRUE(connected(1));
+        zv::SocketMangerScenario& socket = standing().socketMangerScenario;
+        ASSERT_TRUE(eventually([&socket] { return !socket.isGamesLoading() && !socket.isFriendsLoading(); }));
+        settle();
     }
     // A tap on the overlay's Reconnect button, as the player does.
     void pressReconnect() { tap(engine::Vec2(540, UIHelper::getInstance()->layoutLines.at(3))); }
@@ -199,7 +212,7 @@ TEST_F(NetworkScenarioTest, ReconnectBeforeStartUpEndedReloadsTheDescriptions) {
 }
 
 TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshesHome) {
-    publish("app.init.ended");
+    startUpEnded();
     screens.current = "HomeScreenState";
     failed();
     server.reset();
@@ -220,6 +233,41 @@ TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshe
     // A failure now shows the overlay again.
     failed();
     EXPECT_TRUE(overlayShowing());
+}
+
+// The app controller's own steps: Reconnect reaches the real models, the
+// stored removals and reloads going out in the flow's order.
+TEST_F(NetworkScenarioTest, ReconnectWithTheAppsOwnModelsSendsThenReloadsInOrder) {
+    app->modelSteps = zv::ModelSteps::of(*models, api);
+    zv::FeedLoggerCtrl::resetForTests();
+    zv::FeedLoggerCtrl::getInstance()->addTip("7", "dismissTip");
+    startUpEnded();
+    screens.current = "HomeScreenState";
+    failed();
+    server.reset();
+    pressReconnect();
+    ASSERT_TRUE(waitFor([this] { return !overlayShowing() || !app->networkFailed; }, std::chrono::seconds(20)));
+    settle();
+    advance(kShowTime);
+    EXPECT_FALSE(app->networkFailed);
+    std::vector<std::string> calls;
+    for (const auto& request : server.requests())
+        if (request.target.find('.') != std::string::npos && request.target[0] != '/') calls.push_back(request.target);
+    // No quiz log is stored, so none is sent; the removal goes before the
+    // three reloads, which go out together.
+    auto at = [&calls](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    ASSERT_LT(at("Tips.dismissTip"), static_cast<long>(calls.size()));
+    for (const char* reload : {"Auth.getMyProfile", "GameWithFriend.getCurrentGames", "Tips.getTips"}) {
+        SCOPED_TRACE(reload);
+        EXPECT_EQ(server.count(reload), 1u);
+        EXPECT_GT(at(reload), at("Tips.dismissTip"));
+    }
+    EXPECT_EQ(server.count("Game.sendQuizLogs"), 0u);
+    EXPECT_FALSE(models->tips.getTips().empty());
+    EXPECT_EQ(ctrls().homeScreenCtrl.getGames().size(), static_cast<int>(models->games.getGames().size()));
+    zv::FeedLoggerCtrl::resetForTests();
 }
 
 TEST_F(NetworkScenarioTest, ReconnectGoesHomeByItsRules) {

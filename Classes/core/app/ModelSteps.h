@@ -8,12 +8,15 @@
 
 namespace zv {
 
+class Api;
+class ModelsCtrl;
+
 // The model operations the network, socket and back-key flows call that
 // the models owner does not offer itself: the stored quiz logs, the feed
 // removals, the tips, the game models' caches and the current games list's
-// single-game changes. Each is set by whoever owns that model; one left
-// empty succeeds at once (an operation with callbacks calls `ok` with null)
-// or does nothing.
+// single-game changes. The app controller starts with the operations of its
+// own models (`of`); tests may replace any. One left empty succeeds at once
+// (an operation with callbacks calls `ok` with null) or does nothing.
 struct ModelSteps {
     using Send = std::function<void(const Callback& ok, const Callback& fail)>;
 
@@ -31,6 +34,10 @@ struct ModelSteps {
     std::function<bool(const std::string& id)> hasGame;
     // The current games list as game records, in order.
     std::function<ApiObject()> currentGames;
+
+    // The operations of `models`, their server calls through `api`; both
+    // outlive the steps.
+    static ModelSteps of(ModelsCtrl& models, Api& api);
 
     static void run(const Send& send, const Callback& ok, const Callback& fail) {
         if (send) {

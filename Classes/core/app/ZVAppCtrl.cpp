@@ -42,7 +42,8 @@ ZVAppCtrl* ZVAppCtrl::getInstance() {
 
 void ZVAppCtrl::install(ZVAppCtrl* app) { installed().store(app); }
 
-ZVAppCtrl::ZVAppCtrl(ModelsCtrl& models, Api& api) : models(models), api(api) {}
+ZVAppCtrl::ZVAppCtrl(ModelsCtrl& models, Api& api)
+    : modelSteps(ModelSteps::of(models, api)), models(models), api(api) {}
 
 ZVAppCtrl::~ZVAppCtrl() = default;
 

@@ -27,7 +27,7 @@ std::string textOf(const ApiObject& object, const char* key) {
 }  // namespace
 
 GamesModel::GamesModel(Api& api)
-    : api_(api), avatars_(AvatarModel::create()), self_(std::make_shared<GamesModel*>(this)) {
+    : api_(api), self_(std::make_shared<GamesModel*>(this)) {
     picturesLoader_.setLoadFunction([this](const Callback& ok, const Callback& fail) { doLoadWinLoseImages(ok, fail); });
     picturesLoader_.setLoadFailedListener(
         [](void*) { network::newclass::HttpClient::getInstance()->reportFailure(-1); });
@@ -73,12 +73,22 @@ void GamesModel::load(const Callback& ok, const Callback& fail) {
                 }
                 model->games_.push_back(std::move(game));
             }
-            model->avatars_->updateCustomImagesAsync(
+            auto& loads = model->pictureLoads_;
+            loads.erase(std::remove_if(loads.begin(), loads.end(),
+                                       [](const std::shared_ptr<PictureLoad>& load) { return load->done; }),
+                        loads.end());
+            auto load = std::make_shared<PictureLoad>();
+            load->avatars = AvatarModel::create();
+            loads.push_back(load);
+            std::weak_ptr<PictureLoad> running(load);
+            load->avatars->updateCustomImagesAsync(
                 urls,
-                [ok](void*) {
+                [ok, running](void*) {
+                    if (auto finished = running.lock()) finished->done = true;
                     if (ok) ok(nullptr);
                 },
-                [ok](void*) {
+                [ok, running](void*) {
+                    if (auto finished = running.lock()) finished->done = true;
                     ZV_LOG("GamesModel::load: a friend's picture did not load; the games are in");
                     if (ok) ok(nullptr);
                 });

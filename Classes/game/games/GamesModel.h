@@ -66,7 +66,14 @@ public:
 private:
     Api& api_;
     std::vector<GameModel> games_;
-    std::shared_ptr<AvatarModel> avatars_;
+    // The friends' pictures of each load under way: overlapping loads (a
+    // reconnection while the socket's reload runs) each get their own, so
+    // every load completes. Finished ones go at the next load.
+    struct PictureLoad {
+        std::shared_ptr<AvatarModel> avatars;
+        bool done = false;
+    };
+    std::vector<std::shared_ptr<PictureLoad>> pictureLoads_;
     PreloadTool picturesLoader_;
     std::string winImage_;
     std::string loseImage_;

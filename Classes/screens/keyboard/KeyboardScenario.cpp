@@ -3,7 +3,6 @@
 #include "api/HttpClient.h"
 #include "api/NetworkScenario.h"
 #include "core/app/ModelsCtrl.h"
-#include "core/app/ProfileChecks.h"
 #include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/flow/AsyncTools.h"
@@ -31,7 +30,7 @@ KeyboardScenario::KeyboardScenario() {
 KeyboardScenario::~KeyboardScenario() { ZVKeyboardCtrl::getInstance()->addKeyUpListener({}); }
 
 void KeyboardScenario::goHomeOrHardLogin(bool showHeader) {
-    if (needsHardLogin(models()->playerProfile)) {
+    if (models()->playerProfile.isNeedShowHardLoginScreen()) {
         makeTransition("QSLoginHardScreenState");
         if (showHeader) {
             if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->headerCtrl.show();
@@ -91,13 +90,13 @@ void KeyboardScenario::onBackPress() {
         app->hideBusy();
         makeTransition("HomeScreenState");
     } else if (state == "SignUpScreenState") {
-        makeTransition(needsHardLogin(profile) ? "QSLoginHardScreenState" : "LogInScreenState");
+        makeTransition(profile.isNeedShowHardLoginScreen() ? "QSLoginHardScreenState" : "LogInScreenState");
     } else if (state == "AddAFriendScreenState") {
         makeTransition("PlayAFriendScreenState");
     } else if (state == "GalleryScreenState") {
         if (standing) makeTransition(standing->galleryScreenScenario.getCallingState());
     } else if (state == "QSLoginSoftScreenState") {
-        if (!needsUserName(profile) && !needsHardLogin(profile)) makeTransition("HomeScreenState");
+        if (!profile.isUserNameRequired() && !profile.isNeedShowHardLoginScreen()) makeTransition("HomeScreenState");
     } else if (state == "QSResultScreenState") {
         app->showBusy();
         Callback done = [this, app](void*) {

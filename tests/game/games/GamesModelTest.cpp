@@ -160,6 +160,21 @@ TEST_F(GamesModelTest, AFailedPictureStillCompletesTheLoadAndABadReplyFailsAndKe
     EXPECT_EQ(ids(games), (std::vector<std::string>{"g7"}));
 }
 
+// A reconnection's reload may start while the socket's reload still fetches
+// the friends' pictures: each load completes.
+TEST_F(GamesModelTest, OverlappingLoadsEachComplete) {
+    zv::GamesModel games(api);
+    int first = 0;
+    int second = 0;
+    games.load([&first](void*) { ++first; }, {});
+    games.load([&second](void*) { ++second; }, {});
+    ASSERT_TRUE(waitFor([&] { return first > 0 && second > 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(ids(games).size(), 2u);
+}
+
 TEST_F(GamesModelTest, EditsByIdAndByFriend) {
     const std::string list = "[" + record("a", "wait", "p101", "") + "," + record("b", "wait", "p102", "") + "," +
                              record("a", "results", "p103", "") + "," + record("c", "results", "p102", "") + "]";
