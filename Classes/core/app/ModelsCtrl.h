@@ -6,8 +6,12 @@
 #include "account/tips/TipsModel.h"
 #include "game/games/GameSingleModel.h"
 #include "game/games/GamesModel.h"
+#include "game/quiz/QuestionModel.h"
+#include "game/quiz/QuizModel.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace zv {
 
@@ -43,6 +47,15 @@ public:
     TipsModel tips;
     // Every single and level-up game of the run.
     GameSingleModel singleGame;
+
+    // The quiz being played and its question on screen, which the quiz flow
+    // makes current just before the question starts.
+    QuizModel quiz;
+    std::shared_ptr<QuestionModel> getCurrentQuestion() const { return currentQuestion; }
+    void setCurrentQuestion(std::shared_ptr<QuestionModel> question) { currentQuestion = std::move(question); }
+
+private:
+    std::shared_ptr<QuestionModel> currentQuestion;
 };
 
 }  // namespace zv
