@@ -27,6 +27,8 @@ OpponentInputFromAnswersDataScenario::OpponentInputFromAnswersDataScenario() {
     on("question.start", [this](const Event& event) { onQuestionStart(event); });
     on("question.started", [this](const Event&) { onQuestionStarted(); });
     on("question.player_answered", [this](const Event&) { onPlayerAnswered(); });
+    // A copy-cat may have answered for the friend: its recorded answer then stays unsaid.
+    on("question.opponent_answered", [this](const Event&) { isAnswered = true; });
     // Nothing recorded for a question may land after its end.
     on("question.show_result", [this](const Event&) { stopTimers(); });
 }
@@ -84,6 +86,7 @@ void OpponentInputFromAnswersDataScenario::onQuestionStart(const Event& event) {
     answerData["timestamp"] = static_cast<unsigned long long>(timestampOf(questionData) + record->time);
     startTimer(
         [this](float) {
+            if (isAnswered) return;
             isAnswered = true;
             sendEvent("question.opponent_answered", answerData);
         },

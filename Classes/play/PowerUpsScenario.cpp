@@ -31,7 +31,8 @@ PowerUpsScenario::PowerUpsScenario() {
     on("question.player_answered", [this](const Event& event) {
         hasPlayerAnswer = true;
         playerAnswerData = event.getData();
-        if (isOpponentCopyCatting) sendEvent("question.opponent_answered", playerAnswerData);
+        // A copying opponent that has answered already keeps its answer.
+        if (isOpponentCopyCatting && !hasOpponentAnswer) sendEvent("question.opponent_answered", playerAnswerData);
     });
     on("question.opponent_answered", [this](const Event& event) {
         if (hasOpponentAnswer) return;
