@@ -21,6 +21,8 @@ enum class Move {
     PlayerCopyCat,
     PlayerDoubleDown,
     OpponentCopyCat,
+    // The announcement itself, as the power-ups publish it.
+    DoubleDownAnnounced,
 };
 
 struct Step {
@@ -37,6 +39,7 @@ struct Script {
     bool opponentScores;
     int counterState;
     const char* sound;  // "" for none
+    int playerPoints = -1;  // when the case fixes them
 };
 
 const std::set<std::string> kOutcomes = {
@@ -61,6 +64,7 @@ protected:
             case Move::OpponentGivesUp: publish("question.opponent_no_answer"); break;
             case Move::PlayerCopyCat: ASSERT_TRUE(screen.releasePowerUp(1)); break;
             case Move::PlayerDoubleDown: ASSERT_TRUE(screen.releasePowerUp(2)); break;
+            case Move::DoubleDownAnnounced: publish("question.player.powerup.double_down"); break;
             case Move::OpponentCopyCat:
                 publish("opponent.powerup.request",
                         parsed(R"({"type":"CopyCat","timestamp":)" + std::to_string(now()) + "}"));
@@ -123,9 +127,13 @@ TEST_F(QuestionFlowTest, EachScriptEndsWithItsOutcomesPointsMarkersAndSound) {
          {"question.player_answered_opponent_not", "question.question_ended_by_opponent_answer"}, true, true, 2,
          kRight},
         {"double-down after the answer", false,
-         {{1, Move::PlayerRight}, {1.5, Move::PlayerDoubleDown}, {3, Move::OpponentWrong}},
+         {{1, Move::PlayerRight}, {1.5, Move::DoubleDownAnnounced}, {3, Move::OpponentWrong}},
          {"question.player_answered_opponent_not", "question.question_ended_by_opponent_answer"}, true, false, 2,
-         kRight},
+         kRight, 180},
+        {"double-down before the answer", false,
+         {{0.5, Move::PlayerDoubleDown}, {1, Move::PlayerRight}, {3, Move::OpponentWrong}},
+         {"question.player_answered_opponent_not", "question.question_ended_by_opponent_answer"}, true, false, 2,
+         kRight, 180},
     };
     for (const Script& script : scripts) {
         SCOPED_TRACE(script.name);
@@ -140,6 +148,9 @@ TEST_F(QuestionFlowTest, EachScriptEndsWithItsOutcomesPointsMarkersAndSound) {
         const int player = pointsOf("question.player_answered", doubled);
         const int opponent = pointsOf("question.opponent_answered", false);
         EXPECT_EQ(player > 0, script.playerScores);
+        if (script.playerPoints >= 0) {
+            EXPECT_EQ(player, script.playerPoints);
+        }
         EXPECT_EQ(opponent > 0, script.opponentScores);
         const auto result = all("question.calc_result");
         ASSERT_EQ(result.size(), 1u);
