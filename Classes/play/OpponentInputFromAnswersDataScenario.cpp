@@ -98,7 +98,7 @@ void OpponentInputFromAnswersDataScenario::onQuestionStarted() {
     if (!record || record->powerUp.empty()) return;
     copyCatPlanned = record->powerUp == "CopyCat";
     ApiObject request;
-    std::shared_ptr<QuestionModel> question = currentQuestion();
+    QuestionModel* question = currentQuestion();
     request["idQuestion"] = question ? question->getId() : std::string();
     request["type"] = record->powerUp;
     request["timestamp"] = static_cast<unsigned long long>(timestampOf(questionData) + record->powerUpTime);

@@ -117,7 +117,7 @@ void OpponentInputRandomScenario::definePowerUp() {
 }
 
 void OpponentInputRandomScenario::defineAnswer(double probability) {
-    std::shared_ptr<QuestionModel> question = currentQuestion();
+    QuestionModel* question = currentQuestion();
     const int button =
         Lib::randFloat() < probability ? question->getRightAnswerIndex() : question->getHardestWrongAnswerIndex();
     answerData = ApiObject();

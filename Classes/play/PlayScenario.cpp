@@ -1,6 +1,7 @@
 #include "play/PlayScenario.h"
 
 #include "core/app/ModelsCtrl.h"
+#include "game/quiz/QuestionModel.h"
 #include "screens/root/AppScreenViewCtrls.h"
 
 namespace zv {
@@ -11,7 +12,11 @@ QSQuestionScreenCtrl* PlayScenario::questionScreen() {
     return ctrls ? &ctrls->qsQuestionScreenCtrl : nullptr;
 }
 
-std::shared_ptr<QuestionModel> PlayScenario::currentQuestion() { return models()->getCurrentQuestion(); }
+QuestionModel* PlayScenario::currentQuestion() {
+    // The stand-in before the first question has no id.
+    QuestionModel* question = models()->getCurrentQuestion();
+    return question && !question->getId().empty() ? question : nullptr;
+}
 
 uint64_t PlayScenario::timestampOf(const ApiObject& data) {
     return data.isKeySet("timestamp") ? data["timestamp"].getULLInt() : 0;

@@ -22,7 +22,8 @@ public:
 protected:
     // Null while the application has no screens.
     QSQuestionScreenCtrl* questionScreen();
-    std::shared_ptr<QuestionModel> currentQuestion();
+    // The question on screen; null before a quiz made one current.
+    QuestionModel* currentQuestion();
 
     // "timestamp" of a payload, a JSON number or its decimal text; 0 when absent.
     static uint64_t timestampOf(const ApiObject& data);

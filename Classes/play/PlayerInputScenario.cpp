@@ -27,6 +27,10 @@ const PowerUpRequest kRequests[] = {
 
 PlayerInputScenario::PlayerInputScenario() {
     if (viewCtrls()) bindListeners();
+    // Built before the screens, it binds when the first quiz starts.
+    on("quiz.start", [this](const Event&) {
+        if (!bound) bindListeners();
+    });
 }
 
 bool PlayerInputScenario::bindListeners() {
@@ -43,12 +47,13 @@ bool PlayerInputScenario::bindListeners() {
     screen->setPowerUpListener([this, life](void* press) {
         if (press && !life.expired()) onPowerUpTapped(static_cast<PowerUpPress*>(press)->buttonIndex);
     });
+    bound = true;
     return true;
 }
 
 void PlayerInputScenario::onAnswerPressed(int buttonIndex) {
     const uint64_t now = Lib::getTimestampInMillis();
-    std::shared_ptr<QuestionModel> question = currentQuestion();
+    QuestionModel* question = currentQuestion();
     ApiObject answer;
     answer["idAnswer"] = question ? question->getIdAnswer(buttonIndex) : std::string();
     answer["buttonIndex"] = buttonIndex;

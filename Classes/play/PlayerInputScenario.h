@@ -12,7 +12,8 @@ namespace zv {
 // Time stamps are decimal text. Built once for the whole run.
 class PlayerInputScenario : public PlayScenario {
 public:
-    // Binds the listeners when the application's screens exist.
+    // Binds the listeners when the application's screens exist, else at the
+    // first "quiz.start".
     PlayerInputScenario();
 
     // Sets both listeners on the question screen (setQuestionScreen's, else
@@ -23,6 +24,7 @@ private:
     void onAnswerPressed(int buttonIndex);
     void onPowerUpTapped(int buttonIndex);
 
+    bool bound = false;
     std::shared_ptr<char> lifeToken = std::make_shared<char>(0);
 };
 

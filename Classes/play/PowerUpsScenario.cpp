@@ -142,7 +142,7 @@ std::vector<int> PowerUpsScenario::drawRemoved() {
 }
 
 void PowerUpsScenario::announce(ApiObject& request, const std::vector<int>& removed) {
-    std::shared_ptr<QuestionModel> question = currentQuestion();
+    QuestionModel* question = currentQuestion();
     ApiObject ids;
     ids.setArray();
     for (int position : removed) ids.pushBack(question->getIdAnswer(position));

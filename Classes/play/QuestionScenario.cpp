@@ -215,7 +215,7 @@ void QuestionScenario::showOpponentAnswerLine() {
 }
 
 bool QuestionScenario::isRightAnswer(int buttonIndex) {
-    std::shared_ptr<QuestionModel> question = currentQuestion();
+    QuestionModel* question = currentQuestion();
     return question && buttonIndex == question->getRightAnswerIndex();
 }
 
@@ -238,7 +238,7 @@ void QuestionScenario::subscribeDisplay() {
         });
     };
     onScreen("question.show", [this](QSQuestionScreenCtrl& screen) {
-        if (std::shared_ptr<QuestionModel> question = currentQuestion()) screen.showQuestion(*question);
+        if (QuestionModel* question = currentQuestion()) screen.showQuestion(*question);
     });
     on("question.disable_answer", [this](const Event&) {
         if (QSQuestionScreenCtrl* screen = questionScreen()) screen->setAnswersTouchEnabled(false);
@@ -268,7 +268,7 @@ void QuestionScenario::subscribeDisplay() {
 }
 
 void QuestionScenario::showResult() {
-    std::shared_ptr<QuestionModel> question = currentQuestion();
+    QuestionModel* question = currentQuestion();
     if (!questionLogic || !question) return;
     const bool playerAnswered = questionLogic->isPlayerAnswered();
     const bool playerRight = playerAnswered && questionLogic->isPlayerWasRight();

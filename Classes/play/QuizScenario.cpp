@@ -24,7 +24,7 @@ QuizScenario::QuizScenario() {
     });
     on("question.ended", [this](const Event&) { onQuestionEnded(); });
     on("question.player_answered", [this](const Event& event) {
-        std::shared_ptr<QuestionModel> question = currentQuestion();
+        QuestionModel* question = currentQuestion();
         if (!question) return;
         comboGenerator.reportAnswerWasRight(intOf(event.getData(), "buttonIndex") == question->getRightAnswerIndex());
     });
@@ -55,7 +55,7 @@ void QuizScenario::switchQuestion() {
 }
 
 void QuizScenario::startQuestion() {
-    std::shared_ptr<QuestionModel> question = currentQuestion();
+    QuestionModel* question = currentQuestion();
     if (!question) return;
     ApiObject record = question->getData();
     record["questionIndex"] = questionIndex;

@@ -122,7 +122,7 @@ protected:
         publish(prepare);
         publish("quiz.start");
     }
-    std::shared_ptr<zv::QuestionModel> current() const { return models.getCurrentQuestion(); }
+    zv::QuestionModel* current() const { return models.getCurrentQuestion(); }
     int right() const { return current()->getRightAnswerIndex(); }
     int wrong() const { return current()->getHardestWrongAnswerIndex(); }
 

@@ -313,3 +313,23 @@ TEST_F(QuestionFlowTest, AnswerTextIsShownOverTheTvBackgroundAtTheResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuestionFlowTest, PlayerInputBuiltBeforeItsScreenBindsAtTheFirstQuiz) {
+    input = std::make_unique<zv::PlayerInputScenario>();
+    input->setQuestionScreen(&screen);
+    startQuiz(play_test::quizJson(1));
+    step();
+    ASSERT_TRUE(screen.pressAnswer(2));
+    ASSERT_EQ(count("question.player_answered"), 1);
+    EXPECT_EQ(all("question.player_answered")[0]->data["idAnswer"].getString(), current()->getIdAnswer(2));
+    // A replaced scenario's listeners do nothing.
+    input.reset();
+    heard.clear();
+    screen.setAnswersTouchEnabled(true);
+    EXPECT_TRUE(screen.pressAnswer(1));
+    EXPECT_EQ(count("question.player_answered"), 0);
+}
+
+}  // namespace

@@ -45,9 +45,8 @@ class WholeQuizTest : public play_test::PlayFixture {
 protected:
     WholeQuizTest() {
         zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
-        // The registry's order: the quiz log first, then the quiz flow,
-        // question flow, player input and power-ups; the game's opponent
-        // comes last.
+        // As the registry builds them: the quiz log before the quiz and
+        // question flows, the power-ups after them; the game's opponent last.
         powerUps.reset();
         input.reset();
         question.reset();
@@ -56,7 +55,12 @@ protected:
         sources.quizId = [this] { return models.quiz.getId(); };
         sources.playerId = [] { return std::string("77"); };
         sources.opponentId = [] { return std::string("88"); };
-        sources.currentQuestion = [this] { return models.getCurrentQuestion(); };
+        sources.currentQuestion = [this] {
+            // The quiz's own question that is on screen.
+            for (int q = 0; q < models.quiz.getQuestionsCount(); ++q)
+                if (models.quiz.getQuestion(q).get() == models.getCurrentQuestion()) return models.quiz.getQuestion(q);
+            return std::shared_ptr<zv::QuestionModel>();
+        };
         quizLog = std::make_unique<zv::QuizLogScenario>(sources);
         quiz = std::make_unique<zv::QuizScenario>();
         quiz->setQuestionScreen(&screen);

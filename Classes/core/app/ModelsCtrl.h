@@ -49,13 +49,17 @@ public:
     GameSingleModel singleGame;
 
     // The quiz being played and its question on screen, which the quiz flow
-    // makes current just before the question starts.
+    // makes current just before the question starts. Never null: an empty
+    // question stands until the first one is set.
     QuizModel quiz;
-    std::shared_ptr<QuestionModel> getCurrentQuestion() const { return currentQuestion; }
-    void setCurrentQuestion(std::shared_ptr<QuestionModel> question) { currentQuestion = std::move(question); }
+    QuestionModel* getCurrentQuestion() const { return currentQuestion.get(); }
+    // A null question leaves the current one in place.
+    void setCurrentQuestion(std::shared_ptr<QuestionModel> question) {
+        if (question) currentQuestion = std::move(question);
+    }
 
 private:
-    std::shared_ptr<QuestionModel> currentQuestion;
+    std::shared_ptr<QuestionModel> currentQuestion = std::make_shared<QuestionModel>();
 };
 
 }  // namespace zv
