@@ -26,10 +26,10 @@ const PowerUpRequest kRequests[] = {
 }  // namespace
 
 PlayerInputScenario::PlayerInputScenario() {
-    if (viewCtrls()) bindListeners();
-    // Built before the screens, it binds when the first quiz starts.
+    // Built with the other scenarios, before the root screen that holds the
+    // question screen: it binds when a quiz starts, unless bound already.
     on("quiz.start", [this](const Event&) {
-        if (!bound) bindListeners();
+        if (boundTo != questionScreen()) bindListeners();
     });
 }
 
@@ -47,7 +47,7 @@ bool PlayerInputScenario::bindListeners() {
     screen->setPowerUpListener([this, life](void* press) {
         if (press && !life.expired()) onPowerUpTapped(static_cast<PowerUpPress*>(press)->buttonIndex);
     });
-    bound = true;
+    boundTo = screen;
     return true;
 }
 
