@@ -333,3 +333,56 @@ TEST_F(QuestionFlowTest, PlayerInputBuiltBeforeItsScreenBindsAtTheFirstQuiz) {
 }
 
 }  // namespace
+
+namespace {
+
+// The group of comboList a combo belongs to; -1 for none.
+int groupOf(const std::string& combo) {
+    for (size_t g = 0; g < zv::comboList.size(); ++g)
+        for (const std::string& entry : zv::comboList[g])
+            if (entry == combo) return static_cast<int>(g);
+    return -1;
+}
+
+TEST_F(QuestionFlowTest, ThePlayersAnswersMoveTheWrongAnswersShownAndTheOpponentsDoNot) {
+    config()->questionTime = 3.0f;
+    startQuiz(play_test::quizJson(5));
+    auto comboOf = [this](int q) { return all("question.start").at(q)->data["answerCombo"].getString(); };
+    // Question 0 at the middle level; each question then follows the answer before.
+    EXPECT_EQ(groupOf(comboOf(0)), 2);
+    step();
+    ASSERT_TRUE(screen.pressAnswer(right()));
+    ASSERT_TRUE(runUntil("question.start", 2, 10));
+    EXPECT_EQ(groupOf(comboOf(1)), 1);
+    step();
+    ASSERT_TRUE(screen.pressAnswer(wrong()));
+    ASSERT_TRUE(runUntil("question.start", 3, 10));
+    EXPECT_EQ(groupOf(comboOf(2)), 2);
+    step();
+    opponentAnswers(right());
+    ASSERT_TRUE(runUntil("question.start", 4, 10));
+    EXPECT_EQ(groupOf(comboOf(3)), 2);
+    // A new quiz goes on from the level reached.
+    step();
+    ASSERT_TRUE(screen.pressAnswer(right()));
+    ASSERT_TRUE(runUntil("question.start", 5, 10));
+    heard.clear();
+    startQuiz(play_test::quizJson(2, "502"));
+    EXPECT_EQ(groupOf(comboOf(0)), 1);
+    EXPECT_EQ(all("question.start")[0]->data["questionIndex"].getInt(), 0);
+}
+
+TEST_F(QuestionFlowTest, WithSoundOffTheTickingStoresNothingToStop) {
+    audio->setSoundEnabled(false);
+    config()->questionTime = 5.0f;
+    startQuiz(play_test::quizJson(1));
+    ASSERT_TRUE(runUntil("quiz.ended", 1, 15));
+    EXPECT_EQ(count("sound.play_ticking"), 1);
+    // Nothing played, and the stored id 0 stops nothing.
+    for (const auto& call : engine::AudioEngine::getInstance()->getCalls()) {
+        EXPECT_NE(call.op, engine::AudioEngine::Op::PLAY_EFFECT) << call.path;
+        EXPECT_NE(call.op, engine::AudioEngine::Op::STOP_EFFECT) << call.id;
+    }
+}
+
+}  // namespace
