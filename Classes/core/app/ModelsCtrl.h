@@ -6,8 +6,12 @@
 #include "account/tips/TipsModel.h"
 #include "game/games/GameSingleModel.h"
 #include "game/games/GamesModel.h"
+#include "game/quiz/QuestionModel.h"
+#include "game/quiz/QuizModel.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace zv {
 
@@ -43,6 +47,19 @@ public:
     TipsModel tips;
     // Every single and level-up game of the run.
     GameSingleModel singleGame;
+
+    // The quiz being played and its question on screen, which the quiz flow
+    // makes current just before the question starts. Never null: an empty
+    // question stands until the first one is set.
+    QuizModel quiz;
+    QuestionModel* getCurrentQuestion() const { return currentQuestion.get(); }
+    // A null question leaves the current one in place.
+    void setCurrentQuestion(std::shared_ptr<QuestionModel> question) {
+        if (question) currentQuestion = std::move(question);
+    }
+
+private:
+    std::shared_ptr<QuestionModel> currentQuestion = std::make_shared<QuestionModel>();
 };
 
 }  // namespace zv

@@ -89,6 +89,12 @@ void Scenario::stopTimer(const std::string& key) {
     });
 }
 
+void Scenario::stopAllTimers() {
+    runOnMainThreadUnowned([] {
+        if (engine::Node* node = timerNode()) node->unscheduleAllCallbacks();
+    });
+}
+
 void Scenario::runOnMainThread(std::function<void()> fn) {
     runOnMainThreadUnowned([alive = alive, fn = std::move(fn)] {
         if (alive->load(std::memory_order_acquire)) fn();

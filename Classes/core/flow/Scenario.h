@@ -62,6 +62,9 @@ public:
     // From any thread. At the next frame, unschedules the timer under `key`
     // if there is one.
     void stopTimer(const std::string& key);
+    // From any thread. At the next frame, unschedules every scenario timer
+    // of the application, whichever scenario started it.
+    static void stopAllTimers();
 
     // From any thread: `fn` runs on the main thread at the next frame, after
     // the functions queued before it (by scenarios or by the engine), unless
