@@ -2,6 +2,6 @@
 
 namespace zv {
 
-void SignUp2ScreenCtrl::setEnabled(bool) {}
+void SignUp2ScreenCtrl::setEnabled(bool flag) { enabled = flag; }
 
 }  // namespace zv

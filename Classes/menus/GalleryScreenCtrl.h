@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menus/Gallery.h"
 #include "screens/framework/ScreenCtrl.h"
 
 namespace zv {
@@ -8,6 +9,12 @@ namespace zv {
 class GalleryScreenCtrl : public ScreenCtrl {
 public:
     void setEnabled(bool enabled) override;
+
+    // The screen's picture grid.
+    Gallery& getGallery() { return gallery; }
+
+private:
+    Gallery gallery;
 };
 
 }  // namespace zv

@@ -4,4 +4,6 @@ namespace zv {
 
 void OpponentMatchingScreenCtrl::setEnabled(bool) {}
 
+void OpponentMatchingScreenCtrl::stopSearching() { ++stopSearchingCount; }
+
 }  // namespace zv

@@ -4,4 +4,6 @@ namespace zv {
 
 void QSQuestionScreenCtrl::setEnabled(bool) {}
 
+void QSQuestionScreenCtrl::setLeftPowerUpsHidden() { ++setLeftPowerUpsHiddenCount; }
+
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -67,6 +68,9 @@ FakeGameServer::~FakeGameServer() { stop(); }
 bool FakeGameServer::start(const std::vector<std::string>& extraArgs) {
     std::vector<std::string> args = {serverScript(), "--cert-dir", dir_.path() + "certs"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    // Tests run side by side: the socket channel takes a free port.
+    if (std::find(extraArgs.begin(), extraArgs.end(), "--socket-port") == extraArgs.end())
+        args.insert(args.end(), {"--socket-port", "0"});
     std::string line;
     if (!process_.start("the fake server", args, dir_.file("server.log"), line, startError_)) return false;
 
@@ -84,6 +88,8 @@ bool FakeGameServer::start(const std::vector<std::string>& extraArgs) {
         startError_ = "the ready line lacks ports or files: " + line;
         return false;
     }
+    socketPort_ = intMember(ready, "socketPort");
+    socketKey_ = stringMember(ready, "socketKey");
     port_ = port;
     return true;
 }
@@ -289,6 +295,117 @@ std::string FakeGameServer::world() const {
 bool FakeGameServer::verifyAccount(const std::string& email) {
     std::string reply;
     return control("POST", "/control/accounts/verify", "{\"email\":" + quote(email) + "}", reply);
+}
+
+std::string FakeGameServer::socketUrl() const { return "wss://127.0.0.1:" + std::to_string(socketPort_); }
+
+namespace {
+
+bool parseObject(const std::string& text, rapidjson::Document& document) {
+    document.Parse(text.c_str());
+    return !document.HasParseError() && document.IsObject();
+}
+
+const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* name) {
+    auto found = object.FindMember(name);
+    return found != object.MemberEnd() && found->value.IsArray() ? &found->value : nullptr;
+}
+
+}  // namespace
+
+std::vector<FakeGameServer::SocketClient> FakeGameServer::socketClients() const {
+    std::vector<SocketClient> found;
+    std::string clientsReply;
+    std::string subscriptionsReply;
+    rapidjson::Document clients;
+    rapidjson::Document subscriptions;
+    if (!control("GET", "/control/socket/clients", "", clientsReply) ||
+        !control("GET", "/control/socket/subscriptions", "", subscriptionsReply) ||
+        !parseObject(clientsReply, clients) || !parseObject(subscriptionsReply, subscriptions))
+        return found;
+    const rapidjson::Value* list = arrayMember(clients, "clients");
+    const rapidjson::Value* subscribed = arrayMember(subscriptions, "subscriptions");
+    if (!list) return found;
+    for (const auto& item : list->GetArray()) {
+        if (!item.IsObject()) continue;
+        SocketClient client;
+        client.sid = stringMember(item, "sid");
+        auto connected = item.FindMember("connected");
+        client.connected = connected != item.MemberEnd() && connected->value.IsBool() && connected->value.GetBool();
+        if (subscribed) {
+            for (const auto& entry : subscribed->GetArray())
+                if (entry.IsObject() && stringMember(entry, "sid") == client.sid) client.user = stringMember(entry, "user");
+        }
+        found.push_back(std::move(client));
+    }
+    return found;
+}
+
+size_t FakeGameServer::socketConnectedCount() const {
+    size_t count = 0;
+    for (const auto& client : socketClients()) count += client.connected ? 1 : 0;
+    return count;
+}
+
+std::vector<std::string> FakeGameServer::socketMessages() const {
+    std::vector<std::string> texts;
+    std::string reply;
+    rapidjson::Document document;
+    if (!control("GET", "/control/socket/received", "", reply) || !parseObject(reply, document)) return texts;
+    const rapidjson::Value* list = arrayMember(document, "received");
+    if (!list) return texts;
+    for (const auto& item : list->GetArray()) {
+        if (!item.IsObject() || stringMember(item, "event") != "message") continue;
+        const rapidjson::Value* args = arrayMember(item, "args");
+        if (args && !args->Empty() && (*args)[0].IsString()) texts.emplace_back((*args)[0].GetString());
+    }
+    return texts;
+}
+
+std::vector<std::pair<std::string, bool>> FakeGameServer::socketSubscriptionAttempts() const {
+    std::vector<std::pair<std::string, bool>> attempts;
+    std::string reply;
+    rapidjson::Document document;
+    if (!control("GET", "/control/socket/subscriptions", "", reply) || !parseObject(reply, document)) return attempts;
+    const rapidjson::Value* list = arrayMember(document, "attempts");
+    if (!list) return attempts;
+    for (const auto& item : list->GetArray()) {
+        if (!item.IsObject()) continue;
+        auto accepted = item.FindMember("accepted");
+        attempts.emplace_back(stringMember(item, "user"), accepted != item.MemberEnd() && accepted->value.IsBool() &&
+                                                              accepted->value.GetBool());
+    }
+    return attempts;
+}
+
+int FakeGameServer::feed(const std::string& userJson, const std::string& type, const std::string& dataJson) {
+    std::string reply;
+    rapidjson::Document document;
+    const std::string body = "{\"user\":" + userJson + ",\"type\":" + quote(type) + ",\"data\":" + dataJson + "}";
+    if (!control("POST", "/control/socket/feed", body, reply) || !parseObject(reply, document)) return -1;
+    return intMember(document, "sent");
+}
+
+int FakeGameServer::socketPush(const std::string& text) {
+    std::string reply;
+    rapidjson::Document document;
+    if (!control("POST", "/control/socket/push", "{\"text\":" + quote(text) + "}", reply) ||
+        !parseObject(reply, document))
+        return -1;
+    return intMember(document, "sent");
+}
+
+int FakeGameServer::socketClose() {
+    std::string reply;
+    rapidjson::Document document;
+    if (!control("POST", "/control/socket/close", "{}", reply) || !parseObject(reply, document)) return -1;
+    return intMember(document, "closed");
+}
+
+bool FakeGameServer::socketReset() {
+    std::string reply;
+    return control("POST", "/control/socket/reset", "{}", reply) &&
+           control("POST", "/control/socket/feed/reset", "{}", reply);
 }
 
 }  // namespace testing_support

@@ -120,6 +120,38 @@ public:
     // JSON text; empty when refused.
     std::string reviseQuiz(long long quizId, int question, const std::string& key, const std::string& picture);
 
+    // The socket channel: socket.io over wss on its own port (a free one
+    // unless `extraArgs` name "--socket-port"), the same authority, and the
+    // feed key of this run that subscriptions must carry.
+    int socketPort() const { return socketPort_; }
+    const std::string& socketKey() const { return socketKey_; }
+    // "wss://127.0.0.1:<socketPort>".
+    std::string socketUrl() const;
+    // A client as the socket channel sees it, with the user it is subscribed for.
+    struct SocketClient {
+        std::string sid;
+        bool connected = false;
+        std::string user;  // empty when not subscribed
+    };
+    std::vector<SocketClient> socketClients() const;
+    size_t socketConnectedCount() const;
+    // The texts of the "message" events clients sent, in order.
+    std::vector<std::string> socketMessages() const;
+    // Every subscription the channel was sent: user id text ("" when none
+    // could be read) and whether it was accepted.
+    std::vector<std::pair<std::string, bool>> socketSubscriptionAttempts() const;
+    // Pushes {"jsonrpc": "2.0", "result": {"user", "type", "data"}} to the
+    // clients subscribed for that user; `userJson` and `dataJson` are JSON
+    // texts ("7" or "\"7\"", an array). How many clients it reached; -1 when
+    // the server cannot be asked.
+    int feed(const std::string& userJson, const std::string& type, const std::string& dataJson);
+    // `text` as a "message" to every connected client, as it is.
+    int socketPush(const std::string& text);
+    // Closes every connected client; how many.
+    int socketClose();
+    // Forgets the socket record: messages, subscriptions, clients that left.
+    bool socketReset();
+
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();
 
@@ -136,6 +168,8 @@ private:
     std::string address_;
     std::string caFile_;
     std::string startError_;
+    int socketPort_ = 0;
+    std::string socketKey_;
 };
 
 }  // namespace testing_support

@@ -279,7 +279,7 @@ TEST_F(FakeGameServerTest, PurchasesReportsAndTimingsAreRecordedPerSession) {
         EXPECT_EQ(answer["result"]["code"].GetInt(), 1) << method;
     }
     rapidjson::Document timing = parse(call("Logging", "/spec/v.3/api-logging-jsonwsp.json", "saveMixedTiming",
-                                            R"({"id":"u1","appLoadingLogs":[],"quizLoadingLogs":[],)" + withSid + "}"));
+                                            R"({"id":"1","appLoadingLogs":[],"quizLoadingLogs":[],)" + withSid + "}"));
     EXPECT_EQ(timing["result"]["code"].GetInt(), 1);
 
     rapidjson::Document reports;
@@ -289,7 +289,7 @@ TEST_F(FakeGameServerTest, PurchasesReportsAndTimingsAreRecordedPerSession) {
     EXPECT_FALSE(reports["referrers"][0].HasMember("sid"));
     EXPECT_STREQ(reports["deviceTokens"][0].GetString(), "t-1");
     EXPECT_STREQ(reports["pingbacks"][0]["msgId"].GetString(), "4");
-    EXPECT_STREQ(reports["timings"][0]["id"].GetString(), "u1");
+    EXPECT_STREQ(reports["timings"][0]["id"].GetString(), "1");
     EXPECT_EQ(reports["purchases"].Size(), 2u);
     EXPECT_EQ(reports["profile"]["powerUps"]["doubleDown"].GetInt(), 3 + 12);
     EXPECT_TRUE(server.reports("0123abcd").empty());
@@ -491,3 +491,36 @@ TEST(FakeGameServerLifecycle, ReportsAFailedStartWithItsLog) {
 }
 
 }  // namespace
+
+TEST_F(FakeGameServerTest, TheSocketChannelServesWssWithItsOwnKeyAndDigitProfileIds) {
+    EXPECT_GT(server.socketPort(), 0);
+    EXPECT_NE(server.socketPort(), server.port());
+    EXPECT_EQ(server.socketUrl(), "wss://127.0.0.1:" + std::to_string(server.socketPort()));
+    EXPECT_EQ(server.socketKey().size(), 32u);
+    // The key is never written to the log.
+    EXPECT_EQ(server.log().find(server.socketKey()), std::string::npos);
+
+    // The Engine.IO handshake over TLS, trusted through the server's authority.
+    Reply open = fetch("https://127.0.0.1:" + std::to_string(server.socketPort()) +
+                           "/socket.io/?EIO=4&transport=polling",
+                       server.caFile());
+    ASSERT_TRUE(open.performed);
+    EXPECT_EQ(open.status, 200);
+    EXPECT_EQ(open.body.rfind("0{", 0), 0u) << open.body;
+
+    Reply created = call("Auth", kAuth, "createSession", R"({"deviceType":"phone","deviceInfo":{}})");
+    const std::string sid = parse(created)["result"].GetString();
+    rapidjson::Document profile = parse(call("Auth", kAuth, "getMyProfile", R"({"sid":")" + sid + R"("})"));
+    const std::string id = profile["result"]["id"].GetString();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+
+    EXPECT_EQ(server.feed("\"" + id + "\"", "user.confirm", "[]"), 0);
+    EXPECT_EQ(server.feed("7", "v3.game.remove", "[\"1\"]"), 0);
+    EXPECT_EQ(server.socketPush("raw"), 0);
+    EXPECT_EQ(server.socketClose(), 0);
+    EXPECT_TRUE(server.socketClients().empty());
+    EXPECT_TRUE(server.socketSubscriptionAttempts().empty());
+    EXPECT_TRUE(server.socketReset());
+    EXPECT_EQ(server.log().find(server.socketKey()), std::string::npos);
+}

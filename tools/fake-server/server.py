@@ -9,7 +9,10 @@ the requests received (see control.py).
 
 When both ports listen it prints one JSON line on stdout:
   {"ready": true, "address": "127.0.0.1:<port>", "port": <port>,
-   "controlPort": <port>, "caFile": "<cert-dir>/ca.pem"}
+   "controlPort": <port>, "caFile": "<cert-dir>/ca.pem",
+   "socketPort": <port>, "socketKey": "<this run's feed key>"}
+The socket channel (socket_channel.py, feed_channel.py) serves wss on the
+socket port with the same certificate.
 It stops on SIGTERM or SIGINT. Its log (stderr) names requests by path and
 method only: arguments, bodies and header values are never written there.
 
@@ -28,8 +31,10 @@ from aiohttp import web
 
 import certs
 import control
+import feed_channel
 import pictures
 import services
+import socket_channel
 from services import control_routes
 from services.question_bank import DEFAULT_FOLDER, DEFAULT_SEED, BankError, QuestionBank
 from services.quiz_routes import add_quiz_routes
@@ -47,6 +52,8 @@ class GameServer:
     def __init__(self):
         self.state = services.ServerState()
         self.control = control.Control()
+        self.socket = socket_channel.SocketChannel()
+        self.feed = feed_channel.FeedChannel(self.socket, self.state)
         self.base_url = ""
         self.by_description = {services.description_path(slug): (name, slug) for name, slug in services.SERVICES}
         self.by_endpoint = {services.endpoint_path(slug): name for name, slug in services.SERVICES}
@@ -126,6 +133,13 @@ class GameServer:
         add_report_routes(app, self)
         add_account_routes(app, self)
         add_quiz_routes(app, self)
+        self.socket.add_control_routes(app)
+        self.feed.add_control_routes(app)
+        return app
+
+    def socket_app(self):
+        app = web.Application()
+        self.socket.attach(app)
         return app
 
 
@@ -194,15 +208,20 @@ async def serve(arguments):
     server.state.question_bank = QuestionBank(arguments.iso_codes_dir, arguments.seed)
     game_runner = web.AppRunner(server.app(), access_log=None, handle_signals=False)
     control_runner = web.AppRunner(server.control_app(), access_log=None, handle_signals=False)
+    socket_runner = web.AppRunner(server.socket_app(), access_log=None, handle_signals=False)
     await game_runner.setup()
     await control_runner.setup()
+    await socket_runner.setup()
     try:
         await web.TCPSite(game_runner, HOST, arguments.port, ssl_context=tls,
                           shutdown_timeout=SHUTDOWN_SECONDS).start()
         await web.TCPSite(control_runner, HOST, arguments.control_port,
                           shutdown_timeout=SHUTDOWN_SECONDS).start()
+        await web.TCPSite(socket_runner, HOST, arguments.socket_port, ssl_context=tls,
+                          shutdown_timeout=SHUTDOWN_SECONDS).start()
         port = game_runner.addresses[0][1]
         control_port = control_runner.addresses[0][1]
+        socket_port = socket_runner.addresses[0][1]
         server.base_url = "https://%s:%d" % (HOST, port)
         server.state.base_url = server.base_url
 
@@ -212,15 +231,17 @@ async def serve(arguments):
             loop.add_signal_handler(number, stop.set)
 
         ready = {"ready": True, "address": "%s:%d" % (HOST, port), "port": port, "controlPort": control_port,
-                 "caFile": ca_file}
+                 "caFile": ca_file, "socketPort": socket_port, "socketKey": server.feed.key}
         sys.stdout.write(json.dumps(ready) + "\n")
         sys.stdout.flush()
         log.info("listening on %s:%d, control on %s:%d", HOST, port, HOST, control_port)
         await stop.wait()
         log.info("stopping")
+        await server.socket.shutdown(SHUTDOWN_SECONDS)
     finally:
         await game_runner.cleanup()
         await control_runner.cleanup()
+        await socket_runner.cleanup()
 
 
 def main():
@@ -231,6 +252,7 @@ def main():
     parser.add_argument("--iso-codes-dir", default=DEFAULT_FOLDER,
                         help="iso-codes JSON folder of the question bank (default %(default)s)")
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED, help="seed of the question bank's draws")
+    parser.add_argument("--socket-port", type=int, default=8081, help="socket.io (wss) port (0: any free port)")
     arguments = parser.parse_args()
     logging.basicConfig(stream=sys.stderr, level=logging.INFO, format="fake-server: %(message)s")
     # aiohttp's own loggers would print request lines and tracebacks.

@@ -12,3 +12,4 @@ from . import win_lose_images  # noqa: F401  (registers)
 from .registry import (SERVICES, SERVICE_NAMES, METHODS, Fault, description, description_path,  # noqa: F401
                        echo, endpoint_path, find, method, register)
 from .state import DEFAULT_TIPS, ServerState, Session, World, new_profile  # noqa: F401
+from . import category_preferences  # noqa: F401  (it registers)

@@ -107,7 +107,7 @@ def picture_url(base_url, name):
 
 def new_profile(number, base_url=""):
     return {
-        "id": "u%d" % number,
+        "id": "%d" % number,
         "nickname": "Guest%04d" % number,
         "email": "",
         "image": picture_url(base_url, "default.png"),

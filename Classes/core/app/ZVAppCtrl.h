@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/app/ModelSteps.h"
+
+#include <memory>
+
+namespace zv {
+
+class Api;
+class ModelsCtrl;
+class Scenarios;
+
+// The app controller: the standing scenarios, the models and the flags that
+// several flows share. Main thread only.
+class ZVAppCtrl {
+public:
+    // The installed controller if any, else the process-wide one, made on
+    // first use with its scenarios over the process-wide models.
+    static ZVAppCtrl* getInstance();
+    // Makes `app` (null: the process-wide one) what getInstance gives; the
+    // caller keeps it alive meanwhile.
+    static void install(ZVAppCtrl* app);
+
+    // Without scenarios until buildScenarios; `models` and `api` outlive it.
+    ZVAppCtrl(ModelsCtrl& models, Api& api);
+    ~ZVAppCtrl();
+    ZVAppCtrl(const ZVAppCtrl&) = delete;
+    ZVAppCtrl& operator=(const ZVAppCtrl&) = delete;
+
+    // Builds the standing scenarios once, in their fixed order.
+    void buildScenarios();
+    // Null before buildScenarios.
+    Scenarios* getScenarios() const { return scenarios.get(); }
+    ModelsCtrl& getModels() const { return models; }
+    Api& getApi() const { return api; }
+
+    // Every running action of the engine removed.
+    void stopAllActions();
+    void cancelAllRequests();
+    void showBusy();
+    void hideBusy();
+
+    // Set on every network failure handled, cleared by a successful Reconnect.
+    bool networkFailed = false;
+    // This run is the installation's first; set when start-up has ended.
+    bool firstRun = false;
+    ModelSteps modelSteps;
+
+private:
+    ModelsCtrl& models;
+    Api& api;
+    std::unique_ptr<Scenarios> scenarios;
+};
+
+}  // namespace zv

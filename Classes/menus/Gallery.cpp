@@ -1,0 +1,7 @@
+#include "menus/Gallery.h"
+
+namespace zv {
+
+void Gallery::startLoadImagesByParts() { ++startLoadCount; }
+
+}  // namespace zv
