@@ -5,6 +5,7 @@
 #include "engine/app/Device.h"
 #include "desktop/StateShow.h"
 #include "desktop/Window.h"
+#include "core/app/GameLaunch.h"
 #include "core/launch/AppDelegate.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/AppInitHook.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
     // The server given is the stored one the launch reads, as a phone keeps it.
     if (!options.serverAddress.empty())
         engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, options.serverAddress);
-    zv::AppDelegate::installAsApplication({}, options.caFile);
+    zv::AppDelegate::installAsApplication(zv::GameLaunch::hooks(), options.caFile);
     const int status = platform::AppInitHook::launch([&options, &services] {
         if (const int code = desktop::ServerCheck::runIfAsked(options)) return code;
         return runFrames(options, services.javaPart().dialogs());

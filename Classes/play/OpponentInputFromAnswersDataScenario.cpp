@@ -1,0 +1,7 @@
+#include "play/OpponentInputFromAnswersDataScenario.h"
+
+namespace zv {
+
+OpponentInputFromAnswersDataScenario::OpponentInputFromAnswersDataScenario() = default;
+
+}  // namespace zv

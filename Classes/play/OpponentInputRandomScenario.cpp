@@ -1,0 +1,7 @@
+#include "play/OpponentInputRandomScenario.h"
+
+namespace zv {
+
+OpponentInputRandomScenario::OpponentInputRandomScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "play/PlayerInputScenario.h"
+
+namespace zv {
+
+PlayerInputScenario::PlayerInputScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "play/PowerUpsScenario.h"
+
+namespace zv {
+
+PowerUpsScenario::PowerUpsScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "play/QuestionScenario.h"
+
+namespace zv {
+
+QuestionScenario::QuestionScenario() = default;
+
+}  // namespace zv

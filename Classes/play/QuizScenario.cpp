@@ -1,0 +1,7 @@
+#include "play/QuizScenario.h"
+
+namespace zv {
+
+QuizScenario::QuizScenario() = default;
+
+}  // namespace zv
