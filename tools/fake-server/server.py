@@ -206,6 +206,7 @@ async def serve(arguments):
 
     server = GameServer()
     server.state.question_bank = QuestionBank(arguments.iso_codes_dir, arguments.seed)
+    server.state.profile_kind = arguments.profile_kind
     game_runner = web.AppRunner(server.app(), access_log=None, handle_signals=False)
     control_runner = web.AppRunner(server.control_app(), access_log=None, handle_signals=False)
     socket_runner = web.AppRunner(server.socket_app(), access_log=None, handle_signals=False)
@@ -253,6 +254,9 @@ def main():
                         help="iso-codes JSON folder of the question bank (default %(default)s)")
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED, help="seed of the question bank's draws")
     parser.add_argument("--socket-port", type=int, default=8081, help="socket.io (wss) port (0: any free port)")
+    parser.add_argument("--profile-kind", default=services.profile_kinds.DEFAULT,
+                        choices=sorted(services.profile_kinds.KINDS),
+                        help="the profile of every new session (default %(default)s)")
     arguments = parser.parse_args()
     logging.basicConfig(stream=sys.stderr, level=logging.INFO, format="fake-server: %(message)s")
     # aiohttp's own loggers would print request lines and tracebacks.

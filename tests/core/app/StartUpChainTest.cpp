@@ -1,0 +1,315 @@
+#include "core/app/AppScenario.h"
+
+#include "account/activity/ActivityLogs.h"
+#include "account/avatars/AvatarModel.h"
+#include "account/feed/FeedLoggerCtrl.h"
+#include "account/session/Session.h"
+#include "api/Api.h"
+#include "api/HttpClient.h"
+#include "core/app/ModelsCtrl.h"
+#include "core/app/Scenarios.h"
+#include "core/app/ZVAppCtrl.h"
+#include "core/config/Config.h"
+#include "core/config/DataStore.h"
+#include "core/events/EventBus.h"
+#include "core/launch/AppDelegate.h"
+#include "core/log/CrashlyticsManager.h"
+#include "screens/keyboard/ZVKeyboardCtrl.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "support/EngineFixture.h"
+#include "support/FakeGameServer.h"
+#include "support/FakeJava.h"
+#include "support/InstalledAppCtrl.h"
+#include "support/TempDir.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Ref.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/JavaClasses.h"
+#include "platform/JavaCallbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using HttpClient = zv::network::newclass::HttpClient;
+
+constexpr const char* kAlertSignature =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
+    "Ljava/lang/String;";
+
+// The launch of the game in this process against the fake game server: a
+// fresh engine, bus, root screen and writable folder per test, an app
+// controller of the test's own with every standing scenario, the process's
+// server facade (its descriptions come from the one server of the suite)
+// and the Java part faked. Bus events and the ends of transitions are
+// noted in `journal`.
+class StartUpChainTest : public testing_support::EngineFixture {
+protected:
+    static void SetUpTestSuite() { server = new testing_support::FakeGameServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(server->isRunning()) << server->startError();
+        ASSERT_TRUE(server->reset());
+        ASSERT_TRUE(server->setProfileKind("new-guest"));
+        // A folder of its own: a case run again in one test is a new installation.
+        folder = std::make_unique<testing_support::TempDir>();
+        engine::FileUtils::getInstance()->setWritablePath(folder->path());
+        journal.clear();
+        alerts = 0;
+        zv::EventBus::resetForTesting();
+        zv::AppScreenCtrl::resetForTesting();
+        freshProcess();
+        java.answerActivity();
+        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
+                    [this](const platform::JavaArgs&) {
+                        ++alerts;
+                        return platform::JavaValue::string("alert-" + std::to_string(alerts));
+                    });
+        HttpClient* client = HttpClient::getInstance();
+        client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
+        client->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
+        client->setSSLVerification(server->caFile());
+        engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, server->address());
+        for (const char* name : {"app.init.ended", "game.single.setup", "game.single.start", "Network.fail",
+                                 "network.block.reconnect.button", "network.unblock.reconnect.button"})
+            zv::EventBus::instance()->subscribe(name, [this](const zv::Event& event) {
+                journal.push_back(event.getName());
+            });
+        zv::EventBus::instance()->subscribe("screens.makeTransition.ended", [this](const zv::Event& event) {
+            journal.push_back("ended " + event.getData()["to"].getString());
+        });
+    }
+
+    void TearDown() override {
+        HttpClient::getInstance()->cancelAllRunningRequests();
+        settle();
+        delegate.reset();
+        owner.reset();
+        platform::clearJavaCallbackHandlers();
+        HttpClient::destroyInstance();
+        waitFor([] { return HttpClient::getLiveInstanceCount() == 0; }, std::chrono::seconds(20));
+        freshProcess();
+        zv::EventBus::resetForTesting();
+        zv::AppScreenCtrl::resetForTesting();
+    }
+
+    // What a new process reads again from the writable folder.
+    void freshProcess() {
+        engine::UserDefault::getInstance()->reload();
+        zv::DataStore::getInstance()->reload();
+        zv::Config::getInstance()->reloadStoredSettings();
+        zv::Session::resetForTests();
+        zv::ActivityLogs::resetForTests();
+        zv::AvatarModel::resetForTests();
+        zv::FeedLoggerCtrl::resetForTests();
+        CrashlyticsManager::resetForTests();
+    }
+
+    void launch() {
+        owner = std::make_unique<testing_support::InstalledAppCtrl>(*zv::Api::getInstance());
+        zv::LaunchHooks hooks;
+        hooks.buildAppController = [this] { owner->app.buildScenarios(); };
+        hooks.installKeyListener = [] { zv::ZVKeyboardCtrl::getInstance()->init(); };
+        delegate = std::make_unique<zv::AppDelegate>(hooks, server->caFile());
+        ASSERT_EQ(delegate->run(nullptr), 0);
+    }
+
+    // Frames on the virtual clock, with real time for the server between
+    // them, until `done` holds; bounded in frames (about 40 virtual s).
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 2400) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return true;
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // The game state reset and the chain started again, as a return from
+    // the background that clears the state does.
+    void restart() {
+        app().resetGameState();
+        zv::EventBus::instance()->publish("app.started");
+    }
+    bool noted(const std::string& entry) const {
+        for (const auto& seen : journal)
+            if (seen == entry) return true;
+        return false;
+    }
+    bool reached(const std::string& state) {
+        return runUntil([&] { return noted("ended " + state); });
+    }
+    int count(const std::string& entry) const {
+        int found = 0;
+        for (const auto& seen : journal) found += seen == entry ? 1 : 0;
+        return found;
+    }
+    // Until every transfer has ended and its reply has run.
+    bool settle() {
+        return waitFor([] { return HttpClient::getInstance()->getThreadCount() == 1; }, std::chrono::seconds(20));
+    }
+    zv::ModelsCtrl& models() { return owner->models; }
+    zv::AppScenario& app() { return owner->app.getScenarios()->appScenario; }
+
+    static testing_support::FakeGameServer* server;
+    std::unique_ptr<testing_support::TempDir> folder;
+    testing_support::FakeJava java;
+    std::unique_ptr<testing_support::InstalledAppCtrl> owner;
+    std::unique_ptr<zv::AppDelegate> delegate;
+    std::vector<std::string> journal;
+    int alerts = 0;
+};
+
+testing_support::FakeGameServer* StartUpChainTest::server = nullptr;
+
+TEST_F(StartUpChainTest, ANewGuestEndsOnEasyStartAfterTheWholeChain) {
+    launch();
+    ASSERT_TRUE(reached("EasyStartScreenState"));
+    EXPECT_EQ(count("app.init.ended"), 1);
+    EXPECT_TRUE(owner->app.firstRun);
+    EXPECT_FALSE(zv::Session::getSid().empty());
+    // The chain in its order: session, then logs, then the seven loads.
+    for (const char* target : {"Auth.createSession", "Auth.getMyProfile", "Friends.getFriendList", "Tips.getTips",
+                               "GameWithFriend.getCurrentGames", "Purchases.getProductList"})
+        EXPECT_GE(server->count(target), 1u) << target;
+    EXPECT_EQ(models().playerProfile.getNickname().substr(0, 5), "Guest");
+    // The first run is marked as happened: a later start is not the first.
+    EXPECT_FALSE(zv::Session::isFirstRun());
+    EXPECT_TRUE(owner->app.getScenarios() != nullptr);
+}
+
+TEST_F(StartUpChainTest, FirstScreenByProfileKind) {
+    struct Case {
+        const char* kind;
+        const char* firstRunScreen;  // null: a first game starts instead
+        const char* laterScreen;     // null: not started again
+    };
+    const Case cases[] = {
+        {"user-name", "SignUp2ScreenState", "SignUp2ScreenState"},
+        {"authorised", "HomeScreenState", "HomeScreenState"},
+        {"hard-prompt", "EasyStartScreenState", "QSLoginHardScreenState"},
+        {"first-game", nullptr, nullptr},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.kind);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(server->setProfileKind(row.kind));
+        launch();
+        if (row.firstRunScreen) {
+            ASSERT_TRUE(reached(row.firstRunScreen));
+        } else {
+            ASSERT_TRUE(runUntil([&] { return noted("game.single.start"); }));
+            // Setup, then start, and no first screen of its own.
+            EXPECT_LT(std::find(journal.begin(), journal.end(), "game.single.setup") - journal.begin(),
+                      std::find(journal.begin(), journal.end(), "game.single.start") - journal.begin());
+            EXPECT_NE(owner->app.getScenarios()->getGameScenario(), nullptr);
+        }
+        if (!row.laterScreen) continue;
+        // The chain again in the same process, as after a return from the
+        // background: no longer the first run.
+        journal.clear();
+        restart();
+        ASSERT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
+        EXPECT_FALSE(owner->app.firstRun);
+        EXPECT_TRUE(reached(row.laterScreen));
+    }
+}
+
+TEST_F(StartUpChainTest, ALevelUpPlayerGetsTheDarkBackgroundEveryTimeAndTheMessageOnce) {
+    ASSERT_TRUE(server->setProfileKind("level-up"));
+    launch();
+    ASSERT_TRUE(reached("HomeScreenState"));
+    zv::AppScreen* root = zv::AppScreenCtrl::getInstance()->get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getBackgroundMode(), zv::AppScreen::DarkBackground);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_TRUE(models().playerProfile.isLevelUpMessageShown());
+
+    journal.clear();
+    restart();
+    ASSERT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
+    EXPECT_EQ(root->getBackgroundMode(), zv::AppScreen::DarkBackground);
+    EXPECT_EQ(alerts, 1);
+}
+
+TEST_F(StartUpChainTest, AResetSessionZeroesThePlayedGamesOnce) {
+    engine::UserDefault::getInstance()->setBoolForKey("zV.session.reseted", true);
+    launch();
+    ASSERT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("zV.session.reseted", true));
+}
+
+TEST_F(StartUpChainTest, TheUserIdJoinsTheServerAddressesStartAndTheProfileId) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
+    const std::string expected = server->address().substr(0, 4) + "_" + models().playerProfile.getId();
+    bool set = false;
+    for (const auto& call : java.calls("setCrashlyticUserData"))
+        if (!call.args.empty() && call.args[0].describe().find(expected) != std::string::npos) set = true;
+    EXPECT_TRUE(set) << expected;
+}
+
+// Each step failing on the server: no "app.init.ended", the overlay; the
+// chain runs again after "app.reinit" once the server is healed.
+TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
+    const char* const targets[] = {
+        "Auth.createSession", "Auth.getMyProfile", "Friends.getFriendList", "Tips.getTips",
+        "GameWithFriend.getCurrentGames", "GameWithFriend.getTopicPictures", "Auth.getDefaultAvatars",
+        "Purchases.getProductList",
+    };
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(server->replyStatus(target, 500));
+        launch();
+        ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
+        ASSERT_TRUE(settle());
+        frames(60);
+        EXPECT_FALSE(noted("app.init.ended"));
+        zv::AppScreen* root = zv::AppScreenCtrl::getInstance()->get();
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->getCtrls().networkFailedScreenCtrl.isShowing());
+
+        ASSERT_TRUE(server->reset());
+        journal.clear();
+        zv::EventBus::instance()->publish("app.reinit");
+        ASSERT_TRUE(reached("EasyStartScreenState"));
+        EXPECT_EQ(count("app.init.ended"), 1);
+        EXPECT_TRUE(noted("network.block.reconnect.button"));
+        EXPECT_TRUE(noted("network.unblock.reconnect.button"));
+    }
+}
+
+TEST_F(StartUpChainTest, AStepThatNeverAnswersFailsAfterTheTimeOuts) {
+    // The answer is held back far longer than the chain waits.
+    ASSERT_TRUE(server->hold("Tips.getTips", 20));
+    launch();
+    // The chain waits out the configured time-outs on the virtual clock (the
+    // HTTP client keeps its own, on the real one).
+    zv::Config::getInstance()->connectTimeout = 1;
+    zv::Config::getInstance()->readTimeout = 2;
+    ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }, 600));
+    EXPECT_FALSE(noted("app.init.ended"));
+    EXPECT_TRUE(log().contains("had no answer in time"));
+    server->release("Tips.getTips");
+    zv::Config::getInstance()->connectTimeout = 10;
+    zv::Config::getInstance()->readTimeout = 20;
+}
+
+}  // namespace
