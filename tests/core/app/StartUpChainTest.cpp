@@ -313,3 +313,23 @@ TEST_F(StartUpChainTest, AStepThatNeverAnswersFailsAfterTheTimeOuts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end of the chain reached with no session id (none was ever stored):
+// a first game cannot start, so the player is not left on the loading screen.
+TEST_F(StartUpChainTest, AFirstGameWithoutASessionGoesToEasyStartInstead) {
+    zv::EventBus::instance()->subscribe("screens.makeTransition", [this](const zv::Event& event) {
+        journal.push_back("to " + event.getData()["to"].getString());
+    });
+    owner = std::make_unique<testing_support::InstalledAppCtrl>(*zv::Api::getInstance());
+    owner->app.buildScenarios();
+    models().setPlayerProfileDataJSON(R"({"id":5,"zvModifiers":["firstStartWithGame"]})");
+    ASSERT_TRUE(zv::Session::getSid().empty());
+    zv::EventBus::instance()->publish("app.init.ended");
+    EXPECT_TRUE(noted("to EasyStartScreenState"));
+    EXPECT_FALSE(noted("game.single.setup"));
+    EXPECT_TRUE(log().contains("first game asked for without a session"));
+}
+
+}  // namespace
