@@ -17,6 +17,7 @@
 #include "screens/keyboard/ZVKeyboardCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
+#include "screens/root/ZVScreens.h"
 #include "support/EngineFixture.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeJava.h"
@@ -56,11 +57,21 @@ constexpr const char* kAlertSignature =
 // noted in `journal`.
 class StartUpChainTest : public testing_support::EngineFixture {
 protected:
-    static void SetUpTestSuite() { server = new testing_support::FakeGameServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
+    // One server for every suite of the file: the process's server facade
+    // keeps the descriptions it loaded first. It stops when the tests end.
+    static void SetUpTestSuite() {
+        if (!server) {
+            server = new testing_support::FakeGameServer();
+            testing::AddGlobalTestEnvironment(new ServerStop);
+        }
     }
+    class ServerStop : public testing::Environment {
+    public:
+        void TearDown() override {
+            delete server;
+            server = nullptr;
+        }
+    };
 
     void SetUp() override {
         ASSERT_TRUE(server->isRunning()) << server->startError();
@@ -85,8 +96,12 @@ protected:
         client->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
         client->setSSLVerification(server->caFile());
         engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, server->address());
-        for (const char* name : {"app.init.ended", "game.single.setup", "game.single.start", "Network.fail",
-                                 "network.block.reconnect.button", "network.unblock.reconnect.button"})
+        for (const char* name :
+             {"app.init.ended", "game.single.setup", "game.single.start", "Network.fail",
+              "network.block.reconnect.button", "network.unblock.reconnect.button", "app.started",
+              "clear.on.resume", "not.clear.on.resume", "skip.question.after.pause", "websocket.reconect",
+              "game.with.friend.setup", "game.with.friend.startnew",
+              "game.with.friend.show_results.from_notification_open_app"})
             zv::EventBus::instance()->subscribe(name, [this](const zv::Event& event) {
                 journal.push_back(event.getName());
             });
@@ -330,6 +345,165 @@ TEST_F(StartUpChainTest, AFirstGameWithoutASessionGoesToEasyStartInstead) {
     EXPECT_TRUE(noted("to EasyStartScreenState"));
     EXPECT_FALSE(noted("game.single.setup"));
     EXPECT_TRUE(log().contains("first game asked for without a session"));
+}
+
+}  // namespace
+
+namespace {
+
+// A screens facade that names whatever state the test says.
+class NamedScreens : public zv::ZVScreens {
+public:
+    std::string getCurrentScreenStateName() override { return name; }
+    std::string name = "HomeScreenState";
+};
+
+// The game launched to its first screen, then left and entered again.
+class LifecycleTest : public StartUpChainTest {
+protected:
+    void SetUp() override {
+        StartUpChainTest::SetUp();
+        launch();
+        ASSERT_TRUE(reached("EasyStartScreenState"));
+        zv::ZVScreens::setInstance(&screens);
+        journal.clear();
+    }
+    void TearDown() override {
+        zv::ZVScreens::setInstance(nullptr);
+        StartUpChainTest::TearDown();
+    }
+    void publish(const std::string& name) { zv::EventBus::instance()->publish(name); }
+    // Leaves on `state`, comes back `millis` later; true when the game
+    // state was reset (and the chain ran again to its end).
+    bool leaveAndReturn(const std::string& state, uint64_t millis) {
+        journal.clear();
+        screens.name = state;
+        publish("app.background");
+        advance(static_cast<double>(millis) / 1000.0);
+        publish("app.foreground");
+        EXPECT_TRUE(noted("websocket.reconect"));
+        const bool reset = noted("clear.on.resume");
+        EXPECT_EQ(reset, noted("app.started"));
+        EXPECT_NE(reset, noted("not.clear.on.resume"));
+        if (reset) {
+            EXPECT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
+        }
+        return reset;
+    }
+
+    NamedScreens screens;
+};
+
+TEST_F(LifecycleTest, AReturnResetsTheGameStateOnlyWhereLeavingBreaksIt) {
+    struct Case {
+        const char* state;
+        uint64_t millis;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"QSQuestionScreenState", 1000, true},        {"QSWinLoseScreenState", 1000, true},
+        {"QSLoginHardScreenState", 1000, true},       {"OpponentMatchingScreenState", 3999, false},
+        {"OpponentMatchingScreenState", 4000, true},  {"HomeScreenState", 60000, false},
+        {"SettingsScreenState", 1000, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.state) + " " + std::to_string(row.millis));
+        EXPECT_EQ(leaveAndReturn(row.state, row.millis), row.reset);
+    }
+}
+
+TEST_F(LifecycleTest, AKeptHomeScreenGetsTheGamesReloaded) {
+    const size_t before = server->count("GameWithFriend.getCurrentGames");
+    EXPECT_FALSE(leaveAndReturn("HomeScreenState", 1000));
+    EXPECT_TRUE(runUntil([&] { return server->count("GameWithFriend.getCurrentGames") > before; }));
+}
+
+TEST_F(LifecycleTest, EachProtectEventKeepsTheStateForOneReturnOnly) {
+    for (const char* protect : {"app.protectFromClearingOnMinimization", "app.protectFromClearingOnFocusLost"}) {
+        SCOPED_TRACE(protect);
+        publish(protect);
+        EXPECT_FALSE(leaveAndReturn("QSQuestionScreenState", 1000));
+        EXPECT_TRUE(app().isClearOnMinimization());
+        EXPECT_TRUE(app().isClearOnFocusLost());
+        EXPECT_TRUE(leaveAndReturn("QSQuestionScreenState", 1000));
+    }
+}
+
+TEST_F(LifecycleTest, APauseWithoutTheBackgroundSkipsOnlyTheQuestionOnScreen) {
+    for (const char* state : {"QSQuestionScreenState", "HomeScreenState"}) {
+        SCOPED_TRACE(state);
+        journal.clear();
+        screens.name = state;
+        publish("app.resume.without.background");
+        EXPECT_EQ(noted("skip.question.after.pause"), std::string(state) == "QSQuestionScreenState");
+    }
+}
+
+// The notification that opened the app, routed by its kind and conditions.
+TEST_F(LifecycleTest, ANotificationRoutesByItsKindAndConditions) {
+    ASSERT_FALSE(models().games.getGames().empty());
+    ASSERT_FALSE(models().friends.getFriends().empty());
+    const std::string game = models().games.getGames().front().getId();
+    const std::string buddy = models().friends.getFriends().back().getId();
+    struct Case {
+        std::string payload;
+        bool levelUp;
+        bool routed;
+        const char* first;   // the first event published, or null
+        const char* second;  // the event after it, or null
+    };
+    const Case cases[] = {
+        {R"({"msgType":"results","idGame":")" + game + R"("})", false, true, "game.with.friend.setup",
+         "game.with.friend.show_results.from_notification_open_app"},
+        {R"({"msgType":"results","idGame":"no-such-game"})", false, false, nullptr, nullptr},
+        {R"({"msgType":"levelUp"})", false, false, nullptr, nullptr},
+        {R"({"msgType":"challenged"})", false, false, nullptr, nullptr},
+        {R"({"msgType":"friendOnline","action":"challenge","friendId":")" + buddy + R"("})", false, true,
+         "game.with.friend.setup", "game.with.friend.startnew"},
+        {R"({"msgType":"friendOnline","action":"challenge","friendId":"stranger"})", false, false, nullptr,
+         nullptr},
+        {R"({"msgType":"friendOnline","action":"look","friendId":")" + buddy + R"("})", false, false, nullptr,
+         nullptr},
+        {R"({"msgType":"reengageAfter24hours","action":"playNow"})", false, true, "game.single.setup",
+         "game.single.start"},
+        {R"({"msgType":"reengageAfter24hours","action":"playNow"})", true, false, nullptr, nullptr},
+        {R"({"msgType":"somethingNew"})", false, false, nullptr, nullptr},
+        {R"({"action":"playNow"})", false, false, nullptr, nullptr},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.payload + (row.levelUp ? " in level-up" : ""));
+        journal.clear();
+        models().playerProfile.setLevelUpActive(row.levelUp);
+        zv::Session::setOpenAppNotificationData(row.payload);
+        EXPECT_EQ(app().openAppFromNotificationData(), row.routed);
+        std::vector<std::string> events;
+        for (const auto& seen : journal)
+            if (seen.rfind("game.", 0) == 0) events.push_back(seen);
+        std::vector<std::string> expected;
+        if (row.first) expected = {row.first, row.second};
+        EXPECT_EQ(events, expected);
+        step();
+    }
+    // The challenged friend comes first in the list.
+    ASSERT_FALSE(models().friends.getFriends().empty());
+    EXPECT_EQ(models().friends.getFriends().front().getId(), buddy);
+    zv::Session::setAppStartedByNotification(false);
+    EXPECT_FALSE(app().openAppFromNotificationData());
+}
+
+TEST_F(LifecycleTest, ThePlayerWhoMustRegisterGetsTheHardPromptForEveryKind) {
+    zv::EventBus::instance()->subscribe("screens.makeTransition", [this](const zv::Event& event) {
+        journal.push_back("to " + event.getData()["to"].getString());
+    });
+    models().setPlayerProfileDataJSON(R"({"id":9,"registrationRequired":1,"limitsInfo":{"quizzesLeft":0}})");
+    for (const char* kind : {"results", "levelUp", "challenged", "friendOnline", "reengageAfter24hours", "other"}) {
+        SCOPED_TRACE(kind);
+        journal.clear();
+        zv::Session::setOpenAppNotificationData(std::string(R"({"msgType":")") + kind + "\"}");
+        EXPECT_TRUE(app().openAppFromNotificationData());
+        EXPECT_TRUE(noted("to QSLoginHardScreenState"));
+    }
+    zv::Session::setAppStartedByNotification(false);
 }
 
 }  // namespace
