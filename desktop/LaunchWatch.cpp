@@ -9,18 +9,31 @@
 
 namespace desktop {
 
+namespace {
+
+std::string destination(const zv::Event& event) {
+    const zv::ApiObject& data = event.getData();
+    const std::string to = data.isKeySet("to") ? data["to"].getString() : std::string();
+    return to == "LoadingScreenState" ? std::string() : to;
+}
+
+}  // namespace
+
 LaunchWatch::LaunchWatch() : start_(std::chrono::steady_clock::now()) {
     zv::EventBus* bus = zv::EventBus::instance();
+    transitionsBegun_ = bus->subscribe("screens.makeTransition.begun", [this](const zv::Event& event) {
+        if (!over_ && begunTime_.count() == 0 && !destination(event).empty()) begunTime_ = sinceStart();
+    });
     transitionsEnded_ = bus->subscribe("screens.makeTransition.ended", [this](const zv::Event& event) {
-        const zv::ApiObject& data = event.getData();
-        const std::string to = data.isKeySet("to") ? data["to"].getString() : std::string();
-        if (!to.empty() && to != "LoadingScreenState") finish(to);
+        const std::string to = destination(event);
+        if (!to.empty()) finish(to);
     });
     gameStarted_ = bus->subscribe("game.single.start", [this](const zv::Event&) { finish("game"); });
 }
 
 LaunchWatch::~LaunchWatch() {
     zv::EventBus* bus = zv::EventBus::instance();
+    bus->unsubscribe(transitionsBegun_, "screens.makeTransition.begun");
     bus->unsubscribe(transitionsEnded_, "screens.makeTransition.ended");
     bus->unsubscribe(gameStarted_, "game.single.start");
 }
@@ -29,13 +42,18 @@ void LaunchWatch::finish(const std::string& state) {
     if (over_) return;
     over_ = true;
     firstScreen_ = state;
-    launchTime_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+    launchTime_ = sinceStart();
+}
+
+std::chrono::milliseconds LaunchWatch::sinceStart() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
 }
 
 std::string LaunchWatch::report() const {
     std::ostringstream text;
     if (over_) {
-        text << "zevolant: first screen " << firstScreen_ << " after " << launchTime_.count() << " ms";
+        text << "zevolant: first screen " << firstScreen_ << " after " << launchTime_.count()
+             << " ms (its transition began after " << begunTime_.count() << " ms)";
     } else {
         text << "zevolant: no first screen within " << kTimeLimit.count() << " s";
     }

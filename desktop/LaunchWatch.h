@@ -23,8 +23,10 @@ public:
     // The first screen's state name, or "game" for a first game.
     const std::string& firstScreen() const { return firstScreen_; }
     std::chrono::milliseconds launchTime() const { return launchTime_; }
-    // "zevolant: first screen ... after ... ms, resident memory ... kB", or
-    // the failure after the time limit.
+    // When the transition to the first screen began (0 for a first game).
+    std::chrono::milliseconds transitionBegunTime() const { return begunTime_; }
+    // "zevolant: first screen ... after ... ms (its transition began after
+    // ... ms), resident memory ... kB", or the failure after the time limit.
     std::string report() const;
 
     // VmRSS of /proc/self/status in kB; 0 when it cannot be read.
@@ -35,11 +37,14 @@ public:
 
 private:
     void finish(const std::string& state);
+    std::chrono::milliseconds sinceStart() const;
 
     std::chrono::steady_clock::time_point start_;
     std::chrono::milliseconds launchTime_{0};
+    std::chrono::milliseconds begunTime_{0};
     std::string firstScreen_;
     bool over_ = false;
+    int64_t transitionsBegun_ = 0;
     int64_t transitionsEnded_ = 0;
     int64_t gameStarted_ = 0;
 };

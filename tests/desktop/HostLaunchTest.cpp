@@ -43,6 +43,7 @@ protected:
     }
     static bool reportsFirstScreen(const Run& run, const std::string& state) {
         return run.output.find("zevolant: first screen " + state + " after ") != std::string::npos &&
+               run.output.find("its transition began after ") != std::string::npos &&
                run.output.find(" kB") != std::string::npos;
     }
 
