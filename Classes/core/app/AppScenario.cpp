@@ -68,9 +68,10 @@ AppScenario::AppScenario() {
 }
 
 Callback AppScenario::inRun(uint64_t run, std::function<void()> fn) {
-    // The scenario lives for the whole process; a later run makes this one stale.
-    return [this, run, fn = std::move(fn)](void*) {
-        if (run == chainRun) fn();
+    // A later run makes this one stale.
+    std::weak_ptr<bool> alive = lifetime;
+    return [this, alive, run, fn = std::move(fn)](void*) {
+        if (!alive.expired() && run == chainRun) fn();
     };
 }
 
@@ -121,7 +122,7 @@ void AppScenario::logsSent(uint64_t run) {
     watchStep(run, "player data");
     const Callback join = AsyncTools::createWaitCallback(inRun(run, [this] { sendEvent("app.init.ended"); }), 7);
     ModelsCtrl* m = models();
-    m->playerProfile.load([this, run, join](void*) { profileLoaded(run, join); }, Callback());
+    m->playerProfile.load(inRun(run, [this, run, join] { profileLoaded(run, join); }), Callback());
     m->friends.loadFriends(join);
     m->tips.load(join, Callback());
     m->games.load(join, Callback());

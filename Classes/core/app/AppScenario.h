@@ -3,6 +3,8 @@
 #include "core/flow/Scenario.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace zv {
 
@@ -53,6 +55,8 @@ private:
     // Counts the chain's runs: answers of an abandoned run are ignored.
     uint64_t chainRun = 0;
     bool initEnded = false;
+    // Answers that come after the scenario is gone find this expired.
+    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
 
 }  // namespace zv
