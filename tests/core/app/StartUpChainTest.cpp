@@ -507,3 +507,33 @@ TEST_F(LifecycleTest, ThePlayerWhoMustRegisterGetsTheHardPromptForEveryKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opened from a notification that routes: the flow it starts replaces the
+// first screen; one that routes nothing leaves the first screen to the chain.
+TEST_F(StartUpChainTest, ANotificationThatOpenedTheAppIsRoutedAtTheEndOfStartUp) {
+    struct Case {
+        const char* payload;
+        bool routed;
+    };
+    for (const Case& row : {Case{R"({"msgType":"reengageAfter24hours","action":"playNow"})", true},
+                            Case{R"({"msgType":"levelUp"})", false}}) {
+        SCOPED_TRACE(row.payload);
+        TearDown();
+        SetUp();
+        launch();
+        zv::Session::setOpenAppNotificationData(row.payload);
+        ASSERT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
+        EXPECT_EQ(noted("game.single.setup"), row.routed);
+        EXPECT_EQ(noted("game.single.start"), row.routed);
+        if (row.routed) {
+            frames(60);
+            EXPECT_FALSE(noted("ended EasyStartScreenState"));
+        } else {
+            EXPECT_TRUE(reached("EasyStartScreenState"));
+        }
+    }
+}
+
+}  // namespace
