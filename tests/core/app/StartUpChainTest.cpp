@@ -6,6 +6,7 @@
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "api/HttpClient.h"
+#include "api/SocketManger.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
@@ -26,6 +27,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/network/SocketIO.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/JavaClasses.h"
@@ -76,6 +78,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server->isRunning()) << server->startError();
         ASSERT_TRUE(server->reset());
+        ASSERT_TRUE(server->socketReset());
         ASSERT_TRUE(server->setProfileKind("new-guest"));
         // A folder of its own: a case run again in one test is a new installation.
         folder = std::make_unique<testing_support::TempDir>();
@@ -96,6 +99,8 @@ protected:
         client->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
         client->setSSLVerification(server->caFile());
         engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, server->address());
+        savedSocketSettings = zv::SocketManger::settings();
+        zv::SocketManger::settings() = {"wss", server->socketPort(), server->socketKey()};
         for (const char* name :
              {"app.init.ended", "game.single.setup", "game.single.start", "Network.fail",
               "network.block.reconnect.button", "network.unblock.reconnect.button", "app.started",
@@ -113,6 +118,9 @@ protected:
     void TearDown() override {
         HttpClient::getInstance()->cancelAllRunningRequests();
         settle();
+        engine::network::SocketIO::getInstance()->shutdown();
+        step();
+        zv::SocketManger::settings() = savedSocketSettings;
         delegate.reset();
         owner.reset();
         platform::clearJavaCallbackHandlers();
@@ -187,6 +195,7 @@ protected:
     std::unique_ptr<zv::AppDelegate> delegate;
     std::vector<std::string> journal;
     int alerts = 0;
+    zv::SocketManger::Settings savedSocketSettings;
 };
 
 testing_support::FakeGameServer* StartUpChainTest::server = nullptr;
@@ -204,7 +213,14 @@ TEST_F(StartUpChainTest, ANewGuestEndsOnEasyStartAfterTheWholeChain) {
     EXPECT_EQ(models().playerProfile.getNickname().substr(0, 5), "Guest");
     // The first run is marked as happened: a later start is not the first.
     EXPECT_FALSE(zv::Session::isFirstRun());
-    EXPECT_TRUE(owner->app.getScenarios() != nullptr);
+    // The socket channel subscribed the player's feed under the profile's id.
+    const std::string id = models().playerProfile.getId();
+    ASSERT_FALSE(id.empty());
+    EXPECT_TRUE(waitFor([] { return !server->socketSubscriptionAttempts().empty(); }, std::chrono::seconds(20)));
+    const auto attempts = server->socketSubscriptionAttempts();
+    ASSERT_FALSE(attempts.empty());
+    EXPECT_EQ(attempts.front().first, id);
+    EXPECT_TRUE(attempts.front().second);
 }
 
 TEST_F(StartUpChainTest, FirstScreenByProfileKind) {
