@@ -17,6 +17,7 @@
 #include "core/log/CrashlyticsManager.h"
 #include "screens/keyboard/ZVKeyboardCtrl.h"
 #include "screens/root/AppScreen.h"
+#include "ui/CommonButton.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
 #include "support/EngineFixture.h"
@@ -103,7 +104,7 @@ protected:
         zv::SocketManger::settings() = {"wss", server->socketPort(), server->socketKey()};
         for (const char* name :
              {"app.init.ended", "game.single.setup", "game.single.start", "Network.fail",
-              "network.block.reconnect.button", "network.unblock.reconnect.button", "app.started",
+              "network.block.reconnect.button", "network.unblock.reconnect.button", "app.started", "app.reinit",
               "clear.on.resume", "not.clear.on.resume", "skip.question.after.pause", "websocket.reconect",
               "game.with.friend.setup", "game.with.friend.startnew",
               "game.with.friend.show_results.from_notification_open_app"})
@@ -161,6 +162,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
+    }
+    // The player presses the overlay's Reconnect once it has come in.
+    void pressReconnect(zv::AppScreen& root) {
+        frames(60);
+        zv::CommonButton* button = root.getViews().networkFailedScreenView.getButton();
+        ASSERT_NE(button, nullptr);
+        const engine::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     }
     // The game state reset and the chain started again, as a return from
     // the background that clears the state does.
@@ -295,8 +304,8 @@ TEST_F(StartUpChainTest, TheUserIdJoinsTheServerAddressesStartAndTheProfileId) {
     EXPECT_TRUE(set) << expected;
 }
 
-// Each step failing on the server: no "app.init.ended", the overlay; the
-// chain runs again after "app.reinit" once the server is healed.
+// Each step failing on the server: no "app.init.ended", the overlay; once
+// the server is healed, Reconnect restarts the chain ("app.reinit").
 TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
     const char* const targets[] = {
         "Auth.createSession", "Auth.getMyProfile", "Friends.getFriendList", "Tips.getTips",
@@ -319,8 +328,10 @@ TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
 
         ASSERT_TRUE(server->reset());
         journal.clear();
-        zv::EventBus::instance()->publish("app.reinit");
+        pressReconnect(*root);
         ASSERT_TRUE(reached("EasyStartScreenState"));
+        EXPECT_EQ(count("app.reinit"), 1);
+        EXPECT_FALSE(root->getCtrls().networkFailedScreenCtrl.isShowing());
         EXPECT_EQ(count("app.init.ended"), 1);
         EXPECT_TRUE(noted("network.block.reconnect.button"));
         EXPECT_TRUE(noted("network.unblock.reconnect.button"));
