@@ -48,6 +48,13 @@ namespace {
 
 using HttpClient = zv::network::newclass::HttpClient;
 
+// A screens facade that names whatever state the test says.
+class NamedScreens : public zv::ZVScreens {
+public:
+    std::string getCurrentScreenStateName() override { return name; }
+    std::string name = "HomeScreenState";
+};
+
 constexpr const char* kAlertSignature =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
     "Ljava/lang/String;";
@@ -378,13 +385,6 @@ TEST_F(StartUpChainTest, AFirstGameWithoutASessionGoesToEasyStartInstead) {
 
 namespace {
 
-// A screens facade that names whatever state the test says.
-class NamedScreens : public zv::ZVScreens {
-public:
-    std::string getCurrentScreenStateName() override { return name; }
-    std::string name = "HomeScreenState";
-};
-
 // The game launched to its first screen, then left and entered again.
 class LifecycleTest : public StartUpChainTest {
 protected:
@@ -561,6 +561,46 @@ TEST_F(StartUpChainTest, ANotificationThatOpenedTheAppIsRoutedAtTheEndOfStartUp)
             EXPECT_TRUE(reached("EasyStartScreenState"));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The first step failing: the service descriptions. A return from the
+// background then always resets and starts again, even from a screen that
+// would be kept; Reconnect after healing loads them and restarts the chain.
+TEST_F(StartUpChainTest, FailedDescriptionsMakeEveryReturnAResetUntilReconnectLoadsThem) {
+    if (zv::Api::getInstance()->isInited())
+        GTEST_SKIP() << "the descriptions were loaded by an earlier test of this process";
+    ASSERT_TRUE(server->replyStatus("/spec/v.3/api-tips-jsonwsp.json", 500));
+    launch();
+    ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
+    ASSERT_TRUE(settle());
+    frames(30);
+    EXPECT_FALSE(noted("app.init.ended"));
+    EXPECT_FALSE(zv::Api::getInstance()->isInited());
+
+    NamedScreens screens;
+    zv::ZVScreens::setInstance(&screens);
+    journal.clear();
+    zv::EventBus::instance()->publish("app.background");
+    zv::EventBus::instance()->publish("app.foreground");
+    EXPECT_TRUE(noted("clear.on.resume"));
+    EXPECT_TRUE(noted("app.started"));
+    zv::ZVScreens::setInstance(nullptr);
+    // The chain ran again and met the same failure.
+    ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
+    ASSERT_TRUE(settle());
+
+    ASSERT_TRUE(server->reset());
+    journal.clear();
+    zv::AppScreen* root = zv::AppScreenCtrl::getInstance()->get();
+    ASSERT_NE(root, nullptr);
+    pressReconnect(*root);
+    ASSERT_TRUE(reached("EasyStartScreenState"));
+    EXPECT_TRUE(noted("app.reinit"));
+    EXPECT_TRUE(zv::Api::getInstance()->isInited());
 }
 
 }  // namespace
