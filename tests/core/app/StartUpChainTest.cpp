@@ -604,3 +604,33 @@ TEST_F(StartUpChainTest, FailedDescriptionsMakeEveryReturnAResetUntilReconnectLo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, GamesAndTipsReloadTogetherWithOrWithoutACallback) {
+    const size_t games = server->count("GameWithFriend.getCurrentGames");
+    const size_t tips = server->count("Tips.getTips");
+    int called = 0;
+    models().loadGamesAndTips([&called](void* argument) {
+        EXPECT_EQ(argument, nullptr);
+        ++called;
+    });
+    models().loadGamesAndTips({});
+    ASSERT_TRUE(runUntil([&] { return called > 0 && server->count("Tips.getTips") >= tips + 2; }));
+    ASSERT_TRUE(settle());
+    frames(5);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(server->count("GameWithFriend.getCurrentGames"), games + 2);
+
+    // One of the two failing: the callback never comes; the failure goes
+    // to the network-failure handling.
+    ASSERT_TRUE(server->replyStatus("Tips.getTips", 500));
+    journal.clear();
+    models().loadGamesAndTips([&called](void*) { ++called; });
+    ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
+    ASSERT_TRUE(settle());
+    frames(5);
+    EXPECT_EQ(called, 1);
+}
+
+}  // namespace
