@@ -1,10 +1,11 @@
 #include "desktop/AlertPanel.h"
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
-#include "desktop/ServerCheck.h"
+#include "desktop/LaunchWatch.h"
 #include "engine/app/Device.h"
 #include "desktop/StateShow.h"
 #include "desktop/Window.h"
+#include "core/app/GameLaunch.h"
 #include "core/launch/AppDelegate.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/AppInitHook.h"
@@ -50,8 +51,10 @@ private:
 
 // The frame loop on the wall clock: one frame per interval, each with the
 // time that really passed, until the frame count is reached, the window is
-// closed or the engine asks to end. Returns the host's exit code.
-int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialogs) {
+// closed or the engine asks to end. With a launch to watch and neither a
+// window nor a frame count, until the launch is over (1 after its time
+// limit). Returns the host's exit code.
+int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialogs, desktop::LaunchWatch* watch) {
     engine::Director* director = engine::Director::getInstance();
     // With a view the visible size follows it (and its design resolution).
     if (!director->getOpenGLView())
@@ -83,8 +86,11 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     using Clock = std::chrono::steady_clock;
     const double intervalSeconds = director->getAnimationInterval();
     const auto interval = std::chrono::duration<double>(intervalSeconds);
-    const int frames = window && options.runsUntilClosed() ? std::numeric_limits<int>::max()
-                                                           : options.framesToRun(intervalSeconds);
+    const bool untilLaunched = watch && !window && options.runsUntilClosed();
+    const auto launchDeadline = Clock::now() + desktop::LaunchWatch::kTimeLimit;
+    const int frames = (window && options.runsUntilClosed()) || untilLaunched ? std::numeric_limits<int>::max()
+                                                                              : options.framesToRun(intervalSeconds);
+    bool reported = false;
     const int shotFrame = options.screenshotAtFrame(intervalSeconds);
     bool shot = false;
     int status = 0;
@@ -105,6 +111,17 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
             shot = true;
             if (!writeScreenshot(*drawing, options.screenshotPath)) status = 1;
         }
+        if (watch && watch->isOver() && !reported) {
+            reported = true;
+            std::printf("%s\n", watch->report().c_str());
+            std::fflush(stdout);
+            if (untilLaunched) break;
+        }
+        if (untilLaunched && Clock::now() > launchDeadline) break;
+    }
+    if (watch && !watch->isOver()) {
+        std::fprintf(stderr, "%s\n", watch->report().c_str());
+        if (untilLaunched) status = 1;
     }
     if (drawing && !options.screenshotPath.empty() && !shot && !writeScreenshot(*drawing, options.screenshotPath))
         status = 1;
@@ -140,14 +157,17 @@ int main(int argc, char** argv) {
     // The server given is the stored one the launch reads, as a phone keeps it.
     if (!options.serverAddress.empty())
         engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, options.serverAddress);
-    zv::AppDelegate::installAsApplication({}, options.caFile);
-    const int status = platform::AppInitHook::launch([&options, &services] {
-        if (const int code = desktop::ServerCheck::runIfAsked(options)) return code;
-        return runFrames(options, services.javaPart().dialogs());
-    });
+    zv::AppDelegate::installAsApplication(zv::GameLaunch::hooks(), options.caFile);
+    // With a server the game launches to its first screen; the watch began
+    // before the launch did.
+    std::unique_ptr<desktop::LaunchWatch> watch;
+    if (!options.serverAddress.empty()) watch = std::make_unique<desktop::LaunchWatch>();
+    const int status = platform::AppInitHook::launch(
+        [&options, &services, &watch] { return runFrames(options, services.javaPart().dialogs(), watch.get()); });
+    watch.reset();
     // Leaving is going to the background: the span ends, for the next run's
     // session check.
-    desktop::ServerCheck::endActivitySpan();
+    desktop::LaunchWatch::endActivitySpan();
     // Socket workers end before the process does.
     engine::network::SocketIO::getInstance()->shutdown();
     return status;

@@ -1,6 +1,7 @@
 #include "menus/HomeScreenCtrl.h"
 
 #include "account/profile/Profile.h"
+#include "game/games/GameModel.h"
 
 namespace zv {
 
@@ -16,6 +17,11 @@ void HomeScreenCtrl::setGames(const ApiObject& list) {
     games = emptyArray();
     if (!list.isArray()) return;
     for (int i = 0; i < list.size(); ++i) games.pushBack(ApiObject(list[i]));
+}
+
+void HomeScreenCtrl::setGames(const std::vector<GameModel>& list) {
+    games = emptyArray();
+    for (const GameModel& game : list) games.pushBack(game.getGameData());
 }
 
 void HomeScreenCtrl::updateGame(const ApiObject& game) {

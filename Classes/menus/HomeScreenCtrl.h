@@ -4,9 +4,11 @@
 #include "screens/framework/ScreenCtrl.h"
 
 #include <string>
+#include <vector>
 
 namespace zv {
 
+class GameModel;
 class Profile;
 
 // The controller of HomeScreenView. The feed's games are game records
@@ -18,6 +20,8 @@ public:
 
     // Replaces the feed's games with a copy of the array.
     void setGames(const ApiObject& games);
+    // The same from the games list: each game's record.
+    void setGames(const std::vector<GameModel>& games);
     // Replaces the feed's game with the same id, else appends it.
     void updateGame(const ApiObject& game);
     // Removes the feed's games with that game's id.

@@ -200,6 +200,4 @@ bool QSQuestionScreenCtrl::isAnswerEnabled(int index) const { return inRange(ind
 
 bool QSQuestionScreenCtrl::isPowerUpFadedOut(int index) const { return inRange(index, 6) && powerUpFaded[index]; }
 
-void QSQuestionScreenCtrl::setLeftPowerUpsHidden() { ++setLeftPowerUpsHiddenCount; }
-
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "ui/AnswerButton.h"
 
+#include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "engine/base/Create.h"
 #include "engine/app/Director.h"
@@ -17,11 +18,6 @@
 
 namespace zv {
 namespace {
-
-AudioController*& clickAudio() {
-    static AudioController* audio = nullptr;
-    return audio;
-}
 
 const char* const kMarkerImages[] = {
     "ans-left-chosen.png",  "ans-left-chosen-inner.png",  "ans-left-wrong.png",  "ans-left-wrong-inner.png",
@@ -48,8 +44,6 @@ engine::Sprite* frameSprite(const std::string& name) {
 
 }  // namespace
 
-void AnswerButton::setClickAudio(AudioController* audio) { clickAudio() = audio; }
-
 AnswerButton* AnswerButton::create() {
     auto* button = new (std::nothrow) AnswerButton();
     return engine::finishCreate(button, button && button->init());
@@ -72,7 +66,8 @@ bool AnswerButton::init(const std::string& normal, const std::string& pressed, c
     imageButton->setSelectedImage(frameSprite(pressed));
     imageButton->setDisabledImage(frameSprite(disabled));
     imageButton->setTouchDownCallback([this](engine::Ref*) {
-        if (AudioController* audio = clickAudio()) audio->playSound(AudioController::kClick);
+        // The app controller's sound effects, which follow the sound setting.
+        if (ZVAppCtrl* app = ZVAppCtrl::findInstance()) app->audio.playSound(AudioController::kClick);
         if (buttonDownListener) {
             const Listener listener = buttonDownListener;
             listener(this);

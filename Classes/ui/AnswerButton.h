@@ -43,10 +43,6 @@ public:
     // The image button's opacity only.
     void setOpacity(uint8_t opacity) override;
 
-    // Where the click sound of every button press plays; none until the app
-    // controller gives its own.
-    static void setClickAudio(AudioController* audio);
-
     void setButtonUpListener(const Listener& listener) { buttonUpListener = listener; }
     void setButtonDownListener(const Listener& listener) { buttonDownListener = listener; }
 

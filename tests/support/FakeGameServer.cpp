@@ -324,6 +324,11 @@ bool FakeGameServer::verifyAccount(const std::string& email) {
     return control("POST", "/control/accounts/verify", "{\"email\":" + quote(email) + "}", reply);
 }
 
+bool FakeGameServer::setProfileKind(const std::string& kind) {
+    std::string reply;
+    return control("POST", "/control/profile-kind", "{\"kind\":" + quote(kind) + "}", reply);
+}
+
 std::string FakeGameServer::socketUrl() const { return "wss://127.0.0.1:" + std::to_string(socketPort_); }
 
 namespace {

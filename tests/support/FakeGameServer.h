@@ -110,6 +110,10 @@ public:
     // The player follows the link of the verification e-mail: the account
     // with this address gets "authLevel" 2. False when there is none.
     bool verifyAccount(const std::string& email);
+    // The profile of every session created from now on: "new-guest",
+    // "first-game", "user-name", "hard-prompt", "authorised", "level-up"
+    // (tools/fake-server/services/profile_kinds.py). False when refused.
+    bool setProfileKind(const std::string& kind);
 
     // A game reply the server handed out, with its quiz as it is now, as JSON
     // text; empty when the quiz id is unknown.

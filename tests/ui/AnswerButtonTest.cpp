@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "screens/services/AudioController.h"
+#include "support/InstalledAppCtrl.h"
 #include "ui/CommonButton.h"
 #include "ui/FadableImage.h"
 #include "ui/ImageButton.h"
@@ -28,8 +29,6 @@ class AnswerButtonTest : public ui_test::UiFixture {
 protected:
     AnswerButtonTest() {
         zv::Config::getInstance()->setDeviceType("iphone6plus");
-        audio = std::make_unique<zv::AudioController>();
-        AnswerButton::setClickAudio(audio.get());
         engine::AudioEngine::getInstance()->clearCalls();
         button = AnswerButton::create();
         if (!button) return;
@@ -37,7 +36,6 @@ protected:
         button->setPosition(290, 415);
         scene()->addChild(button);
     }
-    ~AnswerButtonTest() override { AnswerButton::setClickAudio(nullptr); }
     void SetUp() override { ASSERT_NE(button, nullptr); }
 
     int clicks() const {
@@ -50,7 +48,8 @@ protected:
         return count;
     }
 
-    std::unique_ptr<zv::AudioController> audio;
+    // The click sound plays through its sound effects.
+    testing_support::InstalledAppCtrl appCtrl;
     AnswerButton* button = nullptr;
 };
 

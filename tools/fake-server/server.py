@@ -211,6 +211,7 @@ async def serve(arguments):
     server.state.question_bank = QuestionBank(arguments.iso_codes_dir, arguments.seed)
     if arguments.assets_dir:
         server.state.asset_quizzes = load_asset_quizzes(arguments.assets_dir)
+    server.state.profile_kind = arguments.profile_kind
     game_runner = web.AppRunner(server.app(), access_log=None, handle_signals=False)
     control_runner = web.AppRunner(server.control_app(), access_log=None, handle_signals=False)
     socket_runner = web.AppRunner(server.socket_app(), access_log=None, handle_signals=False)
@@ -260,6 +261,9 @@ def main():
     parser.add_argument("--socket-port", type=int, default=8081, help="socket.io (wss) port (0: any free port)")
     parser.add_argument("--assets-dir", default="",
                         help="folder of the asset quizzes getGame_-1_iphone5.json ... (the assets tool's res/)")
+    parser.add_argument("--profile-kind", default=services.profile_kinds.DEFAULT,
+                        choices=sorted(services.profile_kinds.KINDS),
+                        help="the profile of every new session (default %(default)s)")
     arguments = parser.parse_args()
     logging.basicConfig(stream=sys.stderr, level=logging.INFO, format="fake-server: %(message)s")
     # aiohttp's own loggers would print request lines and tracebacks.

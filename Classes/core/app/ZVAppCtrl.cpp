@@ -10,6 +10,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 
 #include <atomic>
 
@@ -27,6 +28,11 @@ BusyScreenCtrl* busy() {
     return screen ? &screen->getCtrls().busyScreenCtrl : nullptr;
 }
 
+std::atomic<ZVAppCtrl*>& processWide() {
+    static std::atomic<ZVAppCtrl*> app{nullptr};
+    return app;
+}
+
 }  // namespace
 
 ZVAppCtrl* ZVAppCtrl::getInstance() {
@@ -34,10 +40,16 @@ ZVAppCtrl* ZVAppCtrl::getInstance() {
     static ZVAppCtrl* run = [] {
         // Lives to the end of the process: scenarios may be called from its exit.
         auto* app = new ZVAppCtrl(*ModelsCtrl::getInstance(), *Api::getInstance());
+        processWide().store(app);
         app->buildScenarios();
         return app;
     }();
     return run;
+}
+
+ZVAppCtrl* ZVAppCtrl::findInstance() {
+    if (ZVAppCtrl* app = installed().load()) return app;
+    return processWide().load();
 }
 
 void ZVAppCtrl::install(ZVAppCtrl* app) { installed().store(app); }
@@ -45,13 +57,29 @@ void ZVAppCtrl::install(ZVAppCtrl* app) { installed().store(app); }
 ZVAppCtrl::ZVAppCtrl(ModelsCtrl& models, Api& api)
     : modelSteps(ModelSteps::of(models, api)), models(models), api(api) {}
 
-ZVAppCtrl::~ZVAppCtrl() = default;
+// The scenarios go first: their destructors may still reach the sounds.
+ZVAppCtrl::~ZVAppCtrl() { scenarios.reset(); }
 
 void ZVAppCtrl::buildScenarios() {
     if (!scenarios) scenarios = std::make_unique<Scenarios>(models, api);
 }
 
-void ZVAppCtrl::stopAllActions() { engine::Director::getInstance()->getActionManager()->removeAllActions(); }
+void ZVAppCtrl::stopAllActions() {
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    // The paused targets are not resumed: the list is dropped at once.
+    actions->pauseAllRunningActions();
+    actions->removeAllActions();
+}
+
+void ZVAppCtrl::stopAllScheduled() {
+    engine::Director::getInstance()->getScheduler()->pauseAllTargetsWithMinPriority(
+        engine::Scheduler::kPriorityNonSystemMin);
+}
+
+void ZVAppCtrl::unscheduleAll() {
+    engine::Director::getInstance()->getScheduler()->unscheduleAllWithMinPriority(
+        engine::Scheduler::kPriorityNonSystemMin);
+}
 
 void ZVAppCtrl::cancelAllRequests() { network::newclass::HttpClient::getInstance()->cancelAllRunningRequests(); }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/app/ModelSteps.h"
+#include "core/config/SettingsCtrl.h"
+#include "screens/services/AudioController.h"
+#include "screens/services/DialogsCtrl.h"
 
 #include <memory>
 
@@ -10,8 +13,10 @@ class Api;
 class ModelsCtrl;
 class Scenarios;
 
-// The app controller: the standing scenarios, the models and the flags that
-// several flows share. Main thread only.
+// The app controller: the standing scenarios, the models, the sound
+// effects, the dialogs and settings controllers and the flags that several
+// flows share, with the operations that stop what the game runs. Main
+// thread only.
 class ZVAppCtrl {
 public:
     // The installed controller if any, else the process-wide one, made on
@@ -20,6 +25,9 @@ public:
     // Makes `app` (null: the process-wide one) what getInstance gives; the
     // caller keeps it alive meanwhile.
     static void install(ZVAppCtrl* app);
+    // What getInstance gives once it has been made or installed, else null
+    // (never builds one): for widgets that may live without the game.
+    static ZVAppCtrl* findInstance();
 
     // Without scenarios until buildScenarios; `models` and `api` outlive it.
     ZVAppCtrl(ModelsCtrl& models, Api& api);
@@ -34,8 +42,12 @@ public:
     ModelsCtrl& getModels() const { return models; }
     Api& getApi() const { return api; }
 
-    // Every running action of the engine removed.
+    // Every running action of the engine paused, then removed.
     void stopAllActions();
+    // Every scheduled target paused, the engine's system updates spared.
+    void stopAllScheduled();
+    // Every timer and update unscheduled but the engine's system ones.
+    void unscheduleAll();
     void cancelAllRequests();
     void showBusy();
     void hideBusy();
@@ -49,6 +61,14 @@ public:
 private:
     ModelsCtrl& models;
     Api& api;
+
+public:
+    // Built before the scenarios, which reach them, and freed after them.
+    AudioController audio;
+    DialogsCtrl dialogs;
+    SettingsCtrl settings{audio};
+
+private:
     std::unique_ptr<Scenarios> scenarios;
 };
 

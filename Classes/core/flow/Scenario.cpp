@@ -30,10 +30,13 @@ std::string readName(const ApiObject& data, const char* key) {
 
 Scenario::Scenario() : alive(std::make_shared<std::atomic<bool>>(true)) {}
 
-Scenario::~Scenario() {
+Scenario::~Scenario() { retire(); }
+
+void Scenario::retire() {
     alive->store(false, std::memory_order_release);
     EventBus* bus = EventBus::instance();
     for (const auto& subscription : subscriptions) bus->unsubscribe(subscription.first, subscription.second);
+    subscriptions.clear();
 }
 
 void Scenario::on(const std::string& name, Handler handler) {

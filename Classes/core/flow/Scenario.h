@@ -45,6 +45,11 @@ public:
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
 
+    // Ends every subscription, timer and queued function of the scenario at
+    // once, as the destructor does, while the object itself stays valid (a
+    // handler of it may still be on the stack); its owner frees it later.
+    void retire();
+
     // Subscribes `handler` to `name` until the scenario is destroyed.
     void on(const std::string& name, Handler handler);
     // Synchronous: the handlers have run when it returns.

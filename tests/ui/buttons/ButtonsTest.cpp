@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "screens/services/AudioController.h"
+#include "support/InstalledAppCtrl.h"
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -40,11 +41,8 @@ protected:
         paths.push_back("res/iphone6plus/powerups");
         paths.push_back("res/iphone6plus/powerup-screen");
         engine::FileUtils::getInstance()->setSearchPaths(paths);
-        audio = std::make_unique<zv::AudioController>();
-        zv::AnswerButton::setClickAudio(audio.get());
         engine::AudioEngine::getInstance()->clearCalls();
     }
-    ~ButtonsTest() override { zv::AnswerButton::setClickAudio(nullptr); }
 
     int clicks() const {
         int count = 0;
@@ -58,7 +56,8 @@ protected:
                label->getTextColor() == font.textColor;
     }
 
-    std::unique_ptr<zv::AudioController> audio;
+    // The click sound plays through its sound effects.
+    testing_support::InstalledAppCtrl appCtrl;
 };
 
 TEST_F(ButtonsTest, LogoButtonIsAsWideAsAskedAtItsScale) {

@@ -8,6 +8,7 @@ from aiohttp import web
 
 import control
 from . import friends
+from . import profile_kinds
 
 log = logging.getLogger("fake-server")
 
@@ -23,6 +24,7 @@ def add_routes(app, server):
     app.router.add_get("/control/session", routes.session)
     app.router.add_post("/control/session", routes.patch_session)
     app.router.add_get("/control/world", routes.world)
+    app.router.add_post("/control/profile-kind", routes.profile_kind)
 
 
 async def json_body(request):
@@ -128,3 +130,15 @@ class Routes:
         state = self.server.state
         roster = [dict(player, image=state.picture_url(player["picture"])) for player in state.world.roster]
         return web.json_response({"roster": roster})
+
+    async def profile_kind(self, request):
+        """{"kind": one of profile_kinds.KINDS}: the profile of every session
+        created from now on."""
+        body = await json_body(request)
+        kind = body.get("kind") if isinstance(body, dict) else None
+        if kind not in profile_kinds.KINDS:
+            return web.json_response({"ok": False, "error": "unknown profile kind",
+                                      "kinds": sorted(profile_kinds.KINDS)}, status=400)
+        self.server.state.profile_kind = kind
+        log.info("control: new sessions are %s", kind)
+        return web.json_response({"ok": True, "kind": kind})

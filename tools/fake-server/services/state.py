@@ -8,6 +8,7 @@ import itertools
 import secrets
 
 from . import game_with_friend
+from . import profile_kinds
 from .registry import Fault
 
 
@@ -88,6 +89,7 @@ class ServerState:
     def new_session(self, device_type):
         sid = secrets.token_hex(16)
         self.sessions[sid] = Session(next(self._numbers), device_type, self.base_url)
+        profile_kinds.apply(getattr(self, "profile_kind", profile_kinds.DEFAULT), self.sessions[sid].profile)
         game_with_friend.seed_games(self, self.sessions[sid])
         return sid
 

@@ -1,0 +1,7 @@
+#include "accountscreens/AddAFriendScreenScenario.h"
+
+namespace zv {
+
+AddAFriendScreenScenario::AddAFriendScreenScenario() = default;
+
+}  // namespace zv

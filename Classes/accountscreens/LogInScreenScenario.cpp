@@ -1,0 +1,7 @@
+#include "accountscreens/LogInScreenScenario.h"
+
+namespace zv {
+
+LogInScreenScenario::LogInScreenScenario() = default;
+
+}  // namespace zv

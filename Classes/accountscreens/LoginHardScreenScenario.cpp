@@ -1,0 +1,7 @@
+#include "accountscreens/LoginHardScreenScenario.h"
+
+namespace zv {
+
+LoginHardScreenScenario::LoginHardScreenScenario() = default;
+
+}  // namespace zv

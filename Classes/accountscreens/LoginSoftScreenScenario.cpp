@@ -1,0 +1,7 @@
+#include "accountscreens/LoginSoftScreenScenario.h"
+
+namespace zv {
+
+LoginSoftScreenScenario::LoginSoftScreenScenario() = default;
+
+}  // namespace zv

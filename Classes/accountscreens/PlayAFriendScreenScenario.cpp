@@ -1,0 +1,7 @@
+#include "accountscreens/PlayAFriendScreenScenario.h"
+
+namespace zv {
+
+PlayAFriendScreenScenario::PlayAFriendScreenScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "accountscreens/SignUpScreenScenario.h"
+
+namespace zv {
+
+SignUpScreenScenario::SignUpScreenScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "menus/FAQScreenScenario.h"
+
+namespace zv {
+
+FAQScreenScenario::FAQScreenScenario() = default;
+
+}  // namespace zv

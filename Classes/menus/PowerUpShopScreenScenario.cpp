@@ -1,0 +1,7 @@
+#include "menus/PowerUpShopScreenScenario.h"
+
+namespace zv {
+
+PowerUpShopScreenScenario::PowerUpShopScreenScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "menus/SettingsScreenScenario.h"
+
+namespace zv {
+
+SettingsScreenScenario::SettingsScreenScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "menus/StatScreenScenario.h"
+
+namespace zv {
+
+StatScreenScenario::StatScreenScenario() = default;
+
+}  // namespace zv

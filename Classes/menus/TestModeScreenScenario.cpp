@@ -1,0 +1,7 @@
+#include "menus/TestModeScreenScenario.h"
+
+namespace zv {
+
+TestModeScreenScenario::TestModeScreenScenario() = default;
+
+}  // namespace zv

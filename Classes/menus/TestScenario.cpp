@@ -1,0 +1,7 @@
+#include "menus/TestScenario.h"
+
+namespace zv {
+
+TestScenario::TestScenario() = default;
+
+}  // namespace zv

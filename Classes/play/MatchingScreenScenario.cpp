@@ -1,0 +1,7 @@
+#include "play/MatchingScreenScenario.h"
+
+namespace zv {
+
+MatchingScreenScenario::MatchingScreenScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "play/PlayWithFriendOneRoundScenario.h"
+
+namespace zv {
+
+PlayWithFriendOneRoundScenario::PlayWithFriendOneRoundScenario() = default;
+
+}  // namespace zv

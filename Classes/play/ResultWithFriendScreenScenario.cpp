@@ -1,0 +1,7 @@
+#include "play/ResultWithFriendScreenScenario.h"
+
+namespace zv {
+
+ResultWithFriendScreenScenario::ResultWithFriendScreenScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "play/SingleGameLevelUpScenario.h"
+
+namespace zv {
+
+SingleGameLevelUpScenario::SingleGameLevelUpScenario() = default;
+
+}  // namespace zv

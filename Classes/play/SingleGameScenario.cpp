@@ -1,0 +1,7 @@
+#include "play/SingleGameScenario.h"
+
+namespace zv {
+
+SingleGameScenario::SingleGameScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#include "quizscreens/QSNextActionLoggedInScreenScenario.h"
+
+namespace zv {
+
+QSNextActionLoggedInScreenScenario::QSNextActionLoggedInScreenScenario() = default;
+
+}  // namespace zv

@@ -1,0 +1,88 @@
+#include "support/FakeGameServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The built host, headless, against the fake game server: each launch runs
+// to its first screen and reports it.
+class HostLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.isRunning()) << server.startError();
+        if (access(host().c_str(), X_OK) != 0) GTEST_SKIP() << "no host built at " << host();
+    }
+
+    static std::string host() { return std::string(ZV_BUILD_DIR) + "/desktop/zevolant"; }
+
+    struct Run {
+        int status = -1;
+        std::string output;
+    };
+    // One launch on the folder, bounded in time.
+    Run launch() {
+        const std::string command = "timeout 90 " + host() + " --headless --writable " + folder->path() + " --server " +
+                                    server.address() + " --ca-file " + server.caFile() + " 2>/dev/null";
+        Run run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return run;
+        std::array<char, 4096> buffer{};
+        while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    static bool reportsFirstScreen(const Run& run, const std::string& state) {
+        return run.output.find("zevolant: first screen " + state + " after ") != std::string::npos &&
+               run.output.find("its transition began after ") != std::string::npos &&
+               run.output.find(" kB") != std::string::npos;
+    }
+
+    testing_support::FakeGameServer server;
+    // A new installation's writable folder.
+    std::unique_ptr<testing_support::TempDir> folder = std::make_unique<testing_support::TempDir>();
+};
+
+TEST_F(HostLaunchTest, ANewGuestStartsOnEasyStartAndReturnsHomeThroughTheSessionCheck) {
+    const Run first = launch();
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_TRUE(reportsFirstScreen(first, "EasyStartScreenState")) << first.output;
+    EXPECT_EQ(server.count("Auth.createSession"), 1u);
+
+    const Run second = launch();
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(reportsFirstScreen(second, "HomeScreenState")) << second.output;
+    EXPECT_EQ(server.count("Auth.createSession"), 1u);
+    EXPECT_EQ(server.count("Auth.checkSession"), 1u);
+}
+
+TEST_F(HostLaunchTest, TheFirstScreenFollowsTheProfileKind) {
+    struct Case {
+        const char* kind;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& row : {Case{"user-name", "SignUp2ScreenState", "SignUp2ScreenState"},
+                            Case{"hard-prompt", "EasyStartScreenState", "QSLoginHardScreenState"}}) {
+        SCOPED_TRACE(row.kind);
+        folder = std::make_unique<testing_support::TempDir>();
+        ASSERT_TRUE(server.setProfileKind(row.kind));
+        const Run first = launch();
+        EXPECT_EQ(first.status, 0);
+        EXPECT_TRUE(reportsFirstScreen(first, row.first)) << first.output;
+        const Run second = launch();
+        EXPECT_EQ(second.status, 0);
+        EXPECT_TRUE(reportsFirstScreen(second, row.second)) << second.output;
+    }
+}
+
+}  // namespace
