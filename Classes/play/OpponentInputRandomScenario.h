@@ -19,6 +19,7 @@ public:
     OpponentInputRandomScenario();
 
     void setUsePowerUps(bool use) { usePowerUps = use; }
+    bool isUsingPowerUps() const { return usePowerUps; }
     // Where the opponent's share of right answers comes from (empty: the
     // single game's).
     void setRightPercentSource(RightPercentSource source) { rightPercent = std::move(source); }

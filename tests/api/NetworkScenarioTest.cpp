@@ -57,6 +57,9 @@ protected:
         zv::SocketMangerScenario& socket = standing().socketMangerScenario;
         ASSERT_TRUE(eventually([&socket] { return !socket.isGamesLoading() && !socket.isFriendsLoading(); }));
         settle();
+        advance(kShowTime);
+        // What start-up itself asked for (its first screen) is not the flow's.
+        recorder->events.clear();
     }
     // A tap on the overlay's Reconnect button, as the player does.
     void pressReconnect() { tap(engine::Vec2(540, UIHelper::getInstance()->layoutLines.at(3))); }
@@ -240,8 +243,8 @@ TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshe
 TEST_F(NetworkScenarioTest, ReconnectWithTheAppsOwnModelsSendsThenReloadsInOrder) {
     app->modelSteps = zv::ModelSteps::of(*models, api);
     zv::FeedLoggerCtrl::resetForTests();
-    zv::FeedLoggerCtrl::getInstance()->addTip("7", "dismissTip");
     startUpEnded();
+    zv::FeedLoggerCtrl::getInstance()->addTip("7", "dismissTip");
     screens.current = "HomeScreenState";
     failed();
     server.reset();
@@ -291,13 +294,16 @@ TEST_F(NetworkScenarioTest, ReconnectGoesHomeByItsRules) {
             sid, c.hardLogin ? R"({"profile":{"registrationRequired":1,"limitsInfo":{"quizzesLeft":0}}})"
                              : R"({"profile":{"registrationRequired":0,"limitsInfo":{"quizzesLeft":3}}})"));
         standing().galleryScreenScenario.setCallingState(c.callingState);
-        standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
-        ctrls().signUp2ScreenCtrl.setEnabled(false);
-        const int galleryLoads = ctrls().galleryScreenCtrl.getGallery().getStartLoadCount();
-        recorder->events.clear();
         screens.current = c.state;
         network().reset();
         publish("app.init.ended");
+        settle();
+        advance(kShowTime);
+        // Start-up's own first screen is not the flow's.
+        recorder->events.clear();
+        standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
+        ctrls().signUp2ScreenCtrl.setEnabled(false);
+        const int galleryLoads = ctrls().galleryScreenCtrl.getGallery().getStartLoadCount();
         failed();
         pressReconnect();
         ASSERT_TRUE(waitFor([this] { return !app->networkFailed; }, std::chrono::seconds(20)));

@@ -15,6 +15,7 @@
 #include "core/native/LocalNotification.h"
 #include "core/native/NativeAlert.h"
 #include "core/native/NativeFeedback.h"
+#include "screens/keyboard/SceneWithoutBackground.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
@@ -49,13 +50,6 @@ constexpr float kViewHeight = 1104;
 void startActivitySpan() {
     ActivityLogs::getInstance()->resetCurrentActivityLog();
     ActivityLogs::getInstance()->getCurrentActivityLog()->logActivityBegin();
-}
-
-// The root screen in a scene of its own, with no background of the scene's.
-engine::Scene* createSceneWithoutBackground(AppScreen* root) {
-    engine::Scene* scene = engine::Scene::create();
-    if (scene && root) scene->addChild(root);
-    return scene;
 }
 
 void runStep(const std::function<void()>& step, const char* name) {
