@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
 #include "api/SocketMangerScenario.h"
+#include "core/app/ModelSteps.h"
+#include "game/games/GameModel.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,20 @@ class SocketMangerScenarioTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        // The pushes reach the app controller's own models.
+        app->modelSteps = zv::ModelSteps::of(*models, api);
         bool loaded = false;
         models->playerProfile.load([&loaded](void*) { loaded = true; }, {});
         ASSERT_TRUE(waitFor([&loaded] { return loaded; }, std::chrono::seconds(20)));
         publish("app.init.ended");
         ASSERT_TRUE(subscriptions(1));
         ASSERT_TRUE(reloaded());
+        settle();
+        pump();
+        // Each test starts without games: none on the server, in the model or the feed.
+        ASSERT_TRUE(server.patchSession(sid, R"({"games":[]})"));
+        models->games.getGames().clear();
+        ctrls().homeScreenCtrl.setGames(std::vector<zv::GameModel>());
     }
 
     zv::SocketMangerScenario& socket() { return standing().socketMangerScenario; }
@@ -57,14 +67,18 @@ protected:
     }
     std::vector<std::string> gameIds() const {
         std::vector<std::string> ids;
-        for (const auto& game : games) ids.push_back(game.first);
+        for (const zv::GameModel& game : models->games.getGames()) ids.push_back(game.getId());
         return ids;
     }
 };
 
 TEST_F(SocketMangerScenarioTest, PushesDuringAReloadWaitForItAndFollowItInOrder) {
-    ASSERT_TRUE(server.patchSession(sid, R"({"games":[{"id":"g2","friend":{"id":"103"}}]})"));
-    games = {{"g2", R"({"id":"g2"})"}};
+    ASSERT_TRUE(server.patchSession(sid, R"({"games":[{"id":"g2","stage":"wait","friend":{"id":"103"}}]})"));
+    zv::ApiObject record;
+    record.parseJSON(R"({"id":"g2","stage":"wait","friend":{"id":"103"}})");
+    zv::GameModel held;
+    held.setGameData(record);
+    models->games.refreshGame(held);
     screens.current = "HomeScreenState";
     ASSERT_TRUE(server.hold("GameWithFriend.getCurrentGames"));
     ASSERT_TRUE(server.hold("Friends.getFriendList"));

@@ -39,9 +39,10 @@ GamesModel::GamesModel() : GamesModel(*Api::getInstance()) {}
 void GamesModel::load(const Callback& ok, const Callback& fail) {
     ApiObject args;
     args["sid"] = Session::getSid();
+    const uint64_t number = ++loadsStarted_;
     api_.call(
         "GameWithFriend", "getCurrentGames", args,
-        [alive = std::weak_ptr<GamesModel*>(self_), ok, fail](const ApiObject& result) {
+        [alive = std::weak_ptr<GamesModel*>(self_), ok, fail, number](const ApiObject& result) {
             auto owner = alive.lock();
             if (!owner) return;
             GamesModel* model = *owner;
@@ -50,6 +51,12 @@ void GamesModel::load(const Callback& ok, const Callback& fail) {
                 if (fail) fail(nullptr);
                 return;
             }
+            if (number < model->newestLoadTaken_) {
+                ZV_LOG("GamesModel::load: a list older than the one in; the games are kept");
+                if (ok) ok(nullptr);
+                return;
+            }
+            model->newestLoadTaken_ = number;
             model->games_.clear();
             std::vector<std::string> urls;
             FeedLoggerCtrl* removals = FeedLoggerCtrl::getInstance();

@@ -6,6 +6,7 @@
 #include "core/flow/PreloadTool.h"
 #include "game/games/GameModel.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ private:
         bool done = false;
     };
     std::vector<std::shared_ptr<PictureLoad>> pictureLoads_;
+    // Loads in the order they were started, and the newest whose list is
+    // in: a list older than that one is not taken (a reload started before
+    // a newer one must not undo it, nor the pushes applied since).
+    uint64_t loadsStarted_ = 0;
+    uint64_t newestLoadTaken_ = 0;
     PreloadTool picturesLoader_;
     std::string winImage_;
     std::string loseImage_;
