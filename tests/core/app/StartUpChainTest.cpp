@@ -7,6 +7,7 @@
 #include "api/Api.h"
 #include "api/HttpClient.h"
 #include "api/SocketManger.h"
+#include "api/SocketMangerScenario.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
@@ -392,6 +393,13 @@ protected:
         StartUpChainTest::SetUp();
         launch();
         ASSERT_TRUE(reached("EasyStartScreenState"));
+        // The socket's first connection reloads games and friends; counts
+        // of later reloads start once it is over.
+        zv::SocketMangerScenario& socket = owner->app.getScenarios()->socketMangerScenario;
+        ASSERT_TRUE(runUntil([&] {
+            return server->socketConnectedCount() == 1 && !socket.isGamesLoading() && !socket.isFriendsLoading();
+        }));
+        ASSERT_TRUE(settle());
         zv::ZVScreens::setInstance(&screens);
         journal.clear();
     }
