@@ -3,6 +3,9 @@
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "core/Lib.h"
+#include "core/app/Scenarios.h"
+#include "core/app/ZVAppCtrl.h"
+#include "core/flow/AsyncTools.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
@@ -11,6 +14,7 @@
 #include "quizscreens/QSQuestionScreenCtrl.h"
 #include "screens/root/AppScreenViewCtrls.h"
 #include "screens/root/ZVScreens.h"
+#include "screens/services/DialogsCtrl.h"
 
 #include "engine/storage/UserDefault.h"
 
@@ -68,6 +72,17 @@ SingleGameScenario::SingleGameScenario() {
         else
             FirebaseManager::logEvent(name, {});
     });
+    detectTransitionToBegun("QSResultScreenState", [this](void*) { onResultScreenBegun(); });
+    detectTransitionToEnd("QSResultScreenState", [this](void*) {
+        if (resultShownJoin) resultShownJoin(nullptr);
+    });
+    on("show.result.animation", [this](const Event&) { showResult(); });
+    on("resultsScreen.hideHourglass", [this](const Event&) {
+        if (getCurrentScreenName() != "QSResultScreenState") return;
+        if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->busyScreenCtrl.hide();
+    });
+    detectTransitionToBegun("QSNextActionLoggedInScreenState",
+                            [this](void*) { runOnMainThread([this] { onNextActionScreenBegun(); }); });
 }
 
 std::string SingleGameScenario::assetQuizFile(const std::string& order, int played) {
@@ -223,6 +238,139 @@ void SingleGameScenario::onQuizStart() {
         Api::getInstance()->call("Game", "setFirstGameStarted", args, [](const ApiObject&) {}, Callback());
     }
     stock->preload();
+}
+
+void SingleGameScenario::lockHomeTransition(bool locked) {
+    ZVAppCtrl* app = scenarios();
+    Scenarios* standing = app ? app->getScenarios() : nullptr;
+    if (standing) standing->homeScreenScenario.setHomeScreenTransitionLocked(locked);
+}
+
+void SingleGameScenario::onResultScreenBegun() {
+    resultShownJoin = AsyncTools::createWaitCallback(
+        whileAlive([this] { sendEvent("show.result.animation"); }), 2);
+    runOnMainThread([this] {
+        AppScreenViewCtrls* ctrls = viewCtrls();
+        if (!ctrls) return;
+        const Profile& player = models()->playerProfile;
+        QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
+        screen.setTotalPoints(player.getTotalPointsStr());
+        screen.setLeftPlayerAvatar(player.getAvatar());
+        screen.setLeftPlayerLevel(player.getLevelStr());
+        screen.setLeftPlayerNickname(player.getNickname());
+    });
+    levelUpActiveAtResult = models()->playerProfile.isLevelUpActive();
+    totalPointsAtResult = models()->playerProfile.getTotalPoints();
+    // No other flow may send the player home while the result is in flight.
+    lockHomeTransition(true);
+    models()->singleGame.sendQuizResult(whileAlive([this] {
+                                            if (resultShownJoin) resultShownJoin(nullptr);
+                                            lockHomeTransition(false);
+                                        }),
+                                        whileAlive([this] { lockHomeTransition(false); }));
+}
+
+void SingleGameScenario::showResult() {
+    if (getCurrentScreenName() != "QSResultScreenState") {
+        ZV_LOG("show.result.animation CurrentScreenStateName != QSResultScreenState");
+        return;
+    }
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    models()->games.loadNewWinLoseImages();
+    GameSingleModel& game = models()->singleGame;
+    Profile& player = models()->playerProfile;
+    player.set(ApiObject(game.getUpdatedProfile()));
+    const GameSingleResultModel& result = game.getResultsData();
+    if (player.isWithoutLevelUp() && result.isLevelUpAchieved()) {
+        showNewLevelMessage([this] { transferPlain(); });
+    } else if (levelUpActiveAtResult) {
+        // Already in level-up mode before this game: its points count as
+        // usual and the game ends as any other.
+        transferPlain();
+    } else if (player.isLevelUpActive()) {
+        ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonusesLimited(
+            result.getAnswersPoints(), totalPointsAtResult, kTotalLimit, result.getBonuses(), overflowPoints,
+            overflowBonuses, whileAlive([this] { offerLevelUp(); }));
+    } else {
+        transferPlain();
+    }
+}
+
+void SingleGameScenario::transferPlain() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    const GameSingleResultModel& result = models()->singleGame.getResultsData();
+    ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonuses(result.getAnswersPoints(), result.getBonuses(),
+                                                                 whileAlive([this] { showNextScreen(); }));
+}
+
+void SingleGameScenario::showNewLevelMessage(const std::function<void()>& then) {
+    Profile& player = models()->playerProfile;
+    const std::string message = "Congratulations: you reached level " + player.getLevelStr() +
+                                "! Your profile picture is updated with your new level number.";
+    auto pressed = whileAlive([this, then] {
+        if (AppScreenViewCtrls* ctrls = viewCtrls())
+            ctrls->qsResultScreenCtrl.setLeftPlayerLevel(models()->playerProfile.getLevelStr());
+        then();
+    });
+    DialogsCtrl().showMessageBoxWithCallback("Congratulations", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
+                                             [pressed](int, NativeAlert::ButtonType) { pressed(nullptr); });
+    player.setLevelUpMessageShown(true);
+}
+
+void SingleGameScenario::offerLevelUp() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
+    screen.setTotalPoints("0");
+    // The 10,000th point opens the level-up and is not counted again.
+    if (overflowPoints >= 1) {
+        --overflowPoints;
+        screen.setLeftPlayerScore(std::to_string(overflowPoints));
+    } else if (!overflowBonuses.empty() && overflowBonuses.front().points > 0) {
+        --overflowBonuses.front().points;
+    }
+    if (ZVScreens* screens = ZVScreens::getInstance()) screens->fadeDarkBackground();
+    Profile& player = models()->playerProfile;
+    const std::string message =
+        "Congratulations on earning 10k points. You now have the opportunity to level-up!\nFor this level, you have " +
+        player.getTriesLevelUpStr() + " chances each " + player.getHoursLevelUpStr() +
+        "-hours to beat the Zevolant. If you win, you will advance to the next level.";
+    auto pressed = whileAlive([this] {
+        int bonusPoints = 0;
+        for (const QuizBonusModel& bonus : overflowBonuses) bonusPoints += bonus.points;
+        overflowPoints = models()->playerProfile.getTotalPoints() - bonusPoints;
+        AppScreenViewCtrls* c = viewCtrls();
+        if (!c) return;
+        c->qsResultScreenCtrl.transferResultPointsAndShowBonuses(
+            overflowPoints, overflowBonuses, whileAlive([this] { makeTransition("QSNextActionLoggedInScreenState"); }));
+    });
+    DialogsCtrl().showMessageBoxWithCallback("Info", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
+                                             [pressed](int, NativeAlert::ButtonType) { pressed(nullptr); });
+    player.setLevelUpMessageShown(true);
+}
+
+void SingleGameScenario::showNextScreen() {
+    const Profile& player = models()->playerProfile;
+    if (player.getAuthLevel() != 0)
+        makeTransition("QSNextActionLoggedInScreenState");
+    else if (player.isNeedShowHardLoginScreen())
+        makeTransition("QSLoginHardScreenState");
+    else
+        makeTransition("QSLoginSoftScreenState");
+}
+
+void SingleGameScenario::onNextActionScreenBegun() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    QSNextActionLoggedInScreenCtrl& screen = ctrls->qsNextActionLoggedInScreenCtrl;
+    if (models()->playerProfile.isLevelUpActive()) {
+        screen.setMode(2);
+        return;
+    }
+    screen.setMode(1);
+    screen.showKeepGoing();
 }
 
 }  // namespace zv

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "game/quiz/QuizBonusModel.h"
 #include "play/SingleGameScenarioCommon.h"
+
+#include <cstdint>
 
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -22,6 +26,8 @@ public:
     static constexpr const char* kAssetOrderKey = "hardcodeQuizNumberSet";
     static constexpr const char* kLastStockQuizKey = "last.loaded.cached.quiz.id";
     static constexpr int kAssetGames = 5;
+    // The four-card total never shows 10,000: reaching it opens the level-up.
+    static constexpr int kTotalLimit = 9999;
 
     // The asset quiz file of the `played`-th asset game (0 to 4) in `order`.
     static std::string assetQuizFile(const std::string& order, int played);
@@ -42,6 +48,16 @@ private:
     void onQuestionScreenShown();
     void onQuizStart();
 
+    // The result phase.
+    void onResultScreenBegun();
+    void showResult();
+    void showNewLevelMessage(const std::function<void()>& then);
+    void offerLevelUp();
+    void transferPlain();
+    void showNextScreen();
+    void onNextActionScreenBegun();
+    void lockHomeTransition(bool locked);
+
     std::function<void(const std::string&)> analytics;
     bool assetQuizUsed = false;
     bool cachedQuizUsed = false;
@@ -49,6 +65,15 @@ private:
     // A stale stock refresh came while a transition ran: home once the
     // matching screen is in place.
     bool homeAfterMatchingScreen = false;
+
+    // Called at the end of the transition to the result screen and on the
+    // result's arrival; the second call starts the points animation.
+    Callback resultShownJoin;
+    bool levelUpActiveAtResult = false;
+    int32_t totalPointsAtResult = 0;
+    // What did not fit under the level-up limit.
+    int32_t overflowPoints = 0;
+    std::vector<QuizBonusModel> overflowBonuses;
 };
 
 }  // namespace zv

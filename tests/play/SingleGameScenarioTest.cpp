@@ -4,6 +4,11 @@
 #include "core/app/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
+#include "core/native/NativeAlert.h"
+#include "platform/JavaCallbacks.h"
+#include "platform/JavaClasses.h"
+#include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
+#include "quizscreens/QSResultScreenCtrl.h"
 #include "play/SingleGameScenario.h"
 #include "quizscreens/OpponentMatchingScreenCtrl.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
@@ -11,6 +16,7 @@
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
 #include "support/EngineFixture.h"
+#include "support/FakeJava.h"
 
 #include "engine/storage/UserDefault.h"
 
@@ -88,7 +94,7 @@ protected:
 
     static constexpr const char* kHeard[] = {
         "quiz.prepare_for_two_players", "quiz.start", "block.pawerups", "screens.makeTransition",
-        "game.single.start",
+        "game.single.start", "show.result.animation",
     };
 
     StandInScreens screens;
@@ -99,6 +105,148 @@ protected:
     std::vector<std::string> analytics;
     std::vector<std::pair<int64_t, std::string>> ids;
 };
+
+constexpr const char* kAlertSignature =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
+    "Ljava/lang/String;";
+
+// The result screen is shown and the server's reply is in the models; the
+// dialogs go to the recording Java part and are answered by the test.
+class SingleGameResultTest : public SingleGameScenarioTest {
+protected:
+    SingleGameResultTest() {
+        zv::NativeAlert::installJavaCallback();
+        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
+                    [this](const platform::JavaArgs& args) {
+                        dialogs.push_back(args[0].asString() + "|" + args[1].asString());
+                        return platform::JavaValue::string("alert-" + std::to_string(dialogs.size()));
+                    });
+        screens.current = "QSResultScreenState";
+    }
+    ~SingleGameResultTest() override {
+        zv::NativeAlert::dismiss();
+        platform::clearJavaCallbackHandlers();
+    }
+    void pressOk() {
+        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(dialogs.size())), 1);
+    }
+    // The player as the result screen opened, and the server's answer.
+    void arrive(const std::string& before, const std::string& reply, const std::string& updated) {
+        models.playerProfile.set(before);
+        ApiObject opened;
+        opened["from"] = "QSWinLoseScreenState";
+        opened["to"] = "QSResultScreenState";
+        publish("screens.makeTransition.begun", opened);
+        step();
+        ApiObject result;
+        result.parseJSON(reply);
+        models.singleGame.getResultsData().set(result);
+        models.singleGame.getUpdatedProfile().parseJSON(updated);
+        results().clearJournal();
+        heard.clear();
+        publish("show.result.animation");
+        heard.clear();
+    }
+    zv::QSResultScreenCtrl& results() { return root->getCtrls().qsResultScreenCtrl; }
+
+    testing_support::FakeJava java;
+    std::vector<std::string> dialogs;
+};
+
+TEST_F(SingleGameResultTest, APlainResultIsCountedAndTheNextScreenFollowsTheAuthorisation) {
+    const struct {
+        const char* profile;
+        const char* next;
+    } cases[] = {
+        {R"({"authLevel":2,"totalPoints":600})", "screens.makeTransition:QSNextActionLoggedInScreenState"},
+        {R"({"authLevel":0,"registrationRequired":1,"limitsInfo":{"quizzesLeft":0}})",
+         "screens.makeTransition:QSLoginHardScreenState"},
+        {R"({"authLevel":0,"registrationRequired":1,"limitsInfo":{"quizzesLeft":2}})",
+         "screens.makeTransition:QSLoginSoftScreenState"},
+    };
+    for (const auto& c : cases) {
+        arrive(R"({"totalPoints":500,"level":"3"})",
+               R"({"questionsPoints":90,"bonuses":[{"points":10,"text":"Fast"}]})", c.profile);
+        EXPECT_EQ(results().getJournal(),
+                  std::vector<std::string>{"transferResultPointsAndShowBonuses(90,+10 Fast)"});
+        EXPECT_TRUE(heard.empty());
+        step();
+        EXPECT_EQ(heard, std::vector<std::string>{c.next});
+        EXPECT_TRUE(dialogs.empty());
+    }
+}
+
+TEST_F(SingleGameResultTest, ReachingTenThousandStopsAt9999AndOffersTheLevelUp) {
+    arrive(R"({"authLevel":2,"totalPoints":9950,"level":"3"})", R"({"questionsPoints":120})",
+           R"({"authLevel":2,"totalPoints":70,"level":"3","isLevelUpActive":true,"triesLevelUp":"3",)"
+           R"("hoursLevelUp":"24"})");
+    EXPECT_EQ(results().getJournal(), std::vector<std::string>{"transferResultPointsAndShowBonusesLimited(49)"});
+    step();
+    EXPECT_EQ(results().getJournal(),
+              (std::vector<std::string>{"transferResultPointsAndShowBonusesLimited(49)", "setTotalPoints(0)",
+                                        "setLeftPlayerScore(70)"}));
+    frames(3);  // the alert reaches the Java part on a later frame
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].substr(0, 5), "Info|");
+    EXPECT_NE(dialogs[0].find("10k points"), std::string::npos);
+    results().clearJournal();
+    pressOk();
+    EXPECT_EQ(results().getJournal(), std::vector<std::string>{"transferResultPointsAndShowBonuses(70)"});
+    step();
+    EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"});
+}
+
+TEST_F(SingleGameResultTest, ANewLevelIsAnnouncedBeforeThePointsAreCounted) {
+    arrive(R"({"authLevel":2,"totalPoints":500,"level":"3"})", R"({"questionsPoints":40,"isLevelUpAchieved":true})",
+           R"({"authLevel":2,"totalPoints":540,"level":"4","zvModifiers":["withoutLevelUp"]})");
+    frames(3);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], "Congratulations|Congratulations: you reached level 4! Your profile picture is updated "
+                          "with your new level number.");
+    EXPECT_TRUE(results().getJournal().empty());
+    pressOk();
+    EXPECT_EQ(results().getJournal(),
+              (std::vector<std::string>{"setLeftPlayerLevel(4)", "transferResultPointsAndShowBonuses(40)"}));
+    step();
+    EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"});
+}
+
+TEST_F(SingleGameResultTest, AResultShownOnAnotherScreenIsOnlyLogged) {
+    screens.current = "HomeScreenState";
+    arrive(R"({"authLevel":2})", R"({"questionsPoints":40})", R"({"authLevel":2})");
+    step();
+    EXPECT_TRUE(results().getJournal().empty());
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SingleGameResultTest, AResultInBeforeTheTransitionEndsAnimatesAtItsEnd) {
+    // No quiz log is stored, so the result counts as in at once.
+    ApiObject opened;
+    opened["from"] = "QSWinLoseScreenState";
+    opened["to"] = "QSResultScreenState";
+    publish("screens.makeTransition.begun", opened);
+    frames(3);
+    EXPECT_EQ(count("show.result.animation"), 0);
+    publish("screens.makeTransition.ended", opened);
+    EXPECT_EQ(count("show.result.animation"), 1);
+}
+
+TEST_F(SingleGameResultTest, TheNextActionScreenOffersPlayAgainOrTheLevelUp) {
+    const struct {
+        const char* profile;
+        std::vector<std::string> journal;
+    } cases[] = {
+        {R"({"authLevel":2})", {"setMode(1)", "showKeepGoing()"}},
+        {R"({"authLevel":2,"isLevelUpActive":true})", {"setMode(2)"}},
+    };
+    for (const auto& c : cases) {
+        models.playerProfile.set(c.profile);
+        root->getCtrls().qsNextActionLoggedInScreenCtrl.clearJournal();
+        transition("begun", "QSResultScreenState", "QSNextActionLoggedInScreenState");
+        step();
+        EXPECT_EQ(root->getCtrls().qsNextActionLoggedInScreenCtrl.getJournal(), c.journal) << c.profile;
+    }
+}
 
 TEST(SingleGameLevelUpWait, MessageRoundsMinutesUpAndNamesHours) {
     const std::string head =
