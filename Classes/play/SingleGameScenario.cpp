@@ -1,7 +1,376 @@
 #include "play/SingleGameScenario.h"
 
-namespace zv {
+#include "account/session/Session.h"
+#include "api/Api.h"
+#include "core/Lib.h"
+#include "core/app/Scenarios.h"
+#include "core/app/ZVAppCtrl.h"
+#include "core/flow/AsyncTools.h"
+#include "core/app/ModelsCtrl.h"
+#include "core/config/Config.h"
+#include "core/log/ZVLog.h"
+#include "core/native/FirebaseManager.h"
+#include "game/cache/CachedQuizzesCtrl.h"
+#include "quizscreens/QSQuestionScreenCtrl.h"
+#include "screens/root/AppScreenViewCtrls.h"
+#include "screens/root/ZVScreens.h"
+#include "screens/services/DialogsCtrl.h"
 
-SingleGameScenario::SingleGameScenario() = default;
+#include "engine/storage/UserDefault.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace zv {
+namespace {
+
+engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+
+std::string quizIdOf(const ApiObject& game) {
+    return game.isKeySet("quiz") && game["quiz"].isKeySet("id") ? game["quiz"]["id"].getString() : std::string();
+}
+
+// "12345" in an order drawn from the game's generator.
+std::string drawAssetOrder() {
+    std::string order = "12345";
+    for (int i = static_cast<int>(order.size()) - 1; i > 0; --i) std::swap(order[i], order[Lib::randInt(0, i)]);
+    return order;
+}
+
+}  // namespace
+
+SingleGameScenario::SingleGameScenario() {
+    on("game.single.start", [this](const Event&) { onStart(); });
+    on("cached.quiz.updated", [this](const Event& event) { onStockQuizUpdated(event.getData()); });
+    for (const char* cancel : {"back.button.pressed.on.load.quiz", "clear.on.resume", "network.fail.on.load.quiz"})
+        on(cancel, [this](const Event&) { loadingQuizId.clear(); });
+    detectTransitionToBegun("OpponentMatchingScreenState", [this](void*) {
+        runOnMainThread([this] {
+            if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->opponentMatchingScreenCtrl.setMode(2);
+        });
+    });
+    detectTransitionToEnd("OpponentMatchingScreenState", [this](void*) {
+        if (!homeAfterMatchingScreen) return;
+        homeAfterMatchingScreen = false;
+        makeTransition("HomeScreenState");
+    });
+    on("matchingScreen.showOpponents.ended",
+       [this](const Event&) { runOnMainThread([this] { makeTransition("QSQuestionScreenState"); }); });
+    detectTransitionBegun("OpponentMatchingScreenState", "QSQuestionScreenState",
+                          [this](void*) { onQuestionScreenBegun(); });
+    detectTransitionEnd("OpponentMatchingScreenState", "QSQuestionScreenState",
+                        [this](void*) { runOnMainThread([this] { onQuestionScreenShown(); }); });
+    on("quiz.start", [this](const Event&) { onQuizStart(); });
+    on("quiz.ended", [this](const Event& event) {
+        const int player = intOf(event.getData(), "playerPoints");
+        const int opponent = intOf(event.getData(), "opponentPoints");
+        const char* name = opponent < player    ? "zv_played_random_won"
+                           : opponent == player ? "zv_played_random_tied"
+                                                : "zv_played_random_lost";
+        if (analytics)
+            analytics(name);
+        else
+            FirebaseManager::logEvent(name, {});
+    });
+    detectTransitionToBegun("QSResultScreenState", [this](void*) { onResultScreenBegun(); });
+    detectTransitionToEnd("QSResultScreenState", [this](void*) {
+        if (resultShownJoin) resultShownJoin(nullptr);
+    });
+    on("show.result.animation", [this](const Event&) { showResult(); });
+    on("resultsScreen.hideHourglass", [this](const Event&) {
+        if (getCurrentScreenName() != "QSResultScreenState") return;
+        if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->busyScreenCtrl.hide();
+    });
+    detectTransitionToBegun("QSNextActionLoggedInScreenState",
+                            [this](void*) { runOnMainThread([this] { onNextActionScreenBegun(); }); });
+}
+
+std::string SingleGameScenario::assetQuizFile(const std::string& order, int played) {
+    char name[100];
+    const char number = played >= 0 && played < static_cast<int>(order.size()) ? order[played] : '1';
+    std::snprintf(name, sizeof name, "getGame_-%c_iphone5.json", number);
+    return name;
+}
+
+void SingleGameScenario::onStart() {
+    makeTransition("OpponentMatchingScreenState");
+    models()->singleGame.loadMatchedOpponents(whileAlive([this] { onOpponentsReady(); }));
+}
+
+void SingleGameScenario::onOpponentsReady() {
+    sendEvent("matchingScreen.showOpponents", models()->singleGame.getMatchedOpponentsData());
+    sendEvent("start.loading.game");
+    assetQuizUsed = true;
+    cachedQuizUsed = false;
+    if (!models()->playerProfile.isAuthorized() && settings()->getIntegerForKey(kAssetGamesKey, 0) < kAssetGames) {
+        loadAssetQuiz();
+        return;
+    }
+    assetQuizUsed = false;
+    loadStockOrServerQuiz();
+}
+
+void SingleGameScenario::loadAssetQuiz() {
+    std::string order = settings()->getStringForKey(kAssetOrderKey);
+    // A stored order that is not five characters would index outside it.
+    if (order.size() != static_cast<size_t>(kAssetGames)) {
+        order = drawAssetOrder();
+        settings()->setStringForKey(kAssetOrderKey, order);
+    }
+    const int played = settings()->getIntegerForKey(kAssetGamesKey, 0);
+    const std::string file = assetQuizFile(order, played < 0 ? 0 : played);
+    sendEvent("hardcoded.quiz.load");
+    models()->singleGame.loadHardcodedQuiz(file, whileAlive([this] { onQuizReady(); }), whileAlive([this, file] {
+                                               // The game goes on with a quiz from elsewhere.
+                                               ZV_LOG("--- single game: asset quiz %s failed, another source",
+                                                      file.c_str());
+                                               assetQuizUsed = false;
+                                               loadStockOrServerQuiz();
+                                           }));
+}
+
+void SingleGameScenario::loadStockOrServerQuiz() {
+    CachedQuizzesCtrl* stock = CachedQuizzesCtrl::getInstance();
+    const std::string last = settings()->getStringForKey(kLastStockQuizKey);
+    if (!last.empty()) stock->removeQuiz(last);
+    if (stock->isQuizesCached())
+        loadStockQuiz();
+    else
+        loadServerQuiz();
+}
+
+void SingleGameScenario::loadStockQuiz() {
+    cachedQuizUsed = true;
+    sendEvent("cached.quiz.load");
+    const std::string id = quizIdOf(CachedQuizzesCtrl::getInstance()->getCachedQuiz());
+    settings()->setStringForKey(kLastStockQuizKey, id);
+    ApiObject args;
+    args["sid"] = Session::getSid();
+    args["idQuiz"] = id;
+    args["isLevelUp"] = "0";
+    Api::getInstance()->call(
+        "Game", "getGameMetadataById", args,
+        [this, alive = lifetime()](const ApiObject& reply) {
+            if (alive.expired()) return;
+            ApiObject progress;
+            progress["percentage"] = 1;
+            sendEvent("matchingScreen.showPictures.usePictures.setProgress", progress);
+            loadingQuizId = quizIdOf(reply);
+            ApiObject game = reply;
+            CachedQuizzesCtrl::getInstance()->updateQuiz(
+                game, whileAlive([this, game] {
+                    sendEvent("cached.quiz.updated", game);
+                    ApiObject done;
+                    done["percentage"] = 3;
+                    sendEvent("matchingScreen.showPictures.usePictures.setProgress", done);
+                }),
+                whileAlive([this] {
+                    ApiObject fail;
+                    fail["code"] = -1;
+                    sendEvent("Network.fail", fail);
+                }));
+        },
+        Callback());
+}
+
+void SingleGameScenario::loadServerQuiz() {
+    models()->singleGame.load(whileAlive([this] {
+        sendEvent("end.loading.game");
+        onQuizReady();
+    }));
+}
+
+void SingleGameScenario::onStockQuizUpdated(const ApiObject& game) {
+    if (quizIdOf(game) == loadingQuizId) {
+        models()->singleGame.loadQuizFromCache(game, whileAlive([this] {
+                                                   sendEvent("end.loading.game");
+                                                   onQuizReady();
+                                               }));
+        return;
+    }
+    // The player left, or the game was reset, while the quiz was refreshed.
+    ZVScreens* screens = ZVScreens::getInstance();
+    if (screens && screens->isTransitionPerforming())
+        homeAfterMatchingScreen = true;
+    else
+        makeTransition("HomeScreenState");
+}
+
+void SingleGameScenario::onQuizReady() {
+    models()->opponentProfile.set(models()->singleGame.getOpponentData());
+    models()->quiz.set(models()->singleGame.getQuizData());
+    sendEvent("matchingScreen.showOpponents.stop");
+}
+
+void SingleGameScenario::onQuestionScreenBegun() {
+    Config* config = Config::getInstance();
+    config->incrementPlayedGames();
+    if (config->needShowPowerUpsTutorial()) ZV_LOG("--- single game: the power-ups tutorial is due");
+}
+
+void SingleGameScenario::onQuestionScreenShown() {
+    QSQuestionScreenCtrl* screen = questionScreen();
+    if (screen && !models()->playerProfile.isWithoutPowerups()) screen->showLeftPowerUps();
+    if (screen && Config::getInstance()->needShowPowerUpsTutorial()) {
+        screen->setButtonPowerUpsTutorialOkListener([this, alive = lifetime()](void*) {
+            if (alive.expired()) return;
+            if (QSQuestionScreenCtrl* s = questionScreen()) s->hidePowerUpsTutorial();
+            sendEvent("quiz.start");
+        });
+        screen->showPowerUpsTutorial();
+        sendEvent("block.pawerups");
+    }
+    if (assetQuizUsed) settings()->setIntegerForKey(kAssetGamesKey, settings()->getIntegerForKey(kAssetGamesKey, 0) + 1);
+}
+
+void SingleGameScenario::onQuizStart() {
+    const std::string quizId = stringOf(models()->singleGame.getQuizData(), "id");
+    CachedQuizzesCtrl* stock = CachedQuizzesCtrl::getInstance();
+    if (cachedQuizUsed) stock->removeQuiz(quizId);
+    Config* config = Config::getInstance();
+    if (models()->playerProfile.isFirstStartWithGame() && !config->isFirstGameWasStarted()) {
+        // Marked first: a failed notice is not sent again.
+        config->setFirstGameWasStarted(true);
+        ApiObject args;
+        args["sid"] = Session::getSid();
+        args["idQuiz"] = quizId;
+        args["timestamp"] = std::to_string(Lib::getTimestampInMillis());
+        Api::getInstance()->call("Game", "setFirstGameStarted", args, [](const ApiObject&) {}, Callback());
+    }
+    stock->preload();
+}
+
+void SingleGameScenario::lockHomeTransition(bool locked) {
+    ZVAppCtrl* app = scenarios();
+    Scenarios* standing = app ? app->getScenarios() : nullptr;
+    if (standing) standing->homeScreenScenario.setHomeScreenTransitionLocked(locked);
+}
+
+void SingleGameScenario::onResultScreenBegun() {
+    resultShownJoin = AsyncTools::createWaitCallback(
+        whileAlive([this] { sendEvent("show.result.animation"); }), 2);
+    runOnMainThread([this] {
+        AppScreenViewCtrls* ctrls = viewCtrls();
+        if (!ctrls) return;
+        const Profile& player = models()->playerProfile;
+        QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
+        screen.setTotalPoints(player.getTotalPointsStr());
+        screen.setLeftPlayerAvatar(player.getAvatar());
+        screen.setLeftPlayerLevel(player.getLevelStr());
+        screen.setLeftPlayerNickname(player.getNickname());
+    });
+    levelUpActiveAtResult = models()->playerProfile.isLevelUpActive();
+    totalPointsAtResult = models()->playerProfile.getTotalPoints();
+    // No other flow may send the player home while the result is in flight.
+    lockHomeTransition(true);
+    models()->singleGame.sendQuizResult(whileAlive([this] {
+                                            if (resultShownJoin) resultShownJoin(nullptr);
+                                            lockHomeTransition(false);
+                                        }),
+                                        whileAlive([this] { lockHomeTransition(false); }));
+}
+
+void SingleGameScenario::showResult() {
+    if (getCurrentScreenName() != "QSResultScreenState") {
+        ZV_LOG("show.result.animation CurrentScreenStateName != QSResultScreenState");
+        return;
+    }
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    models()->games.loadNewWinLoseImages();
+    GameSingleModel& game = models()->singleGame;
+    Profile& player = models()->playerProfile;
+    player.set(ApiObject(game.getUpdatedProfile()));
+    const GameSingleResultModel& result = game.getResultsData();
+    if (player.isWithoutLevelUp() && result.isLevelUpAchieved()) {
+        showNewLevelMessage([this] { transferPlain(); });
+    } else if (levelUpActiveAtResult) {
+        // Already in level-up mode before this game: its points count as
+        // usual and the game ends as any other.
+        transferPlain();
+    } else if (player.isLevelUpActive()) {
+        ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonusesLimited(
+            result.getAnswersPoints(), totalPointsAtResult, kTotalLimit, result.getBonuses(), overflowPoints,
+            overflowBonuses, whileAlive([this] { offerLevelUp(); }));
+    } else {
+        transferPlain();
+    }
+}
+
+void SingleGameScenario::transferPlain() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    const GameSingleResultModel& result = models()->singleGame.getResultsData();
+    ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonuses(result.getAnswersPoints(), result.getBonuses(),
+                                                                 whileAlive([this] { showNextScreen(); }));
+}
+
+void SingleGameScenario::showNewLevelMessage(const std::function<void()>& then) {
+    Profile& player = models()->playerProfile;
+    const std::string message = "Congratulations: you reached level " + player.getLevelStr() +
+                                "! Your profile picture is updated with your new level number.";
+    auto pressed = whileAlive([this, then] {
+        if (AppScreenViewCtrls* ctrls = viewCtrls())
+            ctrls->qsResultScreenCtrl.setLeftPlayerLevel(models()->playerProfile.getLevelStr());
+        then();
+    });
+    DialogsCtrl().showMessageBoxWithCallback("Congratulations", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
+                                             [pressed](int, NativeAlert::ButtonType) { pressed(nullptr); });
+    player.setLevelUpMessageShown(true);
+}
+
+void SingleGameScenario::offerLevelUp() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
+    screen.setTotalPoints("0");
+    // The 10,000th point opens the level-up and is not counted again.
+    if (overflowPoints >= 1) {
+        --overflowPoints;
+        screen.setLeftPlayerScore(std::to_string(overflowPoints));
+    } else if (!overflowBonuses.empty() && overflowBonuses.front().points > 0) {
+        --overflowBonuses.front().points;
+    }
+    if (ZVScreens* screens = ZVScreens::getInstance()) screens->fadeDarkBackground();
+    Profile& player = models()->playerProfile;
+    const std::string message =
+        "Congratulations on earning 10k points. You now have the opportunity to level-up!\nFor this level, you have " +
+        player.getTriesLevelUpStr() + " chances each " + player.getHoursLevelUpStr() +
+        "-hours to beat the Zevolant. If you win, you will advance to the next level.";
+    auto pressed = whileAlive([this] {
+        int bonusPoints = 0;
+        for (const QuizBonusModel& bonus : overflowBonuses) bonusPoints += bonus.points;
+        overflowPoints = models()->playerProfile.getTotalPoints() - bonusPoints;
+        AppScreenViewCtrls* c = viewCtrls();
+        if (!c) return;
+        c->qsResultScreenCtrl.transferResultPointsAndShowBonuses(
+            overflowPoints, overflowBonuses, whileAlive([this] { makeTransition("QSNextActionLoggedInScreenState"); }));
+    });
+    DialogsCtrl().showMessageBoxWithCallback("Info", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
+                                             [pressed](int, NativeAlert::ButtonType) { pressed(nullptr); });
+    player.setLevelUpMessageShown(true);
+}
+
+void SingleGameScenario::showNextScreen() {
+    const Profile& player = models()->playerProfile;
+    if (player.getAuthLevel() != 0)
+        makeTransition("QSNextActionLoggedInScreenState");
+    else if (player.isNeedShowHardLoginScreen())
+        makeTransition("QSLoginHardScreenState");
+    else
+        makeTransition("QSLoginSoftScreenState");
+}
+
+void SingleGameScenario::onNextActionScreenBegun() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    QSNextActionLoggedInScreenCtrl& screen = ctrls->qsNextActionLoggedInScreenCtrl;
+    if (models()->playerProfile.isLevelUpActive()) {
+        screen.setMode(2);
+        return;
+    }
+    screen.setMode(1);
+    screen.showKeepGoing();
+}
 
 }  // namespace zv
