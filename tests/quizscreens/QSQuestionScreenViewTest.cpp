@@ -1,6 +1,6 @@
 #include "quizscreens/QSQuestionScreenView.h"
 
-#include "QuizScreensFixture.h"
+#include "QuestionScreenViewFixture.h"
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -24,34 +24,7 @@ using engine::Size;
 using engine::Vec2;
 using zv::QSQuestionScreenView;
 
-// The view's widgets added to the running scene as the screen framework
-// places them, with need-adaptation set as the test asks.
-class QuestionScreenViewFixture : public quizscreens_test::QuizScreensFixture {
-protected:
-    explicit QuestionScreenViewFixture(const Size& visible = Size(1080, 1920), bool adapted = true)
-        : QuizScreensFixture(visible), size(visible) {
-        zv::Config::getInstance()->needAdaptation = adapted;
-    }
-    ~QuestionScreenViewFixture() override {
-        removeScreen();
-        zv::Config::getInstance()->needAdaptation = false;
-    }
-    void addScreen() {
-        view.initWidgets();
-        view.setPositions();
-        for (engine::Node* node : view.getScreenWidgets().getNodes()) scene()->addChild(node, node->getLocalZOrder());
-    }
-    void removeScreen() {
-        for (engine::Node* node : view.getScreenWidgets().getNodes()) {
-            node->stopAllActions();
-            if (node->getParent()) node->getParent()->removeChild(node, true);
-        }
-        view.getScreenWidgets().clear();
-    }
-
-    Size size;
-    QSQuestionScreenView view;
-};
+using quizscreens_test::QuestionScreenViewFixture;
 
 class QSQuestionScreenViewTest : public QuestionScreenViewFixture {};
 
