@@ -1,10 +1,17 @@
 #include "quizscreens/QSQuestionScreenCtrl.h"
 
+#include "core/config/Config.h"
 #include "core/flow/Scenario.h"
+#include "core/native/FirebaseManager.h"
 #include "core/log/ZVLog.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/instant/Call.h"
 #include "engine/actions/interval/Delay.h"
+#include "engine/actions/interval/FadeIn.h"
+#include "engine/actions/interval/FadeOut.h"
+#include "engine/actions/interval/MoveTo.h"
+#include "engine/app/Director.h"
+#include "engine/scene/Layer.h"
 #include "game/quiz/QuestionModel.h"
 #include "quizscreens/Answers.h"
 #include "quizscreens/PlayerPanel.h"
@@ -325,9 +332,41 @@ void QSQuestionScreenCtrl::setPowerUpFadedOut(int index, bool fadedOut) {
     if (QSQuestionScreenView* screen = shown()) screen->setPowerUpFadedOut(index, fadedOut);
 }
 
-void QSQuestionScreenCtrl::showPowerUpsTutorial() { record("showPowerUpsTutorial()"); }
+void QSQuestionScreenCtrl::showPowerUpsTutorial() {
+    record("showPowerUpsTutorial()");
+    QSQuestionScreenView* screen = shown();
+    engine::Layer* layer = screen ? screen->getTutorialLayer() : nullptr;
+    CommonButton* ok = screen ? screen->getButtonPowerUpsTutorialOk() : nullptr;
+    if (!layer || !ok) return;
+    const float time = Config::getInstance()->slideTime;
+    layer->setVisible(true);
+    layer->setOpacity(0);
+    ok->setEnabled(false);
+    // OK takes no touch before the overlay is fully shown.
+    layer->runAction(engine::Sequence::create(engine::Delay::create(time), engine::FadeIn::create(time),
+                                              engine::Call::create([ok] { ok->setEnabled(true); })));
+    FirebaseManager::logEvent("zv_tutorial_powerup_showed", {});
+}
 
-void QSQuestionScreenCtrl::hidePowerUpsTutorial() { record("hidePowerUpsTutorial()"); }
+void QSQuestionScreenCtrl::hidePowerUpsTutorial() {
+    record("hidePowerUpsTutorial()");
+    QSQuestionScreenView* screen = shown();
+    engine::Layer* layer = screen ? screen->getTutorialLayer() : nullptr;
+    CommonButton* ok = screen ? screen->getButtonPowerUpsTutorialOk() : nullptr;
+    Answers* panel = answers();
+    if (!layer || !ok || !panel) return;
+    const float time = Config::getInstance()->slideTime;
+    ok->setEnabled(false);
+    layer->stopAllActions();
+    const engine::Vec2 home = panel->getPosition();
+    panel->setPosition(home.x + engine::Director::getInstance()->getVisibleSize().width, home.y);
+    panel->setVisible(true);
+    panel->runAction(engine::MoveTo::create(time, home));
+    // The view keeps the layer until the screen is removed.
+    layer->runAction(engine::Sequence::create(engine::FadeOut::create(time), engine::Call::create([layer] {
+        if (layer->getParent()) layer->getParent()->removeChild(layer, false);
+    })));
+}
 
 bool QSQuestionScreenCtrl::pressAnswer(int index) {
     if (!inRange(index, 4) || !answerEnabled[index] || !answerListener) return false;
@@ -355,6 +394,9 @@ bool QSQuestionScreenCtrl::releasePowerUp(int index) {
 }
 
 void QSQuestionScreenCtrl::releaseTutorialOk() {
+    QSQuestionScreenView* screen = shown();
+    CommonButton* ok = screen ? screen->getButtonPowerUpsTutorialOk() : nullptr;
+    if (ok && !ok->isEnabled()) return;
     if (buttonPowerUpsTutorialOkListener) buttonPowerUpsTutorialOkListener(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "QuestionScreenViewFixture.h"
 
+#include "engine/scene/Layer.h"
 #include "game/quiz/QuestionModel.h"
 #include "quizscreens/Answers.h"
 #include "quizscreens/PlayerPanel.h"
@@ -154,6 +155,41 @@ TEST_F(QSQuestionScreenCtrlOnScreenTest, NothingIsTouchedOrCalledBackOnceTheScre
     ctrl.showPowerUp(1, [&done](void*) { ++done; });
     advance(0.6);
     EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PowerUpsTutorialTest : public QSQuestionScreenCtrlOnScreenTest {};
+
+TEST_F(PowerUpsTutorialTest, OkIsInertUntilTheOverlayIsShownAndFromItsHide) {
+    int oks = 0;
+    ctrl.setButtonPowerUpsTutorialOkListener([&oks](void*) { ++oks; });
+    engine::Layer* layer = view.getTutorialLayer();
+    view.getAnswers()->setVisible(false);
+    ctrl.showPowerUpsTutorial();
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->getOpacity(), 0);
+    advance(0.95);
+    ctrl.releaseTutorialOk();
+    EXPECT_EQ(oks, 0);
+    advance(0.1);
+    EXPECT_EQ(layer->getOpacity(), 255);
+    EXPECT_FALSE(screenshot("question-screen-tutorial-shown").empty());
+    ctrl.releaseTutorialOk();
+    EXPECT_EQ(oks, 1);
+
+    const Vec2 home = view.getAnswers()->getPosition();
+    ctrl.hidePowerUpsTutorial();
+    ctrl.releaseTutorialOk();
+    EXPECT_EQ(oks, 1);
+    EXPECT_TRUE(view.getAnswers()->isVisible());
+    EXPECT_FLOAT_EQ(view.getAnswers()->getPositionX(), home.x + 1080);
+    advance(0.6);
+    EXPECT_EQ(view.getAnswers()->getPosition(), home);
+    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_EQ(view.getTutorialLayer(), layer);
 }
 
 }  // namespace
