@@ -1,12 +1,33 @@
 #include "quizscreens/PlayerPanel.h"
 
-#include "engine/base/Create.h"
+#include "core/config/Config.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/actions/instant/Call.h"
+#include "engine/actions/interval/FadeIn.h"
+#include "engine/actions/interval/MoveTo.h"
+#include "engine/actions/interval/ScaleTo.h"
 #include "engine/app/Director.h"
+#include "engine/base/Create.h"
+#include "engine/text/Label.h"
 #include "ui/AvatarFrame.h"
+#include "ui/score/FlipScore.h"
 
 #include <new>
 
 namespace zv {
+namespace {
+
+// The text without its last UTF-8 character.
+void dropLastCharacter(std::string& text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty()) text.pop_back();
+}
+
+float scaledWidth(const engine::Node* node) { return node->getContentSize().width * node->getScaleX(); }
+
+}  // namespace
 
 PlayerPanel* PlayerPanel::create(int side) {
     auto* panel = new (std::nothrow) PlayerPanel();
@@ -16,10 +37,16 @@ PlayerPanel* PlayerPanel::create(int side) {
 bool PlayerPanel::init(int panelSide) {
     if (!engine::Node::init()) return false;
     side = panelSide;
+    nicknameLabel = engine::Label::create();
     avatarFrame = AvatarFrame::create();
-    if (!avatarFrame) return false;
+    score = FlipScore::create(3);
+    if (!nicknameLabel || !avatarFrame || !score) return false;
+    Config::getInstance()->fonts.panelFont.configureLabel(nicknameLabel);
+    nicknameLabel->setString(" ");
     avatarFrame->setGlobalZOrder(2);
+    addChild(nicknameLabel);
     addChild(avatarFrame);
+    addChild(score);
     setContentSize(avatarFrame->getContentSize());
     return true;
 }
@@ -28,16 +55,67 @@ void PlayerPanel::setSize(const engine::Size& size) {
     setContentSize(size);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Size frame = avatarFrame->getContentSize();
-    if (frame.height <= 0) return;
-    const float a = 0.105f * visible.height / frame.height;
-    avatarFrame->setScale(a);
-    const float x = side == 1 ? 0.5f * a * frame.width : size.width - 0.5f * a * frame.width;
-    avatarFrame->setPosition(x, 0.05f * size.height + 0.5f * a * frame.height);
+    if (frame.height > 0) {
+        const float a = 0.105f * visible.height / frame.height;
+        avatarFrame->setScale(a);
+        const float x = side == 1 ? 0.5f * a * frame.width : size.width - 0.5f * a * frame.width;
+        avatarFrame->setPosition(x, 0.05f * size.height + 0.5f * a * frame.height);
+    }
+    const engine::Size card = score->getContentSize();
+    float f = 1;
+    if (Config::getInstance()->needAdaptation && card.height > 0) {
+        f = 0.0605f * visible.height / card.height;
+        score->setScale(f);
+    }
+    score->setPosition((side == 1 ? 0.6f : 0.4f) * size.width, 0.15f * size.height + 0.5f * f * card.height);
+    const float labelHeight = nicknameLabel->getContentSize().height;
+    if (labelHeight > 0) {
+        const float n = 0.0264f * visible.height / labelHeight;
+        nicknameLabel->setScale(n);
+        nicknameLabel->setPosition(score->getPositionX() - 0.01f * card.width, size.height - 0.7f * labelHeight * n);
+    }
+}
+
+void PlayerPanel::setOpacity(uint8_t opacity) {
+    engine::Node::setOpacity(opacity);
+    nicknameLabel->setOpacity(opacity);
+    avatarFrame->setOpacity(opacity);
+    score->setOpacity(opacity);
 }
 
 void PlayerPanel::setAvatar(const std::string& path) { avatarFrame->setAvatar(path); }
 
 void PlayerPanel::setLevel(const std::string& text) { avatarFrame->setLevel(text); }
+
+void PlayerPanel::fitLabel(const std::string& text) {
+    if (text.empty()) return;
+    const float limit = kNicknameLimit / 100.0f * engine::Director::getInstance()->getWinSize().width;
+    std::string shown = text;
+    nicknameLabel->setString(shown);
+    bool cut = false;
+    while (!shown.empty() && scaledWidth(nicknameLabel) > limit) {
+        dropLastCharacter(shown);
+        cut = true;
+        nicknameLabel->setString(shown.empty() ? " " : shown);
+    }
+    if (cut) nicknameLabel->setString(shown + "...");
+}
+
+void PlayerPanel::showNickname(const std::string& text) {
+    fitLabel(text);
+    nicknameLabel->setOpacity(0);
+    nicknameLabel->runAction(engine::FadeIn::create(Config::getInstance()->widgetFadeTime));
+}
+
+void PlayerPanel::showScore(const std::string& text) { score->flipValue(text); }
+
+void PlayerPanel::setScore(const std::string& text) { score->setValue(text); }
+
+void PlayerPanel::singleFlipScore(const std::string& text, const Callback& done) { score->singleFlipValue(text, done); }
+
+void PlayerPanel::setScoreVisible(bool visible) { score->setVisible(visible); }
+
+void PlayerPanel::showBorderGlow() { avatarFrame->showBorderGlow(); }
 
 engine::Vec2 PlayerPanel::getAvatarFrameGlobalPosition() const {
     return convertToWorldSpace(avatarFrame->getPosition());
@@ -47,6 +125,29 @@ void PlayerPanel::copyTo(PlayerPanel* other) const {
     if (!other) return;
     other->setAvatar(avatarFrame->getAvatar());
     other->setLevel(avatarFrame->getLevel());
+    other->fitLabel(nicknameLabel->getString());
+    other->score->setValue(score->getValueStr());
+}
+
+void PlayerPanel::scaleDownFlipScoreAndNickname(const Callback& done) {
+    const float time = Config::getInstance()->slideTime;
+    engine::Label* label = nicknameLabel;
+    FlipScore* flip = score;
+    label->runAction(engine::ScaleTo::create(time, 0));
+    score->runAction(engine::Sequence::create(engine::ScaleTo::create(time, 0), engine::Call::create([label, flip, done] {
+        label->setOpacity(0);
+        flip->setOpacity(0);
+        if (done) done(nullptr);
+    })));
+}
+
+void PlayerPanel::moveAndScaleAvatarFrame(const engine::Vec2& position, float scale, const Callback& done) {
+    const engine::Vec2 target = convertToNodeSpace(position);
+    auto* move = engine::Ease::create(engine::Easing::In, engine::MoveTo::create(0.5f, target), 2.5f);
+    auto* grow = engine::Ease::create(engine::Easing::In, engine::ScaleTo::create(0.5f, scale), 2.5f);
+    avatarFrame->runAction(engine::Sequence::create(engine::Spawn::create(move, grow), engine::Call::create([done] {
+        if (done) done(nullptr);
+    })));
 }
 
 }  // namespace zv

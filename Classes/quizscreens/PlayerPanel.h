@@ -1,19 +1,30 @@
 #pragma once
 
+#include "core/flow/Callback.h"
 #include "engine/scene/Node.h"
 
 #include <string>
 
+namespace engine {
+class Label;
+}  // namespace engine
+
 namespace zv {
 
 class AvatarFrame;
+class FlipScore;
 
-// One player during a quiz: the avatar in its frame with the level. Side 1
-// is the player at the left, side 2 the opponent at the right. The content
-// size is the avatar frame's until setSize.
+// One player during a quiz: the avatar in its frame with the level, the
+// nickname and the score on three split-flap cards. Side 1 is the player at
+// the left, side 2 the opponent at the right. The content size is the
+// avatar frame's until setSize.
 class PlayerPanel : public engine::Node {
 public:
+    // The nickname takes at most this percentage of the window width.
+    static constexpr int kNicknameLimit = 47;
+
     static PlayerPanel* create(int side);
+    void setOpacity(uint8_t opacity) override;
     using engine::Node::init;
     virtual bool init(int side);
 
@@ -21,19 +32,41 @@ public:
     void setSize(const engine::Size& size);
     void setAvatar(const std::string& path);
     void setLevel(const std::string& text);
+    void setNickname(const std::string& text) { fitLabel(text); }
+    // Fitted, then faded in.
+    void showNickname(const std::string& text);
+    // Puts the text on the nickname label, shortened by whole characters and
+    // ended with "..." when it is wider than the limit; an empty text keeps
+    // the old one.
+    void fitLabel(const std::string& text);
+    void showScore(const std::string& text);
+    void setScore(const std::string& text);
+    void singleFlipScore(const std::string& text, const Callback& done);
+    void setScoreVisible(bool visible);
+    void showBorderGlow();
+
     AvatarFrame* getAvatarFrame() const { return avatarFrame; }
+    FlipScore* getScore() const { return score; }
+    engine::Label* getNicknameLabel() const { return nicknameLabel; }
     // The avatar frame's position in world space.
     engine::Vec2 getAvatarFrameGlobalPosition() const;
-    // The other panel shows the same player.
+    // The other panel shows the same player, at once.
     void copyTo(PlayerPanel* other) const;
     int getSide() const { return side; }
+
+    // Nickname and score shrink away; `done` once they have.
+    void scaleDownFlipScoreAndNickname(const Callback& done);
+    // The avatar frame flies to the world point while scaling; then `done`.
+    void moveAndScaleAvatarFrame(const engine::Vec2& position, float scale, const Callback& done);
 
 protected:
     PlayerPanel() = default;
 
 private:
     int side = 1;
+    engine::Label* nicknameLabel = nullptr;
     AvatarFrame* avatarFrame = nullptr;
+    FlipScore* score = nullptr;
 };
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/flow/Callback.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 #include "screens/framework/ScreenCtrl.h"
 
 #include <array>
@@ -10,6 +12,9 @@
 
 namespace zv {
 
+class Answers;
+class PlayersPanel;
+class QSQuestionScreenView;
 class QuestionModel;
 
 // What the power-up listener gets the address of, valid during the call.
@@ -19,12 +24,14 @@ struct PowerUpPress {
 };
 
 // The controller of QSQuestionScreenView: the game flows' entry into the
-// question screen. Until the screen's widgets are built each operation only
-// writes one line, "name(arguments)", to a journal, and keeps the answers'
-// and power-ups' touch state so that presses behave as on the screen:
-// answers take presses only while enabled, the first press turns all four
-// off until the next question is shown. Completion callbacks run on the
-// next frame, never inside the call. Main thread only.
+// question screen. Each operation writes one line, "name(arguments)", to a
+// journal, keeps the answers' and power-ups' touch state so that presses
+// behave the same with or without a screen (answers take presses only while
+// enabled, the first press turns all four off until the next question is
+// shown), and drives the view's widgets while the screen is on. Without a
+// screen ever bound, completion callbacks run on the next frame, never
+// inside the call; once the bound screen has been removed, operations touch
+// nothing and call nothing back. Main thread only.
 class QSQuestionScreenCtrl : public ScreenCtrl {
 public:
     // The marker a player leaves on an answer button.
@@ -32,6 +39,8 @@ public:
     // One item of the question counter.
     enum QuestionCounterState { kCounterRight = 2, kCounterWrong = 3, kCounterCurrent = 4 };
 
+    void init(ScreenView* view) override;
+    void deinit() override;
     void setEnabled(bool enabled) override;
     void setAnswerListener(const Callback& listener);
     void setPowerUpListener(Callback listener);
@@ -92,6 +101,10 @@ public:
     // The tutorial's OK button released.
     void releaseTutorialOk();
 
+    // Zero while the screen is off or for an index outside 0-3.
+    engine::Size getAnswerButtonSize(int index) const;
+    engine::Vec2 getAnswerButtonPosition(int index) const;
+
     bool isAnswerEnabled(int index) const;
     bool isPowerUpFadedOut(int index) const;
     int getSetLeftPowerUpsHiddenCount() const { return setLeftPowerUpsHiddenCount; }
@@ -104,6 +117,16 @@ private:
     // `done` on the next frame, when set.
     static void later(const Callback& done);
     void setAllAnswers(bool enabled);
+    // The widgets while the screen is on, else null.
+    QSQuestionScreenView* shown() const;
+    Answers* answers() const;
+    PlayersPanel* players() const;
+    // `done` as this screen calls back: on the next frame without a screen,
+    // never once the screen went.
+    void finish(const Callback& done) const;
+
+    QSQuestionScreenView* view = nullptr;
+    bool screenGone = false;
 
     Callback answerListener;
     Callback powerUpListener;

@@ -79,8 +79,9 @@ TEST_F(FlyingAvatarTest, TheFrameCoversTheWheelsAvatarAboveEveryWidget) {
     EXPECT_EQ("7", frame->getLevel());
     EXPECT_EQ("", frame->getNickname());
     EXPECT_EQ(0, wheel->getAvatarFrame()->getAvatarBorder()->getOpacity());
+    // Above every widget shown; the question screen's tutorial (103) is hidden while the avatar flies.
     for (engine::Node* node : root->getChildren()) {
-        if (node != frame) {
+        if (node != frame && node->isVisible()) {
             EXPECT_LT(node->getLocalZOrder(), 100);
         }
     }

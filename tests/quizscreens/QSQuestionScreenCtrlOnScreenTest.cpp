@@ -1,0 +1,195 @@
+#include "quizscreens/QSQuestionScreenCtrl.h"
+
+#include "QuestionScreenViewFixture.h"
+
+#include "engine/scene/Layer.h"
+#include "game/quiz/QuestionModel.h"
+#include "quizscreens/Answers.h"
+#include "quizscreens/PlayerPanel.h"
+#include "quizscreens/PlayersPanel.h"
+#include "ui/AnswerButton.h"
+#include "ui/ImageButton.h"
+#include "ui/LabelRichTTF.h"
+#include "ui/buttons/BookmarkButton.h"
+#include "ui/score/FlipScore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+using zv::QSQuestionScreenCtrl;
+
+constexpr const char* kQuestion = R"({"id":7001,"choosedAnswers":{"data":[
+    {"id":"a1","text":"Paris"},{"id":"a2","text":"Rome"},{"id":"a3","text":"Madrid"},{"id":"a4","text":"Berlin"}]}})";
+
+// The controller bound to a freshly added question screen, as the add state binds it.
+class QSQuestionScreenCtrlOnScreenTest : public quizscreens_test::QuestionScreenViewFixture {
+protected:
+    QSQuestionScreenCtrlOnScreenTest() {
+        addScreen();
+        ctrl.init(&view);
+        ctrl.setAnswerListener([this](void* index) { pressed.push_back(*static_cast<int*>(index)); });
+        question.set(kQuestion);
+    }
+    void remove() {
+        removeScreen();
+        ctrl.deinit();
+    }
+    Vec2 centre(int i) const {
+        const Vec2 p = ctrl.getAnswerButtonPosition(i);
+        const engine::Size s = ctrl.getAnswerButtonSize(i);
+        return Vec2(p.x + 0.5f * s.width, p.y + 0.5f * s.height);
+    }
+    zv::AnswerButton* button(int i) const { return view.getAnswers()->getButton(i); }
+
+    QSQuestionScreenCtrl ctrl;
+    zv::QuestionModel question;
+    std::vector<int> pressed;
+};
+
+TEST_F(QSQuestionScreenCtrlOnScreenTest, TapsReachTheAnswerListenerOncePerQuestion) {
+    // Bound with the answers off.
+    tap(centre(1));
+    EXPECT_TRUE(pressed.empty());
+    ctrl.showQuestion(question);
+    EXPECT_EQ(button(2)->getData().answerId, "a3");
+    EXPECT_EQ(button(0)->getAnswerLabel()->getString(), "Paris");
+    tap(centre(2));
+    tap(centre(0));
+    EXPECT_EQ(pressed, std::vector<int>{2});
+    EXPECT_FALSE(ctrl.isAnswerEnabled(0));
+
+    ctrl.showQuestion(question);
+    ctrl.disableAnswer(3);
+    tap(centre(3));
+    tap(centre(1));
+    EXPECT_EQ(pressed, (std::vector<int>{2, 1}));
+    EXPECT_EQ(ctrl.getJournal().front(), "showQuestion(7001)");
+}
+
+TEST_F(QSQuestionScreenCtrlOnScreenTest, AShortAnswersListLeavesTheMissingButtonsEmptyAndOff) {
+    question.set(R"({"id":7002,"choosedAnswers":{"data":[{"id":"a1","text":"Yes"},{"text":"No id"}]}})");
+    ctrl.showQuestion(question);
+    EXPECT_TRUE(button(0)->isEnabled());
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(button(i)->isEnabled());
+        EXPECT_FALSE(ctrl.isAnswerEnabled(i));
+    }
+    EXPECT_TRUE(log().contains("answer 3 lacks"));
+    tap(centre(1));
+    EXPECT_TRUE(pressed.empty());
+    tap(centre(0));
+    EXPECT_EQ(pressed, std::vector<int>{0});
+}
+
+TEST_F(QSQuestionScreenCtrlOnScreenTest, PowerUpReleaseDisablesThePlayersButtonDuringTheListener) {
+    std::vector<std::pair<int, int>> presses;
+    std::vector<bool> enabledDuring;
+    ctrl.setPowerUpListener([&](void* data) {
+        const auto* press = static_cast<zv::PowerUpPress*>(data);
+        presses.emplace_back(press->buttonIndex, press->isFadedOut);
+        enabledDuring.push_back(view.getPowerUpButton(press->buttonIndex)->getImageButton()->isEnabled());
+        // The flow fades and disables the button it used.
+        ctrl.setPowerUpEnabled(press->buttonIndex, false);
+    });
+    EXPECT_TRUE(ctrl.releasePowerUp(0));
+    EXPECT_TRUE(ctrl.releasePowerUp(0));
+    EXPECT_TRUE(ctrl.releasePowerUp(4));
+    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {4, 0}}));
+    EXPECT_EQ(enabledDuring, (std::vector<bool>{false, false, true}));
+    // The player's button is enabled again with its faded icon; the opponent's stays as the flow left it.
+    EXPECT_TRUE(view.getPowerUpButton(0)->getImageButton()->isEnabled());
+    EXPECT_TRUE(view.isPowerUpFadedOut(0));
+    EXPECT_FALSE(view.getPowerUpButton(4)->getImageButton()->isEnabled());
+}
+
+TEST_F(QSQuestionScreenCtrlOnScreenTest, TheOpponentsLineMarksTheAnswerThenCallsBack) {
+    ctrl.showQuestion(question);
+    int done = 0;
+    ctrl.showRightPlayerAnswerLine(2, [&done](void*) { ++done; });
+    advance(0.45);
+    EXPECT_EQ(button(2)->getPlayer2Marker(), zv::AnswerButton::kNoMarker);
+    advance(0.1);
+    EXPECT_EQ(button(2)->getPlayer2Marker(), zv::AnswerButton::kChosen);
+    advance(0.4);
+    EXPECT_EQ(done, 0);
+    advance(0.1);
+    EXPECT_EQ(done, 1);
+
+    ctrl.showLeftPlayerAnswerWithAnswerLine(1);
+    ctrl.setLeftPlayerScore("30");
+    ctrl.showRightPlayerScore("20");
+    ctrl.showLeftPlayerNickname("Alice");
+    advance(1);
+    EXPECT_EQ(button(1)->getPlayer1Marker(), zv::AnswerButton::kChosen);
+    EXPECT_EQ(view.getPlayersPanel()->getLeftPlayerPanel()->getScore()->getValueStr(), "30");
+    EXPECT_FALSE(screenshot("question-screen-markers").empty());
+}
+
+TEST_F(QSQuestionScreenCtrlOnScreenTest, NothingIsTouchedOrCalledBackOnceTheScreenWent) {
+    ctrl.showQuestion(question);
+    int done = 0;
+    ctrl.showRightPlayerAnswerLine(2, [&done](void*) { ++done; });
+    ctrl.hideLeftPowerUps([&done](void*) { ++done; });
+    remove();
+    ctrl.showQuestion(question);
+    ctrl.disableAnswer(1);
+    ctrl.showPowerUp(1, [&done](void*) { ++done; });
+    ctrl.hideQuestion([&done](void*) { ++done; });
+    ctrl.setLeftPlayerScore("10");
+    ctrl.runTimer();
+    ctrl.showLeftPlayerAnswerWithAnswerLine(0);
+    EXPECT_EQ(ctrl.getAnswerButtonSize(0), engine::Size(0, 0));
+    advance(2);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(ctrl.getJournal().back(), "showLeftPlayerAnswerWithAnswerLine(0)");
+
+    // The next visit binds the fresh widgets.
+    addScreen();
+    ctrl.init(&view);
+    ctrl.showPowerUp(1, [&done](void*) { ++done; });
+    advance(0.6);
+    EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class PowerUpsTutorialTest : public QSQuestionScreenCtrlOnScreenTest {};
+
+TEST_F(PowerUpsTutorialTest, OkIsInertUntilTheOverlayIsShownAndFromItsHide) {
+    int oks = 0;
+    ctrl.setButtonPowerUpsTutorialOkListener([&oks](void*) { ++oks; });
+    engine::Layer* layer = view.getTutorialLayer();
+    view.getAnswers()->setVisible(false);
+    ctrl.showPowerUpsTutorial();
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->getOpacity(), 0);
+    advance(0.95);
+    ctrl.releaseTutorialOk();
+    EXPECT_EQ(oks, 0);
+    advance(0.1);
+    EXPECT_EQ(layer->getOpacity(), 255);
+    EXPECT_FALSE(screenshot("question-screen-tutorial-shown").empty());
+    ctrl.releaseTutorialOk();
+    EXPECT_EQ(oks, 1);
+
+    const Vec2 home = view.getAnswers()->getPosition();
+    ctrl.hidePowerUpsTutorial();
+    ctrl.releaseTutorialOk();
+    EXPECT_EQ(oks, 1);
+    EXPECT_TRUE(view.getAnswers()->isVisible());
+    EXPECT_FLOAT_EQ(view.getAnswers()->getPositionX(), home.x + 1080);
+    advance(0.6);
+    EXPECT_EQ(view.getAnswers()->getPosition(), home);
+    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_EQ(view.getTutorialLayer(), layer);
+}
+
+}  // namespace
