@@ -17,6 +17,7 @@
 #include "ui/text/Link.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/text/Label.h"
 
@@ -130,6 +131,10 @@ TEST_F(HomeFeedTest, EntriesFollowFlagsTipsAndKnownGamesInOrder) {
     for (int p = 0; p < static_cast<int>(feed->getItems().size()); ++p) EXPECT_NE(feed->createItem(p), nullptr) << p;
     step();
     screenshot("home-feed-every-row-kind");
+    // The placeholder border picture is opaque: without it the rows show.
+    for (engine::Node* child : feed->getTableScrollView()->getChildren())
+        if (dynamic_cast<engine::Sprite*>(child)) child->setVisible(false);
+    screenshot("home-feed-rows-without-border");
 }
 
 TEST_F(HomeFeedTest, FlagsWaitForTheNextRebuildButHidingTheEmailRowActsAtOnce) {
