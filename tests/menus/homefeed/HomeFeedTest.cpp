@@ -311,3 +311,28 @@ TEST_F(HomeFeedTest, ALongInfoTipGrowsInAQuarterSecondAndCollapsesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HomeFeedTest, ATapOnARowButtonPassesItsGameUnlessTheListIsRefreshing) {
+    ctrl.setNudgeAGameListener(record("nudge"));
+    ctrl.setGames(std::vector<GameModel>{game("g4", "wait_a_while")});
+    step();
+    auto* row = dynamic_cast<zv::OngoingGameScrollViewItemOneButton*>(feed->createItem(1));
+    ASSERT_NE(row, nullptr);
+    zv::CommonButton* button = row->getButton();
+    const engine::Size size = button->getContentSize();
+    const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    tap(centre);
+    EXPECT_EQ(calls, std::vector<std::string>{"nudge:g4"});
+
+    // Refreshing until the owner of the refresh stops it.
+    ctrl.setGamesRefreshListener([](void*) {});
+    feed->getTableScrollView()->startRefreshing();
+    step();
+    ASSERT_TRUE(feed->getTableScrollView()->isItemsAnimating());
+    tap(centre);
+    EXPECT_EQ(calls, std::vector<std::string>{"nudge:g4"});
+}
+
+}  // namespace
