@@ -3,6 +3,7 @@
 #include "account/friends/FriendModel.h"
 #include "account/session/Session.h"
 #include "core/app/ModelsCtrl.h"
+#include "core/config/Config.h"
 #include "game/games/GameModel.h"
 #include "menus/HomeScreenCtrl.h"
 #include "screens/root/AppScreenViewCtrls.h"
@@ -14,11 +15,28 @@ HomeScreenScenario::HomeScreenScenario() {
     // Built before the root screen: the listeners go on at the first arrival.
     detectTransitionToBegun("HomeScreenState", [this](void*) {
         if (!listenersInstalled) installListeners();
+        fillHome();
     });
     detectTransitionToEnd("HomeScreenState", [this](void*) {
         setHomeScreenTransitionLocked(false);
         stopAllTimers();
     });
+}
+
+void HomeScreenScenario::fillHome() {
+    ModelsCtrl* m = models();
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!m || !ctrls) return;
+    const Profile& profile = m->playerProfile;
+    HomeScreenCtrl& home = ctrls->homeScreenCtrl;
+    if (!profile.isEmpty()) {
+        home.setDisplayEmailVerificationRequired(profile.isEmailVerificationRequired());
+        home.setMode(profile.isLevelUpActive() ? 2 : 1);
+        home.showPlayer(profile);
+        home.setGamesAndTips(m->games.getGames(), m->tips.getTips());
+    }
+    Config* config = Config::getInstance();
+    if (profile.isFirstStartWithGame() && !config->isFirstGameWasStarted()) config->setFirstGameWasStarted(true);
 }
 
 bool HomeScreenScenario::isSessionOpen() { return !Session::getSid().empty(); }

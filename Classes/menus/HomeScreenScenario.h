@@ -22,6 +22,8 @@ public:
 
 private:
     void installListeners();
+    // Arrival: the player, the mode and the feed from the models.
+    void fillHome();
     bool isSessionOpen();
     // "game.with.friend.setup", then `event` with the game's record.
     void continueWithFriend(const char* event, const GameModel& game);

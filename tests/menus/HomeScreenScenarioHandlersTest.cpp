@@ -9,6 +9,8 @@
 #include "screens/root/AppScreenView.h"
 #include "ui/CommonButton.h"
 
+#include "engine/text/Label.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +99,23 @@ TEST_F(HomeScreenScenarioHandlersTest, PlayNowStartsASingleGameAndAGuestIsAskedT
     models->playerProfile.getJSON()["authLevel"] = 2;
     tap(view().getScreenWidgets().getNodes()[6]->getPosition());
     EXPECT_EQ(transitions(), std::vector<std::string>{"PlayAFriendScreenState"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeScreenScenarioHandlersTest, ArrivingHomeShowsThePlayerAndTheFeedFromTheModels) {
+    models->playerProfile.set(std::string(R"({"id":"p1","nickname":"Cleo","authLevel":1,"level":4})"));
+    zv::ApiObject data;
+    data["from"] = "LoadingScreenState";
+    data["to"] = "HomeScreenState";
+    recorder->sendEvent("screens.makeTransition.begun", data);
+    advance(1.0);
+    EXPECT_EQ(home().getMode(), 1);
+    EXPECT_EQ(view().getNicknameLabel()->getString(), "Cleo");
+    EXPECT_EQ(feed()->itemIndexByType(zv::FeedType::EmailVerification), 1);
+    EXPECT_EQ(feed()->itemIndexByType(zv::FeedType::NoGames), 2);
 }
 
 }  // namespace
