@@ -90,6 +90,8 @@ TEST_F(KeyboardScenarioTest, TheBackKeyFollowsTheScreen) {
         back();
         EXPECT_EQ(transitions(), c.transitions);
         EXPECT_EQ(director().isEndRequested(), c.ends);
+        // The screen change asked for runs to its end before the next case.
+        advance(2.0);
     }
 }
 
