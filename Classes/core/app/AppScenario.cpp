@@ -251,17 +251,20 @@ void AppScenario::onForeground() {
     sendEvent("websocket.reconect");
 }
 
-void AppScenario::onReinit() {
-    ZV_LOG("--- app reinit");
-    ZVAppCtrl* app = scenarios();
+void AppScenario::stopEverything(ZVAppCtrl* app) {
     app->stopAllScheduled();
     app->stopAllActions();
     app->unscheduleAll();
     app->cancelAllRequests();
     app->audio.stopAllSounds();
-    ModelsCtrl* m = models();
-    m->friendGame.clearCache();
-    m->singleGame.clearCache();
+    models()->friendGame.clearCache();
+    models()->singleGame.clearCache();
+}
+
+void AppScenario::onReinit() {
+    ZV_LOG("--- app reinit");
+    ZVAppCtrl* app = scenarios();
+    stopEverything(app);
     AppScreenViewCtrls* ctrls = viewCtrls();
     if (ctrls) ctrls->networkFailedScreenCtrl.hide();
     app->hideBusy();
@@ -285,14 +288,7 @@ void AppScenario::resetGameState() {
     network::newclass::HttpClient::getInstance()->cancelAllRunningRequests();
     NativeAlert::dismiss();
     ZVAppCtrl* app = scenarios();
-    app->stopAllScheduled();
-    app->stopAllActions();
-    app->unscheduleAll();
-    app->cancelAllRequests();
-    app->audio.stopAllSounds();
-    ModelsCtrl* m = models();
-    m->friendGame.clearCache();
-    m->singleGame.clearCache();
+    stopEverything(app);
     if (ZVScreens* screens = ZVScreens::getInstance()) screens->clear();
     app->hideBusy();
     if (Scenarios* registry = app->getScenarios()) registry->networkScenario.reset();

@@ -43,6 +43,8 @@ private:
     void onBackground();
     void onForeground();
     void onReinit();
+    // Timers, actions, requests and sounds stopped, the games' pictures released.
+    void stopEverything(ZVAppCtrl* app);
     // The step of this run that waits now; the timer restarts with it.
     void watchStep(uint64_t run, const char* step);
     // A callback that runs `fn` only while `run` is the chain's current run.

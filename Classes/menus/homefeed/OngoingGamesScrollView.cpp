@@ -169,15 +169,7 @@ void OngoingGamesScrollView::removeGame(const GameModel& game) {
     const int i = findGame(game.getId());
     if (i >= 0) {
         games.erase(games.begin() + i);
-        updateBadge();
-        for (auto it = items.begin(); it != items.end(); ++it) {
-            if (it->type != FeedType::Game || it->index != i) continue;
-            releaseRow(*it);
-            it = items.erase(it);
-            for (; it != items.end(); ++it)
-                if (it->type == FeedType::Game) --it->index;
-            break;
-        }
+        removeEntry(FeedType::Game, i);
     }
     reloadKeepingOffset();
 }
@@ -188,17 +180,22 @@ void OngoingGamesScrollView::removeTip(const Tip& tip) {
         if (tips[k].getId() == tip.getId()) i = static_cast<int>(k);
     if (i >= 0) {
         tips.erase(tips.begin() + i);
-        updateBadge();
-        for (auto it = items.begin(); it != items.end(); ++it) {
-            if (it->type != FeedType::Tip || it->index != i) continue;
-            releaseRow(*it);
-            it = items.erase(it);
-            for (; it != items.end(); ++it)
-                if (it->type == FeedType::Tip) --it->index;
-            break;
-        }
+        removeEntry(FeedType::Tip, i);
     }
     reloadKeepingOffset();
+}
+
+void OngoingGamesScrollView::removeEntry(FeedType type, int index) {
+    updateBadge();
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->type != type || it->index != index) continue;
+        releaseRow(*it);
+        it = items.erase(it);
+        // The later entries of that kind point one element earlier now.
+        for (; it != items.end(); ++it)
+            if (it->type == type) --it->index;
+        break;
+    }
 }
 
 void OngoingGamesScrollView::hideEmailVerificationRequired() {

@@ -90,6 +90,8 @@ private:
     // Calls the listener the member points at, as it is when called.
     Callback forward(Callback OngoingGamesScrollView::*listener);
     void releaseRow(FeedItem& item);
+    // The entry of that kind and index goes with its row; the badge follows.
+    void removeEntry(FeedType type, int index);
     int findGame(const std::string& id) const;
     void updateBadge() const;
     void reloadKeepingOffset();
