@@ -67,7 +67,6 @@ void QSResultScreenView::initWidgets() {
     bonusTextLabel->setSize(engine::Size(0.86f * w, 0.3f * h));
     bonusTextLabel->setLettersScale(0.5f * background);
     bonusTextLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
-    bonusTextLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     bonusTextLabel->setString("Sample bonus text");
     bonusTextLabel->setOpacity(0);
 

@@ -1,5 +1,9 @@
 #include "screens/states/morph/ScreenStateQuestionToWinLose.h"
 
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
+#include "quizscreens/PlayersPanel.h"
+#include "quizscreens/PlayerPanel.h"
 #include "screens/root/AppScreen.h"
 
 namespace zv {
@@ -16,10 +20,21 @@ void ScreenStateQuestionToWinLose::show() {
     }
     AppScreenView& views = screen->getViews();
     QSWinLoseScreenView& winLose = views.qsWinLoseScreenView;
+    // The players stay the ones the player saw. The question screen has no
+    // question counter to hand over yet; the win/lose strip stays plain.
+    const PlayersPanel* from = views.qsQuestionScreenView.getPlayersPanel();
+    const PlayersPanel* to = winLose.getPlayersPanel();
+    if (from && to) {
+        from->getLeftPlayerPanel()->copyTo(to->getLeftPlayerPanel());
+        from->getRightPlayerPanel()->copyTo(to->getRightPlayerPanel());
+    }
     // Hidden and reset before anything of it shows, so what appears already
     // stands on its main place.
     winLose.setVisible(false);
     winLose.setPositions();
+    for (engine::Node* node : {static_cast<engine::Node*>(winLose.getResultLabel()),
+                               static_cast<engine::Node*>(winLose.getResultLabel2()), winLose.getTv()})
+        if (node) node->setVisible(true);
     auto finished = shownLater();
     views.qsQuestionScreenView.transformFromQuestionScreenToWinLoseScreen([&winLose, finished](void*) {
         winLose.setVisible(true);

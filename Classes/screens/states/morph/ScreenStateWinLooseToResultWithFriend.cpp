@@ -1,6 +1,7 @@
 #include "screens/states/morph/ScreenStateWinLooseToResultWithFriend.h"
 
 #include "core/log/ZVLog.h"
+#include "quizscreens/PlayersPanel.h"
 #include "screens/root/AppScreen.h"
 
 #include <vector>
@@ -44,6 +45,11 @@ void ScreenStateWinLooseToResultWithFriend::show() {
         // reading past the lists.
         ZV_LOG("--- result with friend has %zu positions and %zu scales; avatar frames not registered",
                positions.size(), scales.size());
+    }
+    // The avatars fly over every other widget.
+    if (PlayersPanel* strip = views.qsWinLoseScreenView.getPlayersPanel()) {
+        strip->setLocalZOrder(10);
+        strip->setGlobalZOrder(10.0f);
     }
     auto finished = shownLater();
     views.qsWinLoseScreenView.transformFromWinLoseScreenToResultWithFriendScreen(

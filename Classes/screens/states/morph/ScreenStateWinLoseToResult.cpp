@@ -1,5 +1,7 @@
 #include "screens/states/morph/ScreenStateWinLoseToResult.h"
 
+#include "quizscreens/PlayerPanel.h"
+#include "quizscreens/PlayersPanel.h"
 #include "screens/root/AppScreen.h"
 
 namespace zv {
@@ -17,6 +19,10 @@ void ScreenStateWinLoseToResult::show() {
     AppScreenView& views = screen->getViews();
     QSResultScreenView& result = views.qsResultScreenView;
     result.setVisible(false);
+    // The player's panel hands over its points as they stand.
+    const PlayersPanel* from = views.qsWinLoseScreenView.getPlayersPanel();
+    PlayerPanel* to = result.getLeftPlayerPanel();
+    if (from && to) from->getLeftPlayerPanel()->copyTo(to);
     result.setPositions();
     auto finished = shownLater();
     views.qsWinLoseScreenView.transformFromWinLoseScreenToResultScreen([&result, finished](void*) {
