@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,9 +101,18 @@ TEST_F(QuizMorphChainTest, QuestionToWinLoseToResultHandsOnThePlayersAndPoints) 
     const std::string right = shownBy(question->getRightPlayerPanel());
     EXPECT_EQ(left, "Rosalind|zevolant-avatar.png|7|120");
 
-    ASSERT_TRUE(runTo("QSWinLoseScreenState"));
+    // While the question screen slides its answers out, of the win/lose
+    // screen only the TV and the first two verdict lines show.
+    ASSERT_TRUE(root->makeTransition("QSWinLoseScreenState"));
+    frames(6);
     zv::QSWinLoseScreenView& winLose = views().qsWinLoseScreenView;
     ASSERT_NE(winLose.getPlayersPanel(), nullptr);
+    const std::vector<engine::Node*> during{winLose.getTv(), winLose.getResultLabel(), winLose.getResultLabel2()};
+    for (engine::Node* node : winLose.getScreenWidgets().getNodes())
+        EXPECT_EQ(node->isVisible(), std::find(during.begin(), during.end(), node) != during.end());
+    ASSERT_TRUE(root->getTransitionCtrl().isTransitionPerforming());
+    for (double t = 0; t < 6.0 && root->getTransitionCtrl().isTransitionPerforming(); t += kFrame) step();
+    ASSERT_FALSE(root->getTransitionCtrl().isTransitionPerforming());
     EXPECT_EQ(shownBy(winLose.getPlayersPanel()->getLeftPlayerPanel()), left);
     EXPECT_EQ(shownBy(winLose.getPlayersPanel()->getRightPlayerPanel()), right);
     for (engine::Node* node : winLose.getScreenWidgets().getNodes()) EXPECT_TRUE(node->isVisible());
