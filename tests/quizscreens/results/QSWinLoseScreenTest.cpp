@@ -164,7 +164,8 @@ TEST_F(QSWinLoseScreenTest, OnlyACachedPictureShows) {
         EXPECT_EQ(picture->isVisible(), c.shows) << c.name;
         if (!c.shows) continue;
         EXPECT_EQ(picture->getOpacity(), 255);
-        const engine::Size screen(640, 320);  // the TV's empty screen
+        // The TV's empty screen.
+        const engine::Size screen = engine::Sprite::create("tv-logo-2.png")->getContentSize();
         EXPECT_NEAR(picture->getContentSize().width * picture->getScaleX(), screen.width, 0.5f);
         EXPECT_NEAR(picture->getContentSize().height * picture->getScaleY(), screen.height, 0.5f);
     }
