@@ -260,11 +260,11 @@ TEST_F(QSResultScreenCtrlOnScreenTest, ScreenshotsMidTransferAndDuringABonus) {
     step(0.16);
     EXPECT_EQ(totalValue(), 2520);
     advance(0.1);
-    EXPECT_FALSE(screenshot("result-mid-transfer").empty());
+    EXPECT_TRUE(screenshotWithContent("result-mid-transfer"));
     for (int i = 0; i < 6; ++i) step(0.16);
     advance(1.1);
     EXPECT_EQ(view.getBonusPointsLabel()->getOpacity(), 255);
-    EXPECT_FALSE(screenshot("result-bonus").empty());
+    EXPECT_TRUE(screenshotWithContent("result-bonus"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -178,8 +179,12 @@ TEST_F(QSWinLoseScreenTest, IntoTheResultScreenThePanelArrivesLast) {
     open();
     zv::PlayersPanel* strip = view.getPlayersPanel();
     const float counterY = view.getQuestionCounter()->getPositionY();
+    ctrl.setQuizResultLabel("You lost");
+    ctrl.setPlayersPanelPoints(40, 90);
     view.transformFromWinLoseScreenToResultScreen(counting());
-    for (int i = 0; i < 51; ++i) step(0.01);
+    for (int i = 0; i < 30; ++i) step(0.01);
+    EXPECT_TRUE(screenshotWithContent("winlose-to-result"));
+    for (int i = 30; i < 51; ++i) step(0.01);
     EXPECT_FLOAT_EQ(view.getTv()->getPositionX(), 1.1f * kW);
     EXPECT_EQ(view.getTv()->getOpacity(), 0);
     EXPECT_EQ(done, 0);
@@ -264,7 +269,7 @@ TEST_F(QSWinLoseScreenTest, Screenshot) {
     ctrl.setQuizResultLabel("You Won!");
     ctrl.showImage("text-in-tv-bg.jpg");
     advance(0.6);
-    EXPECT_FALSE(screenshot("winlose").empty());
+    EXPECT_TRUE(screenshotWithContent("winlose"));
 }
 
 }  // namespace
