@@ -67,6 +67,13 @@ void QSQuestionScreenCtrl::init(ScreenView* screenView) {
             button->setTouchUpCallback([this, i](engine::Ref*) { releasePowerUp(i); });
         }
     }
+    const PlayerPanel::AnswerButtonLookup lookup = [this](int i) {
+        return engine::Rect(getAnswerButtonPosition(i), getAnswerButtonSize(i));
+    };
+    if (PlayersPanel* strip = players()) {
+        strip->getLeftPlayerPanel()->setAnswerButtonLookup(lookup);
+        strip->getRightPlayerPanel()->setAnswerButtonLookup(lookup);
+    }
     if (CommonButton* ok = view->getButtonPowerUpsTutorialOk()) {
         ok->setButtonUpListener([this](engine::Ref*) { releaseTutorialOk(); });
     }
@@ -226,13 +233,17 @@ void QSQuestionScreenCtrl::showLeftPlayerAnswerWithAnswerLine(int index) {
     PlayersPanel* strip = players();
     if (!strip) return;
     Answers* panel = answers();
-    strip->runAction(engine::Sequence::create(engine::Delay::create(0.5f), engine::Call::create([panel, index] {
-                                                  panel->showPlayer1Marker(index, kMarkerChosen);
-                                              }),
-                                              engine::Delay::create(0.5f)));
+    strip->getLeftPlayerPanel()->pointToAnswer(index);
+    // Steps run by the strip are dropped with it when the screen goes.
+    strip->runAction(engine::Sequence::create(
+        engine::Delay::create(0.5f), engine::Call::create([panel, index] { panel->showPlayer1Marker(index, kMarkerChosen); }),
+        engine::Delay::create(0.5f), engine::Call::create([this] { hideAnswerLineFromLeftPlayer(); })));
 }
 
-void QSQuestionScreenCtrl::hideAnswerLineFromLeftPlayer() { record("hideAnswerLineFromLeftPlayer()"); }
+void QSQuestionScreenCtrl::hideAnswerLineFromLeftPlayer() {
+    record("hideAnswerLineFromLeftPlayer()");
+    if (PlayersPanel* strip = players()) strip->getLeftPlayerPanel()->hidePointTo(Callback());
+}
 
 void QSQuestionScreenCtrl::showRightPlayerAnswerLine(int index, const Callback& done) {
     record("showRightPlayerAnswerLine(" + std::to_string(index) + ")");
@@ -242,12 +253,12 @@ void QSQuestionScreenCtrl::showRightPlayerAnswerLine(int index, const Callback& 
         return;
     }
     Answers* panel = answers();
-    strip->runAction(engine::Sequence::create(engine::Delay::create(0.5f), engine::Call::create([panel, index] {
-                                                  panel->showPlayer2Marker(index, kMarkerChosen);
-                                              }),
-                                              engine::Delay::create(0.5f), engine::Call::create([done] {
-                                                  if (done) done(nullptr);
-                                              })));
+    PlayerPanel* right = strip->getRightPlayerPanel();
+    right->pointGlowLineToAnswer(index);
+    // `done` once the line has withdrawn.
+    strip->runAction(engine::Sequence::create(
+        engine::Delay::create(0.5f), engine::Call::create([panel, index] { panel->showPlayer2Marker(index, kMarkerChosen); }),
+        engine::Delay::create(0.5f), engine::Call::create([right, done] { right->hidePointTo(done); })));
 }
 
 void QSQuestionScreenCtrl::setTimer(int milliseconds) {

@@ -7,6 +7,8 @@
 #include "quizscreens/Answers.h"
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/question/PointLineGlow.h"
+#include "engine/renderer/ProgramState.h"
 #include "ui/AnswerButton.h"
 #include "ui/ImageButton.h"
 #include "ui/LabelRichTTF.h"
@@ -112,13 +114,27 @@ TEST_F(QSQuestionScreenCtrlOnScreenTest, TheOpponentsLineMarksTheAnswerThenCalls
     ctrl.showQuestion(question);
     int done = 0;
     ctrl.showRightPlayerAnswerLine(2, [&done](void*) { ++done; });
+    zv::PointLineGlow* line = view.getPlayersPanel()->getRightPlayerPanel()->getAnswerLine();
+    const auto begin = [line] { return line->getLineProgramState()->findUniformValue("begPos")->asFloat(); };
+    const auto end = [line] { return line->getLineProgramState()->findUniformValue("endPos")->asFloat(); };
+    EXPECT_FLOAT_EQ(begin(), 1);
     advance(0.45);
     EXPECT_EQ(button(2)->getPlayer2Marker(), zv::AnswerButton::kNoMarker);
+    EXPECT_FLOAT_EQ(begin(), 0);
     advance(0.1);
     EXPECT_EQ(button(2)->getPlayer2Marker(), zv::AnswerButton::kChosen);
-    advance(0.4);
+    // The line ends at 92.1 % of the button's width, at its middle height.
+    const Vec2 p = ctrl.getAnswerButtonPosition(2);
+    const engine::Size s = ctrl.getAnswerButtonSize(2);
+    EXPECT_NEAR(line->convertToWorldSpace(line->getTarget()).x, p.x + 0.921f * s.width, 0.01f);
+    EXPECT_NEAR(line->convertToWorldSpace(line->getTarget()).y, p.y + 0.5f * s.height, 0.01f);
+    EXPECT_FALSE(screenshot("question-screen-opponent-line").empty());
+    // Withdrawn after a pause from 1.0 s; `done` only once it has.
+    advance(0.6);
+    EXPECT_FLOAT_EQ(end(), 1);
     EXPECT_EQ(done, 0);
-    advance(0.1);
+    advance(0.4);
+    EXPECT_FLOAT_EQ(end(), 0);
     EXPECT_EQ(done, 1);
 
     ctrl.showLeftPlayerAnswerWithAnswerLine(1);
