@@ -135,6 +135,7 @@ TEST_F(QSQuestionScreenCtrlOnScreenTest, TheOpponentsLineMarksTheAnswerThenCalls
     EXPECT_NEAR(line->convertToWorldSpace(line->getTarget()).x, p.x + 0.921f * s.width, 0.01f);
     EXPECT_NEAR(line->convertToWorldSpace(line->getTarget()).y, p.y + 0.5f * s.height, 0.01f);
     EXPECT_FALSE(screenshot("question-screen-opponent-line").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
     // Withdrawn after a pause from 1.0 s; `done` only once it has.
     advance(0.6);
     EXPECT_FLOAT_EQ(end(), 1);
@@ -151,6 +152,7 @@ TEST_F(QSQuestionScreenCtrlOnScreenTest, TheOpponentsLineMarksTheAnswerThenCalls
     EXPECT_EQ(button(1)->getPlayer1Marker(), zv::AnswerButton::kChosen);
     EXPECT_EQ(view.getPlayersPanel()->getLeftPlayerPanel()->getScore()->getValueStr(), "30");
     EXPECT_FALSE(screenshot("question-screen-markers").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
 }
 
 TEST_F(QSQuestionScreenCtrlOnScreenTest, NothingIsTouchedOrCalledBackOnceTheScreenWent) {
@@ -199,6 +201,7 @@ TEST_F(PowerUpsTutorialTest, OkIsInertUntilTheOverlayIsShownAndFromItsHide) {
     advance(0.1);
     EXPECT_EQ(layer->getOpacity(), 255);
     EXPECT_FALSE(screenshot("question-screen-tutorial-shown").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
     ctrl.releaseTutorialOk();
     EXPECT_EQ(oks, 1);
 
@@ -263,6 +266,7 @@ TEST_F(QuestionScreenPicturesTest, TheQuestionChoosesItsPictureAndText) {
     ctrl.showQuestionActiveMarker(2);
     advance(0.4);
     EXPECT_FALSE(screenshot("question-screen-question").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
     advance(0.3);
     EXPECT_EQ(view.getQuestionCounter()->getQuestionState(2), QSQuestionScreenCtrl::kCounterCurrent);
     EXPECT_EQ(view.getQuestionCounter()->getQuestionState(1), QSQuestionScreenCtrl::kCounterWrong);
@@ -283,6 +287,7 @@ TEST_F(QuestionScreenPicturesTest, AnAlertLastsThreeSecondsAndASecondOneOnlySwap
     advance(0.55);
     EXPECT_EQ(alert->getOpacity(), 255);
     EXPECT_FALSE(screenshot("question-screen-alert").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
     advance(1.0);
     ctrl.showAlertInTV("Double points for this question!");
     EXPECT_EQ(alert->getText()->getString(), "Double points for this question!");

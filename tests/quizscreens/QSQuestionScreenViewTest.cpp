@@ -1,6 +1,7 @@
 #include "quizscreens/QSQuestionScreenView.h"
 
 #include "QuestionScreenViewFixture.h"
+#include "QuizPictures.h"
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -220,10 +221,12 @@ TEST_F(QSQuestionScreenViewTest, DisabledPowerUpsShowTheirFadedIcon) {
     view.getAnswers()->showAnswers("Paris", "Rome", "Madrid", "Berlin");
     advance(1);
     EXPECT_FALSE(screenshot("question-screen-powerups").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
     // The flows take the answers away before the tutorial comes.
     view.getAnswers()->setVisible(false);
     view.getTutorialLayer()->setVisible(true);
     EXPECT_FALSE(screenshot("question-screen-tutorial").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
 }
 
 TEST_F(QSQuestionScreenViewTest, MorphSlidesTheHourglassDownAndTheAnswersOut) {
@@ -236,6 +239,7 @@ TEST_F(QSQuestionScreenViewTest, MorphSlidesTheHourglassDownAndTheAnswersOut) {
     advance(0.3);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(screenshot("question-screen-slide-out").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
 }
 
 }  // namespace

@@ -31,3 +31,21 @@ inline void cachePicture(const std::string& key, int width, int height, const en
 }
 
 }  // namespace quizscreens_test
+
+#include "support/EngineHarness.h"
+
+namespace quizscreens_test {
+
+// Whether the last rendered frame of that size is one colour, judged on a
+// grid of 12 x 20 pixels.
+inline bool isFlat(const testing_support::EngineHarness& harness, int width = 1080, int height = 1920) {
+    const engine::Color4B first = harness.pixel(0, 0);
+    for (int gy = 0; gy < 20; ++gy)
+        for (int gx = 0; gx < 12; ++gx) {
+            const engine::Color4B c = harness.pixel(gx * (width - 1) / 11, gy * (height - 1) / 19);
+            if (c.r != first.r || c.g != first.g || c.b != first.b) return false;
+        }
+    return true;
+}
+
+}  // namespace quizscreens_test
