@@ -145,6 +145,10 @@ TEST_F(QSQuestionScreenCtrlOnScreenTest, TheOpponentsLineMarksTheAnswerThenCalls
     EXPECT_EQ(done, 1);
 
     ctrl.showLeftPlayerAnswerWithAnswerLine(1);
+    // The player's line ends at 7.9 % of the button, near the player's side.
+    zv::PointLineGlow* left = view.getPlayersPanel()->getLeftPlayerPanel()->getAnswerLine();
+    EXPECT_NEAR(left->convertToWorldSpace(left->getTarget()).x,
+                ctrl.getAnswerButtonPosition(1).x + 0.079f * ctrl.getAnswerButtonSize(1).width, 0.01f);
     ctrl.setLeftPlayerScore("30");
     ctrl.showRightPlayerScore("20");
     ctrl.showLeftPlayerNickname("Alice");

@@ -152,6 +152,11 @@ protected:
 TEST_F(TallQuestionScreenViewTest, LayoutFollowsTheVisibleSize) {
     addScreen();
     expectLayout(view, size, true);
+    view.getAnswers()->showAnswers("Paris", "Rome", "Madrid", "Berlin");
+    view.getQuestionPanel()->showQuestion("Which city is the capital of Italy?");
+    advance(0.6);
+    EXPECT_FALSE(screenshot("question-screen-tall").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this, 1080, 2340));
 }
 
 class PlainQuestionScreenViewTest : public QuestionScreenViewFixture {
