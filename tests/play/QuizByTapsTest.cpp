@@ -3,11 +3,10 @@
 // on its button.
 #include "PlayFixture.h"
 
+#include "quizscreens/QuizPictures.h"
 #include "support/InstalledAppCtrl.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/textures/Image.h"
-#include "engine/textures/TextureCache.h"
 #include "play/OpponentInputRandomScenario.h"
 #include "quizscreens/Answers.h"
 #include "quizscreens/QSQuestionScreenView.h"
@@ -31,21 +30,6 @@ std::string quizWithPictures(int questions) {
     return json;
 }
 
-void cachePicture() {
-    std::vector<unsigned char> rgba(320 * 180 * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        const size_t x = (i / 4) % 320;
-        rgba[i] = x < 160 ? 220 : 90;
-        rgba[i + 1] = 140;
-        rgba[i + 2] = 60;
-        rgba[i + 3] = 255;
-    }
-    auto* image = new engine::Image();
-    image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 320, 180);
-    engine::TextureCache::getInstance()->addImage(image, kPicture);
-    image->release();
-}
-
 class QuizByTapsTest : public play_test::PlayFixture {
 protected:
     QuizByTapsTest() {
@@ -56,7 +40,7 @@ protected:
                                                           d + "/question-screen", d + "/powerups"});
         config()->setDeviceType("iphone6plus");
         config()->needAdaptation = true;
-        cachePicture();
+        quizscreens_test::cachePicture(kPicture, 320, 180, engine::Color4B(160, 140, 60, 255));
         // As the screen framework adds the screen.
         view.initWidgets();
         view.setPositions();
