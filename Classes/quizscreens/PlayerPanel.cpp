@@ -10,7 +10,11 @@
 #include "engine/actions/interval/ScaleTo.h"
 #include "engine/app/Director.h"
 #include "engine/base/Create.h"
+#include "engine/actions/interval/Delay.h"
 #include "engine/text/Label.h"
+#include "quizscreens/question/ClearPointLine.h"
+#include "quizscreens/question/PointLineGlow.h"
+#include "quizscreens/question/PointTo.h"
 #include "ui/AvatarFrame.h"
 #include "ui/score/FlipScore.h"
 
@@ -40,13 +44,17 @@ bool PlayerPanel::init(int panelSide) {
     nicknameLabel = engine::Label::create();
     avatarFrame = AvatarFrame::create();
     score = FlipScore::create(3);
-    if (!nicknameLabel || !avatarFrame || !score) return false;
+    answerLine = PointLineGlow::create();
+    if (!nicknameLabel || !avatarFrame || !score || !answerLine) return false;
     Config::getInstance()->fonts.panelFont.configureLabel(nicknameLabel);
     nicknameLabel->setString(" ");
     avatarFrame->setGlobalZOrder(2);
     addChild(nicknameLabel);
     addChild(avatarFrame);
     addChild(score);
+    answerLine->setColor(engine::Color4B(254, 214, 107, 160));
+    answerLine->setGlobalZOrder(2);
+    addChild(answerLine);
     setContentSize(avatarFrame->getContentSize());
     return true;
 }
@@ -60,7 +68,10 @@ void PlayerPanel::setSize(const engine::Size& size) {
         avatarFrame->setScale(a);
         const float x = side == 1 ? 0.5f * a * frame.width : size.width - 0.5f * a * frame.width;
         avatarFrame->setPosition(x, 0.05f * size.height + 0.5f * a * frame.height);
+        // From near the top of the avatar.
+        answerLine->setPosition(avatarFrame->getPosition() + engine::Vec2(0, 0.85f * 0.5f * frame.height * a));
     }
+    answerLine->setLineWidth(0.05f * visible.width);
     const engine::Size card = score->getContentSize();
     float f = 1;
     if (Config::getInstance()->needAdaptation && card.height > 0) {
@@ -116,6 +127,29 @@ void PlayerPanel::singleFlipScore(const std::string& text, const Callback& done)
 void PlayerPanel::setScoreVisible(bool visible) { score->setVisible(visible); }
 
 void PlayerPanel::showBorderGlow() { avatarFrame->showBorderGlow(); }
+
+void PlayerPanel::pointToAnswer(int i) {
+    answerLine->clear();
+    avatarFrame->showBorderGlow();
+    pointGlowLineToAnswer(i);
+}
+
+void PlayerPanel::pointGlowLineToAnswer(int i) {
+    if (!answerButtonLookup) return;
+    const engine::Rect button = answerButtonLookup(i);
+    if (button.size.width <= 0 || button.size.height <= 0) return;
+    const float k = side == 1 ? 0.079f : 0.921f;
+    const engine::Vec2 target(button.origin.x + k * button.size.width, button.origin.y + 0.5f * button.size.height);
+    answerLine->pointTo(target, engine::Ease::create(engine::Easing::QuadraticOut, PointTo::create(0.3f)));
+}
+
+void PlayerPanel::hidePointTo(const Callback& done) {
+    avatarFrame->hideBorderGlow();
+    auto* withdraw = engine::Ease::create(engine::Easing::QuadraticOut, ClearPointLine::create(0.3f));
+    answerLine->hidePointTo(engine::Sequence::create(engine::Delay::create(0.2f), withdraw, engine::Call::create([done] {
+        if (done) done(nullptr);
+    })));
+}
 
 engine::Vec2 PlayerPanel::getAvatarFrameGlobalPosition() const {
     return convertToWorldSpace(avatarFrame->getPosition());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/flow/Callback.h"
+#include "engine/base/Rect.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -13,11 +15,13 @@ namespace zv {
 
 class AvatarFrame;
 class FlipScore;
+class PointLineGlow;
 
 // One player during a quiz: the avatar in its frame with the level, the
 // nickname and the score on three split-flap cards. Side 1 is the player at
-// the left, side 2 the opponent at the right. The content size is the
-// avatar frame's until setSize.
+// the left, side 2 the opponent at the right, each with a glowing line from
+// the avatar to the answer chosen. The content size is the avatar frame's
+// until setSize.
 class PlayerPanel : public engine::Node {
 public:
     // The nickname takes at most this percentage of the window width.
@@ -45,6 +49,18 @@ public:
     void setScoreVisible(bool visible);
     void showBorderGlow();
 
+    // Where answer button i stands in world space (lower left corner and
+    // size); the question screen's controller gives it.
+    using AnswerButtonLookup = std::function<engine::Rect(int)>;
+    void setAnswerButtonLookup(AnswerButtonLookup lookup) { answerButtonLookup = std::move(lookup); }
+    // Clears the line, turns the border glow on and grows the line to answer i.
+    void pointToAnswer(int i);
+    // Grows the line to answer i, near this player's side of the button.
+    void pointGlowLineToAnswer(int i);
+    // Border glow off; the line withdraws, then `done`.
+    void hidePointTo(const Callback& done);
+    PointLineGlow* getAnswerLine() const { return answerLine; }
+
     AvatarFrame* getAvatarFrame() const { return avatarFrame; }
     FlipScore* getScore() const { return score; }
     engine::Label* getNicknameLabel() const { return nicknameLabel; }
@@ -67,6 +83,8 @@ private:
     engine::Label* nicknameLabel = nullptr;
     AvatarFrame* avatarFrame = nullptr;
     FlipScore* score = nullptr;
+    PointLineGlow* answerLine = nullptr;
+    AnswerButtonLookup answerButtonLookup;
 };
 
 }  // namespace zv

@@ -17,6 +17,9 @@
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
 #include "quizscreens/QSQuestionScreenView.h"
+#include "quizscreens/question/QuestionCounter.h"
+#include "quizscreens/question/QuestionPanel.h"
+#include "quizscreens/question/TV.h"
 #include "ui/AnswerButtonData.h"
 #include "ui/CommonButton.h"
 #include "ui/Hourglass.h"
@@ -67,6 +70,13 @@ void QSQuestionScreenCtrl::init(ScreenView* screenView) {
             button->setTouchUpCallback([this, i](engine::Ref*) { releasePowerUp(i); });
         }
     }
+    const PlayerPanel::AnswerButtonLookup lookup = [this](int i) {
+        return engine::Rect(getAnswerButtonPosition(i), getAnswerButtonSize(i));
+    };
+    if (PlayersPanel* strip = players()) {
+        strip->getLeftPlayerPanel()->setAnswerButtonLookup(lookup);
+        strip->getRightPlayerPanel()->setAnswerButtonLookup(lookup);
+    }
     if (CommonButton* ok = view->getButtonPowerUpsTutorialOk()) {
         ok->setButtonUpListener([this](engine::Ref*) { releaseTutorialOk(); });
     }
@@ -98,6 +108,7 @@ void QSQuestionScreenCtrl::showQuestion(QuestionModel& question) {
     setAllAnswers(true);
     Answers* panel = answers();
     if (!panel) return;
+    view->getQuestionPanel()->showQuestion(question.getQuestionText());
     const ApiObject chosen = question.getChoosedAnswers();
     std::array<AnswerButtonData, 4> data;
     std::array<std::string, 4> texts;
@@ -117,11 +128,22 @@ void QSQuestionScreenCtrl::showQuestion(QuestionModel& question) {
         panel->disableAnswer(k);
         answerEnabled[k] = false;
     }
+    TV* tv = view->getQuestionTV();
+    if (question.isHaveQuestionImage()) {
+        tv->showImage(question.getQuestionImage());
+    } else if (question.isHaveQuestionTextOnImage()) {
+        tv->showImage(TV::kTextBackground);
+    } else {
+        tv->hideImage();
+    }
+    if (question.isHaveQuestionTextOnImage()) tv->showImageText(question.getQuestionTextOnImage());
 }
 
 void QSQuestionScreenCtrl::hideQuestion(const Callback& done) {
     record("hideQuestion()");
     if (Answers* panel = answers()) {
+        view->getQuestionPanel()->hideQuestion();
+        view->getQuestionTV()->hideImage();
         panel->hideAnswers();
         panel->hidePlayersMarkers();
     }
@@ -157,19 +179,44 @@ void QSQuestionScreenCtrl::showPlayer2Marker(int index, AnswerButtonMarker marke
 
 void QSQuestionScreenCtrl::showQuestionActiveMarker(int index) {
     record("showQuestionActiveMarker(" + std::to_string(index) + ")");
+    if (QSQuestionScreenView* screen = shown()) screen->getQuestionCounter()->showQuestionActive(index);
 }
 
 void QSQuestionScreenCtrl::showQuestionMarker(int index, QuestionCounterState state) {
     record("showQuestionMarker(" + std::to_string(index) + "," + std::to_string(state) + ")");
+    if (QSQuestionScreenView* screen = shown()) screen->getQuestionCounter()->showQuestionState(index, state);
 }
 
-void QSQuestionScreenCtrl::showImage(const std::string& path) { record("showImage(" + path + ")"); }
+void QSQuestionScreenCtrl::showImage(const std::string& path) {
+    record("showImage(" + path + ")");
+    if (QSQuestionScreenView* screen = shown()) screen->getQuestionTV()->showImage(path);
+}
 
-void QSQuestionScreenCtrl::showTextOnImage(std::string text) { record("showTextOnImage(" + text + ")"); }
+void QSQuestionScreenCtrl::showTextOnImage(std::string text) {
+    record("showTextOnImage(" + text + ")");
+    if (QSQuestionScreenView* screen = shown()) screen->getQuestionTV()->showImageText(text);
+}
 
-void QSQuestionScreenCtrl::hideTextOnImage() { record("hideTextOnImage()"); }
+void QSQuestionScreenCtrl::hideTextOnImage() {
+    record("hideTextOnImage()");
+    if (QSQuestionScreenView* screen = shown()) screen->getQuestionTV()->hideImageText();
+}
 
-void QSQuestionScreenCtrl::showAlertInTV(const std::string& text) { record("showAlertInTV(" + text + ")"); }
+void QSQuestionScreenCtrl::showAlertInTV(const std::string& text) {
+    record("showAlertInTV(" + text + ")");
+    QSQuestionScreenView* screen = shown();
+    if (!screen) return;
+    TV* alert = screen->getAlertTV();
+    alert->setImageText(text);
+    // A running alert goes on with the new text and ends at its own time.
+    if (alert->isVisible()) return;
+    const float fade = Config::getInstance()->textFadeTime;
+    alert->setVisible(true);
+    alert->setOpacity(0);
+    alert->runAction(engine::Sequence::create(engine::FadeIn::create(fade), engine::Delay::create(2.0f),
+                                              engine::FadeOut::create(fade),
+                                              engine::Call::create([alert] { alert->setVisible(false); })));
+}
 
 void QSQuestionScreenCtrl::setLeftPlayerAvatar(const std::string& path) {
     record("setLeftPlayerAvatar(" + path + ")");
@@ -226,13 +273,17 @@ void QSQuestionScreenCtrl::showLeftPlayerAnswerWithAnswerLine(int index) {
     PlayersPanel* strip = players();
     if (!strip) return;
     Answers* panel = answers();
-    strip->runAction(engine::Sequence::create(engine::Delay::create(0.5f), engine::Call::create([panel, index] {
-                                                  panel->showPlayer1Marker(index, kMarkerChosen);
-                                              }),
-                                              engine::Delay::create(0.5f)));
+    strip->getLeftPlayerPanel()->pointToAnswer(index);
+    // Steps run by the strip are dropped with it when the screen goes.
+    strip->runAction(engine::Sequence::create(
+        engine::Delay::create(0.5f), engine::Call::create([panel, index] { panel->showPlayer1Marker(index, kMarkerChosen); }),
+        engine::Delay::create(0.5f), engine::Call::create([this] { hideAnswerLineFromLeftPlayer(); })));
 }
 
-void QSQuestionScreenCtrl::hideAnswerLineFromLeftPlayer() { record("hideAnswerLineFromLeftPlayer()"); }
+void QSQuestionScreenCtrl::hideAnswerLineFromLeftPlayer() {
+    record("hideAnswerLineFromLeftPlayer()");
+    if (PlayersPanel* strip = players()) strip->getLeftPlayerPanel()->hidePointTo(Callback());
+}
 
 void QSQuestionScreenCtrl::showRightPlayerAnswerLine(int index, const Callback& done) {
     record("showRightPlayerAnswerLine(" + std::to_string(index) + ")");
@@ -242,12 +293,12 @@ void QSQuestionScreenCtrl::showRightPlayerAnswerLine(int index, const Callback& 
         return;
     }
     Answers* panel = answers();
-    strip->runAction(engine::Sequence::create(engine::Delay::create(0.5f), engine::Call::create([panel, index] {
-                                                  panel->showPlayer2Marker(index, kMarkerChosen);
-                                              }),
-                                              engine::Delay::create(0.5f), engine::Call::create([done] {
-                                                  if (done) done(nullptr);
-                                              })));
+    PlayerPanel* right = strip->getRightPlayerPanel();
+    right->pointGlowLineToAnswer(index);
+    // `done` once the line has withdrawn.
+    strip->runAction(engine::Sequence::create(
+        engine::Delay::create(0.5f), engine::Call::create([panel, index] { panel->showPlayer2Marker(index, kMarkerChosen); }),
+        engine::Delay::create(0.5f), engine::Call::create([right, done] { right->hidePointTo(done); })));
 }
 
 void QSQuestionScreenCtrl::setTimer(int milliseconds) {

@@ -13,6 +13,9 @@
 #include "engine/text/Label.h"
 #include "quizscreens/Answers.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/question/QuestionCounter.h"
+#include "quizscreens/question/QuestionPanel.h"
+#include "quizscreens/question/TV.h"
 #include "ui/CommonButton.h"
 #include "ui/Hourglass.h"
 #include "ui/buttons/BookmarkButton.h"
@@ -44,17 +47,33 @@ void QSQuestionScreenView::initWidgets() {
     const float w = visible.width;
     const float h = visible.height;
     const bool adapted = Config::getInstance()->needAdaptation;
-    // Until the counter and the TV are on this screen the layout keeps their
-    // room: no counter, a TV of 0.35 H.
-    const float counterHeight = 0;
-    const float tvHeight = 0.35f * h;
 
+    questionCounter = QuestionCounter::create();
+    questionTV = TV::create();
+    alertTV = TV::create();
     playersPanel = PlayersPanel::create();
     answers = Answers::create();
-    if (!playersPanel || !answers) {
+    questionPanel = QuestionPanel::create();
+    if (!questionCounter || !questionTV || !alertTV || !playersPanel || !answers || !questionPanel) {
         ZV_LOG("--- question screen: widgets could not be built");
         return;
     }
+
+    const engine::Size counter = questionCounter->getContentSize();
+    if (counter.width > 0) questionCounter->setScale(w / counter.width);
+    const float counterHeight = counter.height * questionCounter->getScale();
+
+    const engine::Size tv = questionTV->getContentSize();
+    float tvHeight = 0.35f * h;
+    if (adapted && tv.height > 0) {
+        float s = tvHeight / tv.height;
+        if (tv.width * s > 0.92f * w) s = 0.92f * w / tv.width;
+        questionTV->setScale(s);
+        tvHeight = s * tv.height;
+    }
+    alertTV->setScale(questionTV->getScale());
+    alertTV->setVisible(false);
+
     playersPanel->getTimer()->setDuration(12000);
     playersPanel->setSize(engine::Size(0.94f * w, 0.11f * h));
 
@@ -66,6 +85,15 @@ void QSQuestionScreenView::initWidgets() {
     }
     answers->setLocalZOrder(2);
 
+    float letters = 1;
+    if (adapted && questionPanel->getLettersHeight() > 0) letters = 0.04f * h / questionPanel->getLettersHeight();
+    questionPanel->setLettersScale(letters);
+    const auto scaledHeight = [](const engine::Node* node) { return node->getContentSize().height * node->getScale(); };
+    questionPanel->setSize(engine::Size(0.84f * w / letters, h - counterHeight - scaledHeight(questionTV) -
+                                                                 scaledHeight(playersPanel) - scaledHeight(answers) -
+                                                                 scaledHeight(questionPanel)));
+    questionPanel->setLocalZOrder(100);
+
     initPowerUps(adapted, tvHeight, counterHeight);
     initTutorial();
 
@@ -75,10 +103,18 @@ void QSQuestionScreenView::initWidgets() {
         tool.addPosition(position);
         tool.addScale(node->getScale());
     };
+    const float tvBottom = h - tvHeight - counterHeight - 0.005f * h;
+    const engine::Vec2 tvPosition(0.5f * (w - tv.width * questionTV->getScale()), tvBottom);
+    const float answersHeight = scaledHeight(answers);
+    record(questionCounter, engine::Vec2(0, h - counterHeight));
+    record(questionTV, tvPosition);
     record(playersPanel, engine::Vec2(0.03f * w, 0));
     const float answersWidth = panel.width * answers->getScale();
     record(answers, engine::Vec2(0.5f * (w - answersWidth), 0.12f * h));
     for (int i = 0; i < kPowerUps; ++i) record(powerUpButtons[i], powerUpHiddenPositions[i]);
+    record(alertTV, tvPosition);
+    // Centred between the answers' top and the TV's bottom.
+    record(questionPanel, engine::Vec2(0.5f * w, 0.5f * (tvBottom + 0.12f * h + answersHeight)));
     record(tutorialLayer, tutorialLayer->getPosition());
 }
 
@@ -110,7 +146,7 @@ void QSQuestionScreenView::initPowerUps(bool adapted, float tvHeight, float coun
     const float bw = size.width * t;
     const float bh = size.height * t;
     const float tvBottom = h - tvHeight - counterHeight - 0.005f * h;
-    const float mid = tvBottom + 0.5f * tvHeight;
+    const float mid = tvBottom + 0.5f * questionTV->getContentSize().height * questionTV->getScale();
     const float rows[3] = {mid + 1.05f * bh, mid, mid - 1.05f * bh};
     for (int i = 0; i < kPowerUps; ++i) {
         const bool left = i < 3;

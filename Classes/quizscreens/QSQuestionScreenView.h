@@ -17,9 +17,13 @@ class Answers;
 class BookmarkButton;
 class CommonButton;
 class PlayersPanel;
+class QuestionCounter;
+class QuestionPanel;
+class TV;
 
-// The question screen: answers, players and hourglass, the six power-up
-// buttons (0-2 the player's at the left, 3-5 the opponent's at the right,
+// The question screen: the question counter, the TV with the question's
+// picture and an alert TV over it, the question text, answers, players and
+// hourglass, the six power-up buttons (0-2 the player's at the left, 3-5 the opponent's at the right,
 // remove-2, copy-cat and double-down from the top) and the power-up
 // tutorial. Addressed as "QSQuestionScreenState". Widgets are rebuilt each
 // time the screen is added; the getters answer null while they do not
@@ -47,6 +51,10 @@ public:
     void setPowerUpFadedOut(int i, bool faded);
     bool isPowerUpFadedOut(int i) const;
 
+    QuestionCounter* getQuestionCounter() const { return isInited() ? questionCounter : nullptr; }
+    TV* getQuestionTV() const { return isInited() ? questionTV : nullptr; }
+    TV* getAlertTV() const { return isInited() ? alertTV : nullptr; }
+    QuestionPanel* getQuestionPanel() const { return isInited() ? questionPanel : nullptr; }
     PlayersPanel* getPlayersPanel() const { return isInited() ? playersPanel : nullptr; }
     Answers* getAnswers() const { return isInited() ? answers : nullptr; }
     BookmarkButton* getPowerUpButton(int i) const;
@@ -59,6 +67,10 @@ private:
     void initPowerUps(bool adapted, float tvHeight, float counterHeight);
     void initTutorial();
 
+    QuestionCounter* questionCounter = nullptr;
+    TV* questionTV = nullptr;
+    TV* alertTV = nullptr;
+    QuestionPanel* questionPanel = nullptr;
     PlayersPanel* playersPanel = nullptr;
     Answers* answers = nullptr;
     engine::Layer* tutorialLayer = nullptr;

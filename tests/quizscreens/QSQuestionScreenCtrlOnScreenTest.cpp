@@ -1,12 +1,20 @@
 #include "quizscreens/QSQuestionScreenCtrl.h"
 
 #include "QuestionScreenViewFixture.h"
+#include "QuizPictures.h"
 
 #include "engine/scene/Layer.h"
 #include "game/quiz/QuestionModel.h"
 #include "quizscreens/Answers.h"
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/question/PointLineGlow.h"
+#include "quizscreens/question/QuestionCounter.h"
+#include "quizscreens/question/QuestionPanel.h"
+#include "quizscreens/question/TV.h"
+#include "engine/scene/Sprite.h"
+#include "ui/FadableImage.h"
+#include "engine/renderer/ProgramState.h"
 #include "ui/AnswerButton.h"
 #include "ui/ImageButton.h"
 #include "ui/LabelRichTTF.h"
@@ -112,16 +120,35 @@ TEST_F(QSQuestionScreenCtrlOnScreenTest, TheOpponentsLineMarksTheAnswerThenCalls
     ctrl.showQuestion(question);
     int done = 0;
     ctrl.showRightPlayerAnswerLine(2, [&done](void*) { ++done; });
+    zv::PointLineGlow* line = view.getPlayersPanel()->getRightPlayerPanel()->getAnswerLine();
+    const auto begin = [line] { return line->getLineProgramState()->findUniformValue("begPos")->asFloat(); };
+    const auto end = [line] { return line->getLineProgramState()->findUniformValue("endPos")->asFloat(); };
+    EXPECT_FLOAT_EQ(begin(), 1);
     advance(0.45);
     EXPECT_EQ(button(2)->getPlayer2Marker(), zv::AnswerButton::kNoMarker);
+    EXPECT_FLOAT_EQ(begin(), 0);
     advance(0.1);
     EXPECT_EQ(button(2)->getPlayer2Marker(), zv::AnswerButton::kChosen);
-    advance(0.4);
+    // The line ends at 92.1 % of the button's width, at its middle height.
+    const Vec2 p = ctrl.getAnswerButtonPosition(2);
+    const engine::Size s = ctrl.getAnswerButtonSize(2);
+    EXPECT_NEAR(line->convertToWorldSpace(line->getTarget()).x, p.x + 0.921f * s.width, 0.01f);
+    EXPECT_NEAR(line->convertToWorldSpace(line->getTarget()).y, p.y + 0.5f * s.height, 0.01f);
+    EXPECT_FALSE(screenshot("question-screen-opponent-line").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
+    // Withdrawn after a pause from 1.0 s; `done` only once it has.
+    advance(0.6);
+    EXPECT_FLOAT_EQ(end(), 1);
     EXPECT_EQ(done, 0);
-    advance(0.1);
+    advance(0.4);
+    EXPECT_FLOAT_EQ(end(), 0);
     EXPECT_EQ(done, 1);
 
     ctrl.showLeftPlayerAnswerWithAnswerLine(1);
+    // The player's line ends at 7.9 % of the button, near the player's side.
+    zv::PointLineGlow* left = view.getPlayersPanel()->getLeftPlayerPanel()->getAnswerLine();
+    EXPECT_NEAR(left->convertToWorldSpace(left->getTarget()).x,
+                ctrl.getAnswerButtonPosition(1).x + 0.079f * ctrl.getAnswerButtonSize(1).width, 0.01f);
     ctrl.setLeftPlayerScore("30");
     ctrl.showRightPlayerScore("20");
     ctrl.showLeftPlayerNickname("Alice");
@@ -129,6 +156,7 @@ TEST_F(QSQuestionScreenCtrlOnScreenTest, TheOpponentsLineMarksTheAnswerThenCalls
     EXPECT_EQ(button(1)->getPlayer1Marker(), zv::AnswerButton::kChosen);
     EXPECT_EQ(view.getPlayersPanel()->getLeftPlayerPanel()->getScore()->getValueStr(), "30");
     EXPECT_FALSE(screenshot("question-screen-markers").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
 }
 
 TEST_F(QSQuestionScreenCtrlOnScreenTest, NothingIsTouchedOrCalledBackOnceTheScreenWent) {
@@ -177,6 +205,7 @@ TEST_F(PowerUpsTutorialTest, OkIsInertUntilTheOverlayIsShownAndFromItsHide) {
     advance(0.1);
     EXPECT_EQ(layer->getOpacity(), 255);
     EXPECT_FALSE(screenshot("question-screen-tutorial-shown").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
     ctrl.releaseTutorialOk();
     EXPECT_EQ(oks, 1);
 
@@ -190,6 +219,103 @@ TEST_F(PowerUpsTutorialTest, OkIsInertUntilTheOverlayIsShownAndFromItsHide) {
     EXPECT_EQ(view.getAnswers()->getPosition(), home);
     EXPECT_EQ(layer->getParent(), nullptr);
     EXPECT_EQ(view.getTutorialLayer(), layer);
+}
+
+}  // namespace
+
+namespace {
+
+class QuestionScreenPicturesTest : public QSQuestionScreenCtrlOnScreenTest {
+protected:
+    QuestionScreenPicturesTest() { quizscreens_test::cachePicture("q-7003.png", 640, 360, engine::Color4B(30, 110, 60, 255)); }
+    zv::TV* tv() const { return view.getQuestionTV(); }
+};
+
+TEST_F(QuestionScreenPicturesTest, TheQuestionChoosesItsPictureAndText) {
+    struct Case {
+        const char* label;
+        const char* fields;
+        const char* picture;  // the TV's picture afterwards, "" when it hides it
+        const char* text;
+    };
+    const Case cases[] = {
+        {"neither", "", "", ""},
+        {"text on the picture only", R"("questionTextOnImage":"1969",)", "text-in-tv-bg.jpg", "1969"},
+        {"both", R"("questionImage":"q-7003.png","questionTextOnImage":"Who?",)", "q-7003.png", "Who?"},
+        {"a picture only", R"("questionImage":"q-7003.png",)", "q-7003.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tv()->hideImageText();
+        advance(0.6);
+        tv()->showImage("no-picture-yet");
+        advance(0.6);
+        question.set(std::string(R"({"id":7003,"questionText":"In which year?",)") + c.fields +
+                     R"("choosedAnswers":{"data":[{"id":"a1","text":"1969"},{"id":"a2","text":"1970"},
+                     {"id":"a3","text":"1971"},{"id":"a4","text":"1972"}]}})");
+        ctrl.showQuestion(question);
+        advance(1.1);
+        EXPECT_EQ(view.getQuestionPanel()->getQuestion(), "In which year?");
+        EXPECT_EQ(view.getQuestionPanel()->getLabel()->getOpacity(), 255);
+        const bool shown = *c.picture != 0;
+        if (shown) {
+            EXPECT_EQ(tv()->getImage(), c.picture);
+        }
+        EXPECT_EQ(tv()->getFadableImage()->getImage()->getOpacity(), shown ? 255 : 0);
+        EXPECT_EQ(tv()->getText()->getString(), c.text);
+    }
+    ctrl.showLeftPlayerAnswerWithAnswerLine(1);
+    ctrl.showQuestionMarker(0, QSQuestionScreenCtrl::kCounterRight);
+    ctrl.showQuestionMarker(1, QSQuestionScreenCtrl::kCounterWrong);
+    ctrl.showQuestionActiveMarker(2);
+    advance(0.4);
+    EXPECT_FALSE(screenshot("question-screen-question").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
+    advance(0.3);
+    EXPECT_EQ(view.getQuestionCounter()->getQuestionState(2), QSQuestionScreenCtrl::kCounterCurrent);
+    EXPECT_EQ(view.getQuestionCounter()->getQuestionState(1), QSQuestionScreenCtrl::kCounterWrong);
+
+    // Hiding fades the text, the picture, the answers and the markers at once.
+    ctrl.hideQuestion(zv::Callback());
+    advance(0.6);
+    EXPECT_EQ(view.getQuestionPanel()->getLabel()->getOpacity(), 0);
+    EXPECT_EQ(tv()->getFadableImage()->getImage()->getOpacity(), 0);
+}
+
+TEST_F(QuestionScreenPicturesTest, AnAlertLastsThreeSecondsAndASecondOneOnlySwapsTheText) {
+    zv::TV* alert = view.getAlertTV();
+    ctrl.showAlertInTV("Copying your opponent!");
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->getOpacity(), 0);
+    EXPECT_EQ(alert->getText()->getString(), "Copying your opponent!");
+    advance(0.55);
+    EXPECT_EQ(alert->getOpacity(), 255);
+    EXPECT_FALSE(screenshot("question-screen-alert").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
+    advance(1.0);
+    ctrl.showAlertInTV("Double points for this question!");
+    EXPECT_EQ(alert->getText()->getString(), "Double points for this question!");
+    EXPECT_EQ(alert->getOpacity(), 255);
+    advance(0.9);
+    EXPECT_EQ(alert->getOpacity(), 255);
+    // The first alert's end: fading from 2.5 s, gone at 3 s.
+    advance(0.4);
+    EXPECT_LT(alert->getOpacity(), 255);
+    EXPECT_TRUE(alert->isVisible());
+    advance(0.2);
+    EXPECT_FALSE(alert->isVisible());
+
+    // A new alert after the end runs its own three seconds.
+    ctrl.showAlertInTV("Two answers have been removed!");
+    advance(2.9);
+    EXPECT_TRUE(alert->isVisible());
+    advance(0.2);
+    EXPECT_FALSE(alert->isVisible());
+    // Nothing once the screen went.
+    remove();
+    ctrl.showAlertInTV("late");
+    EXPECT_EQ(view.getAlertTV(), nullptr);
+    advance(0.6);
 }
 
 }  // namespace

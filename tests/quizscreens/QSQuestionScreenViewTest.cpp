@@ -1,18 +1,23 @@
 #include "quizscreens/QSQuestionScreenView.h"
 
 #include "QuestionScreenViewFixture.h"
+#include "QuizPictures.h"
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "quizscreens/Answers.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/question/QuestionCounter.h"
+#include "quizscreens/question/QuestionPanel.h"
+#include "quizscreens/question/TV.h"
 #include "ui/Hourglass.h"
 #include "ui/AnswerButton.h"
 #include "ui/buttons/BookmarkButton.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,11 +37,43 @@ void expectLayout(QSQuestionScreenView& view, const Size& size, bool adapted) {
     const float w = size.width;
     const float h = size.height;
     const std::vector<engine::Node*>& nodes = view.getScreenWidgets().getNodes();
-    ASSERT_EQ(nodes.size(), 9u);
-    EXPECT_EQ(nodes[0], view.getPlayersPanel());
-    EXPECT_EQ(nodes[1], view.getAnswers());
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(nodes[2 + i], view.getPowerUpButton(i));
-    EXPECT_EQ(nodes[8], view.getTutorialLayer());
+    ASSERT_EQ(nodes.size(), 13u);
+    EXPECT_EQ(nodes[0], view.getQuestionCounter());
+    EXPECT_EQ(nodes[1], view.getQuestionTV());
+    EXPECT_EQ(nodes[2], view.getPlayersPanel());
+    EXPECT_EQ(nodes[3], view.getAnswers());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(nodes[4 + i], view.getPowerUpButton(i));
+    EXPECT_EQ(nodes[10], view.getAlertTV());
+    EXPECT_EQ(nodes[11], view.getQuestionPanel());
+    EXPECT_EQ(nodes[12], view.getTutorialLayer());
+
+    // The counter spans the width at the top, adapted or not.
+    zv::QuestionCounter* counter = view.getQuestionCounter();
+    EXPECT_FLOAT_EQ(counter->getContentSize().width * counter->getScale(), w);
+    const float c = counter->getContentSize().height * counter->getScale();
+    EXPECT_GT(c, 0);
+    EXPECT_EQ(counter->getPosition(), Vec2(0, h - c));
+
+    // The TV below it, centred: adapted it takes 0.35 H unless 0.92 W is reached first.
+    zv::TV* tv = view.getQuestionTV();
+    const float tvWidth = tv->getContentSize().width * tv->getScale();
+    const float tvScaledHeight = tv->getContentSize().height * tv->getScale();
+    float tvHeight = 0.35f * h;
+    if (adapted) {
+        EXPECT_LE(tvWidth, 0.92f * w + 0.01f);
+        EXPECT_LE(tvScaledHeight, 0.35f * h + 0.01f);
+        EXPECT_TRUE(std::abs(tvWidth - 0.92f * w) < 0.01f || std::abs(tvScaledHeight - 0.35f * h) < 0.01f);
+        tvHeight = tvScaledHeight;
+    } else {
+        EXPECT_FLOAT_EQ(tv->getScale(), 1);
+    }
+    const float tvBottom = h - tvHeight - c - 0.005f * h;
+    EXPECT_NEAR(tv->getPositionX(), 0.5f * (w - tvWidth), 0.01f);
+    EXPECT_NEAR(tv->getPositionY(), tvBottom, 0.01f);
+    zv::TV* alert = view.getAlertTV();
+    EXPECT_EQ(alert->getPosition(), tv->getPosition());
+    EXPECT_FLOAT_EQ(alert->getScale(), tv->getScale());
+    EXPECT_FALSE(alert->isVisible());
 
     EXPECT_EQ(view.getPlayersPanel()->getContentSize(), Size(0.94f * w, 0.11f * h));
     EXPECT_EQ(view.getPlayersPanel()->getPosition(), Vec2(0.03f * w, 0));
@@ -50,6 +87,16 @@ void expectLayout(QSQuestionScreenView& view, const Size& size, bool adapted) {
     if (!adapted) {
         EXPECT_FLOAT_EQ(answers->getScale(), 1);
     }
+    // The question text is centred between the answers' top and the TV's bottom.
+    zv::QuestionPanel* question = view.getQuestionPanel();
+    const float answersTop = 0.12f * h + answers->getContentSize().height * answers->getScale();
+    EXPECT_FLOAT_EQ(question->getPositionX(), 0.5f * w);
+    EXPECT_NEAR(question->getPositionY(), 0.5f * (tvBottom + answersTop), 0.01f);
+    EXPECT_LT(answersTop, tvBottom);
+    const float letters = adapted ? 0.04f * h / question->getLettersHeight() : 1;
+    EXPECT_NEAR(question->getLettersScale(), letters, 1e-4);
+    EXPECT_NEAR(question->getSize().width * letters, 0.84f * w, 0.01f);
+    EXPECT_EQ(question->getLocalZOrder(), 100);
 
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -66,6 +113,9 @@ void expectLayout(QSQuestionScreenView& view, const Size& size, bool adapted) {
         }
         if (!adapted) {
             EXPECT_FLOAT_EQ(button->getScale(), 1);
+        }
+        if (i % 3 == 1) {
+            EXPECT_NEAR(shown.y, tvBottom + 0.5f * tvScaledHeight, 0.01f);
         }
         // Remove-2 on top, double-down at the bottom; the right column mirrors the left.
         if (i % 3 > 0) {
@@ -102,6 +152,11 @@ protected:
 TEST_F(TallQuestionScreenViewTest, LayoutFollowsTheVisibleSize) {
     addScreen();
     expectLayout(view, size, true);
+    view.getAnswers()->showAnswers("Paris", "Rome", "Madrid", "Berlin");
+    view.getQuestionPanel()->showQuestion("Which city is the capital of Italy?");
+    advance(0.6);
+    EXPECT_FALSE(screenshot("question-screen-tall").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this, 1080, 2340));
 }
 
 class PlainQuestionScreenViewTest : public QuestionScreenViewFixture {
@@ -171,10 +226,12 @@ TEST_F(QSQuestionScreenViewTest, DisabledPowerUpsShowTheirFadedIcon) {
     view.getAnswers()->showAnswers("Paris", "Rome", "Madrid", "Berlin");
     advance(1);
     EXPECT_FALSE(screenshot("question-screen-powerups").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
     // The flows take the answers away before the tutorial comes.
     view.getAnswers()->setVisible(false);
     view.getTutorialLayer()->setVisible(true);
     EXPECT_FALSE(screenshot("question-screen-tutorial").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
 }
 
 TEST_F(QSQuestionScreenViewTest, MorphSlidesTheHourglassDownAndTheAnswersOut) {
@@ -187,6 +244,7 @@ TEST_F(QSQuestionScreenViewTest, MorphSlidesTheHourglassDownAndTheAnswersOut) {
     advance(0.3);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(screenshot("question-screen-slide-out").empty());
+    EXPECT_FALSE(quizscreens_test::isFlat(*this));
 }
 
 }  // namespace

@@ -61,6 +61,27 @@ void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, 
     }
 }
 
+// Frame: only the rim (a tenth of the shorter side) is painted. Round: the
+// disc inside the box, with a darker rim.
+void cutShape(std::vector<unsigned char>& rgba, int w, int h, bool frame, bool round) {
+    const int rim = std::max(1, std::min(w, h) / 10);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            if (frame && x >= rim && y >= rim && x < w - rim && y < h - rim) p[3] = 0;
+            if (!round) continue;
+            const double dx = (x + 0.5 - 0.5 * w) / (0.5 * w);
+            const double dy = (y + 0.5 - 0.5 * h) / (0.5 * h);
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (r > 1) {
+                p[3] = 0;
+            } else if (r > 0.85) {
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>(p[c] * 0.6);
+            }
+        }
+    }
+}
+
 bool writePicture(const std::vector<unsigned char>& rgba, int width, int height, const std::string& path) {
     engine::Image* image = new engine::Image();
     const bool ok = image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height) &&
@@ -107,6 +128,7 @@ bool AssetMaker::make(const AssetEntry& entry) {
 bool AssetMaker::makeImage(const AssetEntry& entry) {
     std::vector<unsigned char> rgba(static_cast<size_t>(entry.width) * entry.height * 4);
     paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.clear);
+    if (entry.frame || entry.round) cutShape(rgba, entry.width, entry.height, entry.frame, entry.round);
     return writePicture(rgba, entry.width, entry.height, target(entry.path));
 }
 

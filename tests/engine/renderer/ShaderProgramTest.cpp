@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/GlslValidator.h"
 
 #include "engine/base/Ref.h"
 #include "engine/renderer/ShaderProgram.h"
@@ -6,25 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using engine::RefPtr;
 using engine::ShaderProgram;
 using engine::UniformType;
-
-const char* const kValidator = "/usr/bin/glslangValidator";
 
 // Shaped as the game's glow-line and motion-blur programs: one vertex text
 // for both, two fragment texts.
@@ -99,40 +89,10 @@ protected:
         return validate(program.getVertexSource(), program.getFragmentSource(), output);
     }
     int validate(const std::string& vertex, const std::string& fragment, std::string* output = nullptr) {
-        const std::string base = writablePath() + "program" + std::to_string(++runs_);
-        const std::string vertexPath = base + ".vert";
-        const std::string fragmentPath = base + ".frag";
-        const std::string outputPath = base + ".txt";
-        std::ofstream(vertexPath) << vertex;
-        std::ofstream(fragmentPath) << fragment;
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<std::string> args = {kValidator, "-l", vertexPath, fragmentPath};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, kValidator, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot run " << kValidator << " (package glslang-tools, see scripts/setup)";
-            return -1;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (output) {
-            std::ifstream in(outputPath);
-            std::ostringstream text;
-            text << in.rdbuf();
-            *output = text.str();
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int status = testing_support::validateGlslEs100(vertex, fragment, writablePath(), output);
+        if (status < 0) ADD_FAILURE() << (output ? *output : std::string("cannot run the validator"));
+        return status;
     }
-
-    int runs_ = 0;
 };
 
 TEST_F(ShaderProgramTest, BuiltinAndGamePairsPassAsLinkedGlslEs100) {

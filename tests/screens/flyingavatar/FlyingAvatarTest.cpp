@@ -6,6 +6,7 @@
 #include "quizscreens/PlayersPanel.h"
 #include "quizscreens/WheelSelect.h"
 #include "quizscreens/WheelSelectSegment.h"
+#include "quizscreens/question/QuestionPanel.h"
 #include "screens/flyingavatar/FlyingAvatarView.h"
 #include "ui/AvatarFrame.h"
 
@@ -79,9 +80,13 @@ TEST_F(FlyingAvatarTest, TheFrameCoversTheWheelsAvatarAboveEveryWidget) {
     EXPECT_EQ("7", frame->getLevel());
     EXPECT_EQ("", frame->getNickname());
     EXPECT_EQ(0, wheel->getAvatarFrame()->getAvatarBorder()->getOpacity());
-    // Above every widget shown; the question screen's tutorial (103) is hidden while the avatar flies.
+    // Above every widget shown; the question screen's tutorial (103) is hidden while the avatar flies,
+    // and its question text (100) is still empty.
+    const zv::QuestionPanel* text = question().getQuestionPanel();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getQuestion(), "");
     for (engine::Node* node : root->getChildren()) {
-        if (node != frame && node->isVisible()) {
+        if (node != frame && node != text && node->isVisible()) {
             EXPECT_LT(node->getLocalZOrder(), 100);
         }
     }
