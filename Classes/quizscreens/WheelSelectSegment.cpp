@@ -39,6 +39,8 @@ void WheelSelectSegment::setSegmentMotionBlurWidth(float width) { segmentSprite-
 
 void WheelSelectSegment::setSegmentData(const WheelSelectItemInfo& item, float blurWidth) {
     AvatarFrame* frame = widget->getAvatarFrame();
+    // An item without picture shows none, not the one of the item before.
+    if (item.image.empty()) frame->clear();
     frame->setLevel(item.level);
     if (item.level.empty()) {
         frame->setBorderImage("user-border.png");
