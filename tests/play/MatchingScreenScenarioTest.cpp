@@ -3,6 +3,7 @@
 // counter and the slow-loading dialog answered through the fake Java part.
 #include "play/MatchingScreenScenario.h"
 
+#include "api/HttpClient.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -97,6 +99,10 @@ protected:
         zv::ZVScreens::setInstance(nullptr);
         zv::AppScreenCtrl::resetForTesting();
         zv::EventBus::resetForTesting();
+        // Giving up cancels the transfers of the process-wide client, made on that first use.
+        using Client = zv::network::newclass::HttpClient;
+        Client::destroyInstance();
+        EXPECT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
     }
 
     void addScreen() {
