@@ -71,8 +71,11 @@ bool WheelSelect::init() {
     segment2 = WheelSelectSegment::create();
     segment1 = WheelSelectSegment::create();
     if (!segment1 || !segment2) return false;
-    // Where the wheel's (0.45 W, 0.52 H) lies in the clipping node.
-    const engine::Vec2 segmentPosition = engine::Vec2(0.45f * w, 0.52f * h) - clip->getPosition();
+    // A segment's picture is centred on its own origin, which its anchor
+    // puts half its size below and left of its position: so placed, the
+    // upright picture stands in the middle of the window.
+    const engine::Size panel = segment1->getContentSize();
+    const engine::Vec2 segmentPosition(0.5f * panel.width, 0.5f * panel.height);
     segment2->setPosition(segmentPosition);
     segment1->setPosition(segmentPosition);
     clip->addChild(segment2, 2);

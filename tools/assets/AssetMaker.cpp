@@ -38,9 +38,10 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A filled box with a darker border and a lighter diagonal.
+// A filled box with a darker border and a lighter diagonal; `framed`, the
+// border alone around a see-through middle (a window others show through).
 void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, int h, const std::string& name,
-           bool clear) {
+           bool clear, bool framed = false) {
     const Colour c = colourOf(name);
     const int border = std::max(1, std::min(w, h) / 20);
     for (int y = 0; y < h; ++y) {
@@ -51,6 +52,10 @@ void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, 
                 continue;
             }
             const bool edge = x < border || y < border || x >= w - border || y >= h - border;
+            if (framed && !edge) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+                continue;
+            }
             const bool diagonal = std::abs(x * h - y * w) < border * std::max(w, h);
             const int shade = edge ? -48 : (diagonal ? 40 : 0);
             p[0] = static_cast<unsigned char>(std::clamp(c.r + shade, 0, 255));
@@ -106,7 +111,7 @@ bool AssetMaker::make(const AssetEntry& entry) {
 
 bool AssetMaker::makeImage(const AssetEntry& entry) {
     std::vector<unsigned char> rgba(static_cast<size_t>(entry.width) * entry.height * 4);
-    paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.clear);
+    paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.clear, entry.framed);
     return writePicture(rgba, entry.width, entry.height, target(entry.path));
 }
 

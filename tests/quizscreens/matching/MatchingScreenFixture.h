@@ -23,7 +23,8 @@ namespace quizscreens_test {
 // bound to it, as a transition to the screen does, with models of its own.
 class MatchingScreenFixture : public MatchingFixture {
 protected:
-    MatchingScreenFixture() {
+    explicit MatchingScreenFixture(const engine::Size& visibleSize = engine::Size(1080, 1920))
+        : MatchingFixture(visibleSize) {
         engine::FileUtils::getInstance()->setWritablePath(writablePath() + "/");
         zv::ModelsCtrl::install(&models);
     }
