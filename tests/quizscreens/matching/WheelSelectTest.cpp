@@ -185,7 +185,7 @@ TEST_F(WheelSelectTest, TheSpinDoesNotRunBackwards) {
     EXPECT_EQ(copy->getDuration(), 1.0f);
 }
 
-TEST(MotionBlurProgramStage, AveragesWithTheTexelsToTheLeftAndKeepsTransparencyClear) {
+TEST_F(WheelSelectTest, TheBlurStageAveragesWithTheTexelsToTheLeftAndKeepsTransparencyClear) {
     engine::RefPtr<engine::ShaderProgram> program(zv::MotionBlurProgram::create());
     ASSERT_TRUE(program && program->hasFragmentStage());
     ASSERT_NE(program->findUniform("blurWidth"), nullptr);
