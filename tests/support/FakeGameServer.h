@@ -166,6 +166,10 @@ public:
     // added to every result) and "profile" (members to set). False when
     // refused.
     bool quizSettings(const std::string& sid, const std::string& settingsJson);
+    // The run's matching settings: `settingsJson` has any of "candidates"
+    // (0-30 possible matches, 12 by default) and "topicPictures" (0-100
+    // URLs, 30 by default). False when refused.
+    bool matchingSettings(const std::string& settingsJson);
 
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();

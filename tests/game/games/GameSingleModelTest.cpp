@@ -329,8 +329,8 @@ TEST_F(GameSingleModelTest, APreloadServesOneLoadAtOnceAndTheNextLoadCallsAgain)
     GameSingleModel model(api);
     model.preloadMatchedOpponents();
     ASSERT_TRUE(answered("Game.getMatchedOpponents", 1));
-    // The server's own opponents: the roster, pictures on its host.
-    ASSERT_TRUE(waitFor([&] { return pictureRequests().size() >= 6; }, std::chrono::seconds(30)));
+    // The server's own opponents: twelve candidates and the match, pictures on its host.
+    ASSERT_TRUE(waitFor([&] { return pictureRequests().size() >= 13; }, std::chrono::seconds(30)));
     ASSERT_TRUE(settle());
     pump();
     ASSERT_TRUE(server.reset());
@@ -338,7 +338,7 @@ TEST_F(GameSingleModelTest, APreloadServesOneLoadAtOnceAndTheNextLoadCallsAgain)
     model.loadMatchedOpponents([&ready](void*) { ++ready; });
     EXPECT_EQ(ready, 1) << "a finished preload serves at once";
     EXPECT_EQ(server.count("Game.getMatchedOpponents"), 0u);
-    EXPECT_EQ(model.getMatchedOpponentsData()["possibleMatches"].size(), 5);
+    EXPECT_EQ(model.getMatchedOpponentsData()["possibleMatches"].size(), 12);
     const std::string opponent = model.getOpponentData()["image"].getString();
     EXPECT_EQ(opponent.find('/'), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(writablePath() + "/" + opponent));

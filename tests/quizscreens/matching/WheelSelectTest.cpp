@@ -1,0 +1,235 @@
+// The opponent wheel on the virtual clock: what enters during a spin, with
+// which blur, where it stops, and what the counter shows.
+#include "quizscreens/WheelSelect.h"
+
+#include "MatchingFixture.h"
+
+#include "engine/base/Assert.h"
+#include "engine/renderer/ProgramState.h"
+#include "engine/renderer/ShaderProgram.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "quizscreens/WheelSelectSegment.h"
+#include "quizscreens/matching/MotionBlurProgram.h"
+#include "quizscreens/matching/WheelSelectTurn.h"
+#include "ui/AvatarFrame.h"
+#include "ui/score/FlipScore.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using zv::WheelSelect;
+using zv::WheelSelectItemInfo;
+using zv::WheelSelectSegment;
+using zv::WheelSelectSegmentWidget;
+
+std::vector<WheelSelectItemInfo> players(int count) {
+    std::vector<WheelSelectItemInfo> items;
+    for (int i = 0; i < count; ++i) items.push_back({"", "p" + std::to_string(i), "5", 50 + i});
+    return items;
+}
+
+class WheelSelectTest : public quizscreens_test::MatchingFixture {
+protected:
+    WheelSelect* addWheel() {
+        WheelSelect* wheel = WheelSelect::create();
+        if (wheel) scene()->addChild(wheel);
+        return wheel;
+    }
+    static std::string nicknameOf(const WheelSelectSegment* segment) {
+        return segment->getWidget()->getAvatarFrame()->getNickname();
+    }
+    static int renders(const WheelSelect* wheel) {
+        return wheel->getSegment1()->getWidget()->getRenderCount() + wheel->getSegment2()->getWidget()->getRenderCount();
+    }
+    // The items rendered since the last look, as (nickname, blur), in the
+    // order the two widgets last rendered them.
+    void noteRenders(const WheelSelect* wheel) {
+        for (const WheelSelectSegment* segment : {wheel->getSegment2(), wheel->getSegment1()}) {
+            const WheelSelectSegmentWidget* widget = segment->getWidget();
+            int& seen = renderCounts[widget];
+            if (widget->getRenderCount() == seen) continue;
+            seen = widget->getRenderCount();
+            entered.emplace_back(nicknameOf(segment), widget->getLastBlurWidth());
+        }
+    }
+
+    std::map<const WheelSelectSegmentWidget*, int> renderCounts;
+    std::vector<std::pair<std::string, float>> entered;
+};
+
+TEST_F(WheelSelectTest, ASpinEndsUprightAndSharpOnItsLastItemWhateverTheFrames) {
+    const int counts[] = {1, 2, 8};
+    const double frames[] = {1.0 / 60, 0.4, 3.0};
+    for (int n : counts) {
+        for (double frame : frames) {
+            SCOPED_TRACE("items " + std::to_string(n) + ", frames of " + std::to_string(frame) + " s");
+            WheelSelect* wheel = addWheel();
+            ASSERT_NE(wheel, nullptr);
+            renderCounts.clear();
+            entered.clear();
+            noteRenders(wheel);
+            entered.clear();
+            const int rendersBefore = renders(wheel);
+            int calls = 0;
+            std::string shownAtCallback;
+            wheel->wheelItems(1.5f, players(n), [&](void* data) {
+                EXPECT_EQ(data, nullptr);
+                ++calls;
+                shownAtCallback = nicknameOf(wheel->getSegment1());
+            });
+            for (int i = 0; i < 400 && elapsed() < 100 && (calls == 0 || i < 3); ++i) {
+                step(frame);
+                noteRenders(wheel);
+            }
+            EXPECT_EQ(calls, 1);
+            const std::string last = "p" + std::to_string(n - 1);
+            EXPECT_EQ(shownAtCallback, last);
+            EXPECT_EQ(nicknameOf(wheel->getSegment1()), last);
+            EXPECT_EQ(wheel->getSegment1()->getSegmentSprite()->getRotation(), 0.0f);
+            EXPECT_FLOAT_EQ(wheel->getSegment2()->getSegmentSprite()->getRotation(), -13.4f);
+            EXPECT_EQ(wheel->getSegment1()->getWidget()->getLastBlurWidth(), 0.0f);
+            ASSERT_FALSE(entered.empty());
+            EXPECT_EQ(entered.back(), std::make_pair(last, 0.0f));
+            // Only entering items are drawn off-screen, never a frame as such.
+            EXPECT_LE(renders(wheel) - rendersBefore, n);
+            if (frame < 0.1) {
+                std::vector<std::pair<std::string, float>> expected;
+                for (int b = 0; b < n; ++b)
+                    expected.emplace_back("p" + std::to_string(b), zv::WheelSelectTurn::calcBlur(b + 1, n));
+                EXPECT_EQ(entered, expected);
+                EXPECT_EQ(renders(wheel) - rendersBefore, n);
+            }
+            wheel->removeFromParent();
+        }
+    }
+}
+
+TEST(WheelSelectBlur, RisesToTheMiddleOfTheListAndEndsAtZero) {
+    using zv::WheelSelectTurn;
+    const float eight[] = {8.75f, 17.5f, 26.25f, 35, 26.25f, 17.5f, 8.75f, 0};
+    for (int b = 0; b < 8; ++b) EXPECT_FLOAT_EQ(WheelSelectTurn::calcBlur(b + 1, 8), eight[b]) << b;
+    EXPECT_EQ(WheelSelectTurn::calcBlur(1, 1), 0.0f);
+    EXPECT_EQ(WheelSelectTurn::calcBlur(1, 2), 35.0f);
+    EXPECT_EQ(WheelSelectTurn::calcBlur(0, 0), 0.0f);
+}
+
+TEST_F(WheelSelectTest, ASpinOverNoItemsCallsBackAfterItsDuration) {
+    WheelSelect* wheel = addWheel();
+    ASSERT_NE(wheel, nullptr);
+    int calls = 0;
+    wheel->wheelItems(1.5f, {}, [&](void*) { ++calls; });
+    step();
+    EXPECT_EQ(calls, 0);
+    advance(1.4);
+    EXPECT_EQ(calls, 0);
+    advance(0.2);
+    EXPECT_EQ(calls, 1);
+    advance(2);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(WheelSelectTest, AStoppedSpinStaysTurnedAndNeverCallsBack) {
+    WheelSelect* wheel = addWheel();
+    ASSERT_NE(wheel, nullptr);
+    int calls = 0;
+    wheel->wheelItems(1.5f, players(8), [&](void*) { ++calls; });
+    advance(0.8);
+    wheel->stopWheelItems();
+    EXPECT_FALSE(wheel->isSpinning());
+    const float first = wheel->getSegment1()->getSegmentSprite()->getRotation();
+    const float second = wheel->getSegment2()->getSegmentSprite()->getRotation();
+    EXPECT_NE(first, 0.0f);
+    advance(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(wheel->getSegment1()->getSegmentSprite()->getRotation(), first);
+    EXPECT_EQ(wheel->getSegment2()->getSegmentSprite()->getRotation(), second);
+}
+
+TEST_F(WheelSelectTest, TheCounterShowsZeroUntilASpinWithCallbackThenTheValue) {
+    WheelSelect* wheel = addWheel();
+    ASSERT_NE(wheel, nullptr);
+    zv::FlipScore* counter = wheel->getCompatibilityScore();
+    wheel->flipCompatibilityValue(75);
+    EXPECT_EQ(counter->getValueStr(), "0%");
+    wheel->wheelItems(0.5f, players(2));
+    wheel->flipCompatibilityValue(75);
+    EXPECT_EQ(counter->getValueStr(), "0%");
+    wheel->wheelItems(0.5f, players(2), zv::Callback());
+    wheel->flipCompatibilityValue(75);
+    EXPECT_EQ(counter->getValueStr(), "75%");
+    advance(1);
+    wheel->clear();
+    EXPECT_EQ(counter->getValueStr(), "");
+    EXPECT_EQ(wheel->getAvatarFrame()->getAvatar(), "");
+    EXPECT_EQ(wheel->getSegment1()->getSegmentSprite()->getRotation(), 0.0f);
+    wheel->flipCompatibilityValue(99);
+    EXPECT_EQ(counter->getValueStr(), "99%");
+}
+
+TEST_F(WheelSelectTest, TheSpinDoesNotRunBackwards) {
+    engine::clearRecordedAssertions();
+    engine::RefPtr<zv::WheelSelectTurn> turn(zv::WheelSelectTurn::create(1, players(3)));
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->reverse(), nullptr);
+    EXPECT_EQ(engine::recordedAssertions(), std::vector<std::string>{"reverse"});
+    engine::clearRecordedAssertions();
+    engine::RefPtr<zv::WheelSelectTurn> copy(turn->clone());
+    EXPECT_EQ(copy->getItemsCount(), 3);
+    EXPECT_EQ(copy->getDuration(), 1.0f);
+}
+
+TEST_F(WheelSelectTest, TheBlurStageAveragesWithTheTexelsToTheLeftAndKeepsTransparencyClear) {
+    engine::RefPtr<engine::ShaderProgram> program(zv::MotionBlurProgram::create());
+    ASSERT_TRUE(program && program->hasFragmentStage());
+    ASSERT_NE(program->findUniform("blurWidth"), nullptr);
+    ASSERT_NE(program->findUniform("pixelSize"), nullptr);
+    const engine::Color4F red(0.9f, 0, 0, 1), blue(0, 0, 0.6f, 1), clear(0, 0, 0, 0);
+    // A texture of ten texels across: transparent up to x = 0.1, blue to
+    // 0.35, red to 0.85, transparent again.
+    auto sample = [&](const engine::Vec2& at) {
+        return at.x < 0.1f || at.x >= 0.85f ? clear : at.x < 0.35f ? blue : red;
+    };
+    struct Case {
+        const char* label;
+        float blurWidth;
+        float x;
+        std::optional<engine::Color4F> colour;
+    };
+    const Case cases[] = {
+        {"no blur", 0, 0.55f, red},
+        {"below one texel", 0.9f, 0.55f, red},
+        {"all red", 1, 0.65f, red},
+        {"one sample blue", 1, 0.5f, engine::Color4F(0.6f, 0, 0.2f, 1)},
+        {"both samples blue", 1, 0.4f, engine::Color4F(0.3f, 0, 0.4f, 1)},
+        {"a transparent sample counts as the centre", 2, 0.45f, engine::Color4F(0.6f, 0, 0.2f, 1)},
+        {"transparent centre", 2, 0.9f, std::nullopt},
+        {"transparent centre without blur", 0, 0.9f, clear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<engine::UniformValue> uniforms;
+        engine::RefPtr<engine::ProgramState> state(engine::ProgramState::create(program.get()));
+        state->setUniformVec2("pixelSize", engine::Vec2(0.1f, 0.1f));
+        state->setUniformFloat("blurWidth", c.blurWidth);
+        engine::FragmentInput in;
+        in.texCoord = engine::Vec2(c.x, 0.5f);
+        in.sample = sample;
+        in.uniforms = &state->getUniformValues();
+        const std::optional<engine::Color4F> out = program->getFragmentStage()(in);
+        ASSERT_EQ(out.has_value(), c.colour.has_value());
+        if (!out) continue;
+        EXPECT_NEAR(out->r, c.colour->r, 1e-5);
+        EXPECT_NEAR(out->g, c.colour->g, 1e-5);
+        EXPECT_NEAR(out->b, c.colour->b, 1e-5);
+        EXPECT_NEAR(out->a, c.colour->a, 1e-5);
+    }
+}
+
+}  // namespace
