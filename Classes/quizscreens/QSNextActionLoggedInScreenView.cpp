@@ -209,7 +209,15 @@ void QSNextActionLoggedInScreenView::transformFromResultScreenToNextActionScreen
     // Step i runs at tick i: two ticks 0.1 s apart, the first 0.1 s from now.
     std::vector<Callback> steps;
     steps.push_back([this](void*) { slideInPlayAgainButton(Callback()); });
-    steps.push_back([this, done](void*) { friendButton->runAction(slide(friendButtonPosition, done)); });
+    // At the end the total and its caption take over from the screen before.
+    const Callback arrived = [this, done](void*) {
+        if (hasWidgets()) {
+            totalScore->setVisible(true);
+            totalCaption->setVisible(true);
+        }
+        if (done) done(nullptr);
+    };
+    steps.push_back([this, arrived](void*) { friendButton->runAction(slide(friendButtonPosition, arrived)); });
     auto next = std::make_shared<size_t>(0);
     mainButton->schedule(
         [steps, next](float) {

@@ -216,6 +216,7 @@ TEST_F(QSNextActionLoggedInScreenTest, TheEntranceEndsHalfASecondAfterItsSecondT
         zv::CommonButton* friendly = screen.getFriendButton();
         main->setOpacity(0);
         main->setEnabled(false);
+        screen.setVisible(false);  // as the morph from the result screen hands the screen over
         int done = 0;
         screen.transformFromResultScreenToNextActionScreenLoggedIn([&done](void* argument) {
             EXPECT_EQ(argument, nullptr);
@@ -234,10 +235,13 @@ TEST_F(QSNextActionLoggedInScreenTest, TheEntranceEndsHalfASecondAfterItsSecondT
         EXPECT_NE(friendly->getPosition(), screen.getFriendButtonStartPosition()) << mode;
         advance(0.37);
         EXPECT_EQ(done, 0) << mode;
+        EXPECT_FALSE(screen.getTotalScore()->isVisible());
         EXPECT_EQ(main->getPosition(), screen.getMainButtonPosition()) << mode;
         advance(0.04);  // 0.5 s after the second tick
         EXPECT_EQ(done, 1) << mode;
         EXPECT_EQ(friendly->getPosition(), screen.getFriendButtonPosition()) << mode;
+        EXPECT_TRUE(screen.getTotalScore()->isVisible());
+        EXPECT_TRUE(screen.getTotalCaption()->isVisible());
         advance(1);
         EXPECT_EQ(done, 1) << mode;
         EXPECT_FALSE(main->isScheduled(zv::QSNextActionLoggedInScreenView::kEntranceKey));
