@@ -15,7 +15,8 @@ namespace quizscreens_test {
 // background, as the add state leaves them; taken away again at the end.
 class ViewOnSceneFixture : public QuizScreensFixture {
 protected:
-    ~ViewOnSceneFixture() override { removeView(); }
+    // Before the test's own members (the view among them) go.
+    void TearDown() override { removeView(); }
 
     void addView(zv::ScreenView& screen) {
         view = &screen;
