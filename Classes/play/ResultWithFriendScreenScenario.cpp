@@ -1,7 +1,49 @@
 #include "play/ResultWithFriendScreenScenario.h"
 
+#include "core/app/ModelsCtrl.h"
+#include "core/log/ZVLog.h"
+#include "quizscreens/QSResultWithFriendScreenOneRoundCtrl.h"
+#include "screens/root/AppScreenViewCtrls.h"
+
 namespace zv {
 
-ResultWithFriendScreenScenario::ResultWithFriendScreenScenario() = default;
+ResultWithFriendScreenScenario::ResultWithFriendScreenScenario() {
+    if (AppScreenViewCtrls* ctrls = viewCtrls()) {
+        // The controller outlives this scenario in tests that build it again.
+        ctrls->qsResultWithFriendScreenOneRoundCtrl.setPlayAgainListener(
+            [this, alive = std::weak_ptr<bool>(lifetime)](void*) {
+                if (!alive.expired()) sendEvent("play.with.friend.again");
+            });
+    } else {
+        ZV_LOG("--- ResultWithFriendScreenScenario: no screens");
+    }
+    detectTransitionToBegun("QSResultWithFriendScreenState", [this](void*) { onScreenBegun(); });
+    detectTransitionToEnd("QSResultWithFriendScreenState", [this](void*) { onScreenShown(); });
+}
+
+void ResultWithFriendScreenScenario::onScreenBegun() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    ModelsCtrl* m = models();
+    if (!ctrls || !m) return;
+    QSResultWithFriendScreenOneRoundCtrl& screen = ctrls->qsResultWithFriendScreenOneRoundCtrl;
+    screen.setLeftPlayer(m->playerProfile);
+    screen.setRightPlayer(m->friendGame.getOpponent());
+}
+
+void ResultWithFriendScreenScenario::onScreenShown() {
+    const std::string current = getCurrentScreenName();
+    if (current != "QSResultWithFriendScreenState" && current != "QSWinLoseScreenState") return;
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    ModelsCtrl* m = models();
+    if (!ctrls || !m) return;
+    ctrls->qsResultWithFriendScreenOneRoundCtrl.showResults(
+        m->friendGame, [this, alive = std::weak_ptr<bool>(lifetime)](void*) {
+            if (alive.expired()) return;
+            AppScreenViewCtrls* c = viewCtrls();
+            if (!c) return;
+            c->qsResultWithFriendScreenOneRoundCtrl.showPlayAgain(Callback());
+            c->footerCtrl.getBottomMenuCtrl().show();
+        });
+}
 
 }  // namespace zv

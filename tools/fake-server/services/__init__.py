@@ -14,3 +14,4 @@ from .registry import (SERVICES, SERVICE_NAMES, METHODS, Fault, description, des
 from .state import DEFAULT_TIPS, ServerState, Session, World, new_profile  # noqa: F401
 from . import category_preferences  # noqa: F401  (it registers)
 from . import matching  # noqa: F401,E402  (registers after game and game_with_friend, replacing their matching methods)
+from . import review_requests  # noqa: F401  (it registers)
