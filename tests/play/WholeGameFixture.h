@@ -5,6 +5,7 @@
 #include "account/feed/FeedLoggerCtrl.h"
 #include "account/session/Session.h"
 #include "api/Api.h"
+#include "api/HttpClient.h"
 #include "api/SocketManger.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
@@ -21,9 +22,13 @@
 #include "screens/root/AppScreenCtrl.h"
 #include "support/FakeJava.h"
 #include "support/InstalledAppCtrl.h"
-#include "support/ServerFixture.h"
+#include "support/EngineFixture.h"
+#include "support/FakeGameServer.h"
+#include "support/ServedFrames.h"
+#include "support/TempDir.h"
 
 #include "engine/network/SocketIO.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
@@ -53,14 +58,36 @@ struct Press {
 // The whole game in this process against the fake game server: the launch
 // with every standing scenario, the real root screen and its transitions,
 // the Java part faked, on the virtual clock with the server's latency
-// waited out between frames. Events and the ends of transitions go to
-// `journal` ("ended <state>").
-class WholeGameFixture : public testing_support::ServerFixture {
+// waited out between frames. One server serves the process, since the
+// process's server facade keeps the descriptions it loaded first. Events
+// and the ends of transitions go to `journal` ("ended <state>").
+class WholeGameFixture : public testing_support::EngineFixture {
 protected:
+    using Client = zv::network::newclass::HttpClient;
+
+    static void SetUpTestSuite() {
+        if (server_) return;
+        server_ = new testing_support::FakeGameServer();
+        testing::AddGlobalTestEnvironment(new ServerStop);
+    }
+    class ServerStop : public testing::Environment {
+    public:
+        void TearDown() override {
+            delete server_;
+            server_ = nullptr;
+        }
+    };
+
     void SetUp() override {
-        ServerFixture::SetUp();
-        // The screens keep pictures and fonts in the engine's caches.
-        countRefs = false;
+        ASSERT_TRUE(server().isRunning()) << server().startError();
+        ASSERT_TRUE(server().reset());
+        ASSERT_TRUE(server().socketReset());
+        folder = std::make_unique<testing_support::TempDir>();
+        engine::FileUtils::getInstance()->setWritablePath(folder->path());
+        client = Client::getInstance();
+        client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
+        client->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
+        client->setSSLVerification(server().caFile());
         zv::EventBus::resetForTesting();
         zv::AppScreenCtrl::resetForTesting();
         freshProcess();
@@ -72,9 +99,9 @@ protected:
                         dialogs.push_back(args[0].asString() + "|" + args[1].asString());
                         return platform::JavaValue::string("alert-" + std::to_string(dialogs.size()));
                     });
-        engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, server.address());
+        engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, server().address());
         savedSocketSettings = zv::SocketManger::settings();
-        zv::SocketManger::settings() = {"wss", server.socketPort(), server.socketKey()};
+        zv::SocketManger::settings() = {"wss", server().socketPort(), server().socketKey()};
     }
 
     void TearDown() override {
@@ -90,7 +117,15 @@ protected:
         freshProcess();
         zv::EventBus::resetForTesting();
         zv::AppScreenCtrl::resetForTesting();
-        ServerFixture::TearDown();
+        Client::destroyInstance();
+        waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20));
+        ASSERT_TRUE(server().setProfileKind("new-guest"));
+    }
+
+    static testing_support::FakeGameServer& server() { return *server_; }
+    const std::string& folderPath() const { return folder->path(); }
+    bool stepServed(const std::function<bool()>& done, double virtualSeconds = 120) {
+        return testing_support::stepServed(*this, done, virtualSeconds);
     }
 
     static void freshProcess() {
@@ -106,12 +141,12 @@ protected:
 
     // The launch of a player of that profile kind, until home.
     void launchTo(const char* kind, const char* firstScreen = "HomeScreenState") {
-        ASSERT_TRUE(server.setProfileKind(kind));
+        ASSERT_TRUE(server().setProfileKind(kind));
         owner = std::make_unique<testing_support::InstalledAppCtrl>(*zv::Api::getInstance());
         zv::LaunchHooks hooks;
         hooks.buildAppController = [this] { owner->app.buildScenarios(); };
         hooks.installKeyListener = [] { zv::ZVKeyboardCtrl::getInstance()->init(); };
-        delegate = std::make_unique<zv::AppDelegate>(hooks, server.caFile());
+        delegate = std::make_unique<zv::AppDelegate>(hooks, server().caFile());
         ASSERT_EQ(delegate->run(nullptr), 0);
         recorder = std::make_unique<Recorder>(journal);
         ASSERT_TRUE(stepServed([&] { return noted(std::string("ended ") + firstScreen); }));
@@ -123,6 +158,8 @@ protected:
     int count(const std::string& entry) const {
         return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
     }
+    // Until every transfer has ended and its reply has run (a started queue
+    // worker stays).
     bool settle() {
         return waitFor([this] { return client->getThreadCount() <= 2; }, std::chrono::seconds(20));
     }
@@ -176,13 +213,13 @@ protected:
     // The quiz-log back end's record of this session, parsed.
     rapidjson::Document quizLogs() {
         rapidjson::Document document;
-        document.Parse(server.quizLogs(zv::Session::getSid()).c_str());
+        document.Parse(server().quizLogs(zv::Session::getSid()).c_str());
         return document;
     }
     // Quiz-log files left in the writable folder.
     std::vector<std::string> quizLogFiles() const {
         std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(writablePath())) {
+        for (const auto& entry : std::filesystem::directory_iterator(folderPath())) {
             const std::string name = entry.path().filename().string();
             const bool log = name.rfind("player-quiz-log-", 0) == 0 ||
                              (name.rfind("quiz-log-v2-", 0) == 0 && name != "quiz-log-v2-ids.plist");
@@ -220,6 +257,9 @@ protected:
         }
     };
 
+    static inline testing_support::FakeGameServer* server_ = nullptr;
+    std::unique_ptr<testing_support::TempDir> folder;
+    Client* client = nullptr;
     testing_support::FakeJava java;
     std::unique_ptr<testing_support::InstalledAppCtrl> owner;
     std::unique_ptr<zv::AppDelegate> delegate;

@@ -64,10 +64,13 @@ TEST_F(WholeSingleGameTest, ARegisteredPlayersGameRunsFromSetupToTheNextActionSc
 TEST_F(WholeSingleGameTest, ALevelUpGameWonRaisesTheLevelAndEndsOnTheNextActionScreen) {
     launchTo("level-up");
     ASSERT_TRUE(models().playerProfile.isLevelUpActive());
+    // The start's level-up notice, answered.
+    ASSERT_EQ(dialogs.size(), 1u);
+    platform::alertDidDismiss(platform::JavaValue::string("alert-1"), 1);
     const int level = models().playerProfile.getLevel();
     const int doubleDowns = models().playerProfile.getDoubleDownCount();
     // The character answers nothing right: every right answer of the player wins.
-    ASSERT_TRUE(server.quizSettings(zv::Session::getSid(), R"({"rightPercent":0})"));
+    ASSERT_TRUE(server().quizSettings(zv::Session::getSid(), R"({"rightPercent":0})"));
     zv::Lib::seed(11);
     zv::EventBus::instance()->publish("game.single.levelup.setup", zv::ApiObject());
     zv::EventBus::instance()->publish("game.single.levelup.request", zv::ApiObject());
@@ -84,12 +87,12 @@ TEST_F(WholeSingleGameTest, ALevelUpGameWonRaisesTheLevelAndEndsOnTheNextActionS
     ASSERT_EQ(presses.size(), 10u);
     ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 40));
     // The server ended the level-up: the new level is announced first.
-    ASSERT_TRUE(stepServed([&] { return !dialogs.empty(); }, 20));
-    EXPECT_EQ(dialogs[0].substr(0, 16), "Congratulations|");
+    ASSERT_TRUE(stepServed([&] { return dialogs.size() == 2; }, 20));
+    EXPECT_EQ(dialogs[1].substr(0, 16), "Congratulations|");
     EXPECT_EQ(models().playerProfile.getLevel(), level + 1);
     EXPECT_FALSE(models().playerProfile.isLevelUpActive());
     EXPECT_EQ(models().playerProfile.getDoubleDownCount(), doubleDowns - 1);
-    platform::alertDidDismiss(platform::JavaValue::string("alert-1"), 1);
+    platform::alertDidDismiss(platform::JavaValue::string("alert-2"), 1);
     ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 60));
 
     rapidjson::Document logs = quizLogs();

@@ -6,13 +6,13 @@
 #include "engine/base/Ref.h"
 #include "support/EngineFixture.h"
 #include "support/FakeGameServer.h"
+#include "support/ServedFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace testing_support {
 
@@ -58,23 +58,9 @@ protected:
         return waitFor([this] { return client->getThreadCount() == 1; }, std::chrono::seconds(20));
     }
 
-    // Frames of 1/60 s until `done` holds, at most `virtualSeconds` of
-    // virtual time. Before each frame it waits in real time while the game's
-    // HTTP transfers are in flight (at most `perFrame` per frame), so the
-    // server's latency costs no virtual time and a seeded run repeats: a
-    // reply is always handled in the frame after its request went out.
-    // Whether `done` held.
-    bool stepServed(const std::function<bool()>& done, double virtualSeconds = 120,
-                    std::chrono::milliseconds perFrame = std::chrono::seconds(20)) {
-        const double end = elapsed() + virtualSeconds;
-        while (!done()) {
-            if (elapsed() >= end) return false;
-            const auto limit = std::chrono::steady_clock::now() + perFrame;
-            while (Client::getTransfersInFlight() > 0 && std::chrono::steady_clock::now() < limit)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            step();
-        }
-        return true;
+    // Frames until `done` holds, the server's latency waited out (ServedFrames.h).
+    bool stepServed(const std::function<bool()>& done, double virtualSeconds = 120) {
+        return testing_support::stepServed(*this, done, virtualSeconds);
     }
 
     // Until the server has answered `count` requests of the target.
