@@ -164,7 +164,7 @@ void SingleGameScenario::onQuizStart() {
         args["sid"] = Session::getSid();
         args["idQuiz"] = quizId;
         args["timestamp"] = std::to_string(Lib::getTimestampInMillis());
-        Api::getInstance()->call("Game", "setFirstGameStarted", args, [](const ApiObject&) {}, Callback());
+        serverApi().call("Game", "setFirstGameStarted", args, [](const ApiObject&) {}, Callback());
     }
     stock->preload();
 }

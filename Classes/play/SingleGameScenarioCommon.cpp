@@ -58,6 +58,8 @@ void SingleGameScenarioCommon::logAnalytics(const std::string& name, const std::
     analytics(line);
 }
 
+Api& SingleGameScenarioCommon::serverApi() const { return api ? *api : *Api::getInstance(); }
+
 void SingleGameScenarioCommon::removeLastStockQuiz() {
     const std::string last = settings()->getStringForKey(kLastStockQuizKey);
     if (!last.empty()) CachedQuizzesCtrl::getInstance()->removeQuiz(last);
@@ -72,7 +74,7 @@ void SingleGameScenarioCommon::loadStockQuiz(const char* isLevelUp, std::functio
     args["sid"] = Session::getSid();
     args["idQuiz"] = id;
     args["isLevelUp"] = isLevelUp;
-    Api::getInstance()->call(
+    serverApi().call(
         "Game", "getGameMetadataById", args,
         [this, alive = lifetime(), onUpdated = std::move(onUpdated)](const ApiObject& reply) {
             if (alive.expired()) return;

@@ -11,6 +11,8 @@
 
 namespace zv {
 
+class Api;
+
 // What a single game and a level-up game share once the quiz and the
 // opponent are known: the question screen dressed with both players, the
 // quiz start, the copy-cat alert, the win/lose screen and the way on to the
@@ -32,6 +34,8 @@ public:
     // Analytics events go to `sink` instead of the analytics service (tests):
     // the name, then " name=value" for each parameter.
     void setAnalytics(std::function<void(const std::string&)> sink) { analytics = std::move(sink); }
+    // The game's own server calls go through `facade` (null: the process's).
+    void setApi(Api* facade) { api = facade; }
 
 protected:
     // For the models' callbacks, which may come after the scenario is gone:
@@ -46,6 +50,9 @@ protected:
     std::weak_ptr<int> lifetime() const { return life; }
 
     void logAnalytics(const std::string& name, const std::map<std::string, std::string>& params = {});
+
+    // The facade of the game's own calls.
+    Api& serverApi() const;
 
     // The stock quiz taken by the previous game leaves the stock.
     static void removeLastStockQuiz();
@@ -92,6 +99,7 @@ protected:
 private:
     std::shared_ptr<int> life = std::make_shared<int>(0);
     std::function<void(const std::string&)> analytics;
+    Api* api = nullptr;
     // A stale stock refresh came while a transition ran: home once the
     // matching screen is in place.
     bool homeAfterMatchingScreen = false;

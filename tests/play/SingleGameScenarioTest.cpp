@@ -38,23 +38,49 @@ TEST_F(SingleGameResultTest, APlainResultIsCountedAndTheNextScreenFollowsTheAuth
 }
 
 TEST_F(SingleGameResultTest, ReachingTenThousandStopsAt9999AndOffersTheLevelUp) {
-    arrive(R"({"authLevel":2,"totalPoints":9950,"level":"3"})", R"({"questionsPoints":120})",
-           R"({"authLevel":2,"totalPoints":70,"level":"3","isLevelUpActive":true,"triesLevelUp":"3",)"
-           R"("hoursLevelUp":"24"})");
-    EXPECT_EQ(results().getJournal(), std::vector<std::string>{"transferResultPointsAndShowBonusesLimited(49)"});
-    step();
-    EXPECT_EQ(results().getJournal(),
-              (std::vector<std::string>{"transferResultPointsAndShowBonusesLimited(49)", "setTotalPoints(0)",
-                                        "setLeftPlayerScore(70)"}));
-    frames(3);  // the alert reaches the Java part on a later frame
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].substr(0, 5), "Info|");
-    EXPECT_NE(dialogs[0].find("10k points"), std::string::npos);
-    results().clearJournal();
-    pressOk();
-    EXPECT_EQ(results().getJournal(), std::vector<std::string>{"transferResultPointsAndShowBonuses(70)"});
-    step();
-    EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"});
+    const struct {
+        const char* label;
+        int totalBefore;
+        const char* reply;
+        int totalAfter;  // the server's, counted from 0 again
+        std::vector<std::string> capped;  // the capped transfer, then what the offer changes
+        const char* second;               // the transfer after "Ok"
+    } cases[] = {
+        {"points only", 9950, R"({"questionsPoints":120})", 70,
+         {"transferResultPointsAndShowBonusesLimited(49)", "setTotalPoints(0)", "setLeftPlayerScore(70)"},
+         "transferResultPointsAndShowBonuses(70)"},
+        {"three bonuses", 9900,
+         R"({"questionsPoints":50,"bonuses":[{"points":30,"text":"A"},{"points":40,"text":"B"},)"
+         R"({"points":20,"text":"C"}]})",
+         40, {"transferResultPointsAndShowBonusesLimited(50,+30 A,+19 B)", "setTotalPoints(0)"},
+         "transferResultPointsAndShowBonuses(0,+20 B,+20 C)"},
+        {"a bonus ends at the limit", 9900,
+         R"({"questionsPoints":49,"bonuses":[{"points":50,"text":"Win bonus"},{"points":1,"text":"Fast"}]})", 0,
+         {"transferResultPointsAndShowBonusesLimited(49,+50 Win bonus,+0 Fast)", "setTotalPoints(0)"},
+         "transferResultPointsAndShowBonuses(0,+0 Fast)"},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        arrive(R"({"authLevel":2,"level":"3","totalPoints":)" + std::to_string(c.totalBefore) + "}", c.reply,
+               R"({"authLevel":2,"level":"3","isLevelUpActive":true,"tries":"3","hours":"24","totalPoints":)" +
+                   std::to_string(c.totalAfter) + "}");
+        ASSERT_EQ(results().getJournal(), std::vector<std::string>{c.capped[0]}) << c.label;
+        step();
+        EXPECT_EQ(results().getJournal(), c.capped) << c.label;
+        frames(3);  // the alert reaches the Java part on a later frame
+        ASSERT_EQ(dialogs.size(), 1u) << c.label;
+        EXPECT_EQ(dialogs[0], "Info|Congratulations on earning 10k points. You now have the opportunity to "
+                              "level-up!\nFor this level, you have 3 chances each 24-hours to beat the Zevolant. "
+                              "If you win, you will advance to the next level.")
+            << c.label;
+        results().clearJournal();
+        pressOk();
+        EXPECT_EQ(results().getJournal(), std::vector<std::string>{c.second}) << c.label;
+        step();
+        EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"})
+            << c.label;
+        zv::NativeAlert::dismiss();
+    }
 }
 
 TEST_F(SingleGameResultTest, ANewLevelIsAnnouncedBeforeThePointsAreCounted) {
