@@ -147,7 +147,8 @@ void SingleGameScenarioCommon::sendResult() {
 }
 
 void SingleGameScenarioCommon::lockHomeTransition(bool locked) {
-    ZVAppCtrl* app = scenarios();
+    // Never builds an app controller of its own (a game without the app).
+    ZVAppCtrl* app = ZVAppCtrl::findInstance();
     Scenarios* standing = app ? app->getScenarios() : nullptr;
     if (standing) standing->homeScreenScenario.setHomeScreenTransitionLocked(locked);
 }

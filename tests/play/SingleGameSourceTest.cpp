@@ -6,6 +6,7 @@
 
 #include "core/app/ModelsCtrl.h"
 #include "play/SingleGameScenario.h"
+#include "screens/root/AppScreenCtrl.h"
 
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -123,9 +124,6 @@ TEST_F(SingleGameSourceTest, AssetQuizzesForAGuestsFirstGamesThenTheStockThenThe
 }
 
 TEST_F(SingleGameSourceTest, TheBackKeyDuringAStockRefreshSendsThePlayerHome) {
-    // A refresh nobody plays leaves engine objects with the stock's
-    // downloads until the process ends; the count is not this test's.
-    countRefs = false;
     prepareStock(true);
     const std::string id = stockedId();
     // The refresh has a picture to fetch, held by the server.
@@ -166,6 +164,8 @@ TEST_F(SingleGameSourceTest, TheBackKeyDuringAStockRefreshSendsThePlayerHome) {
         EXPECT_TRUE(stop->events.empty());
     }
     zv::ModelsCtrl::install(nullptr);
+    // The flow reached for the root screen's controllers.
+    zv::AppScreenCtrl::resetForTesting();
 }
 
 }  // namespace
