@@ -185,7 +185,8 @@ protected:
     // Ten questions: `plan(q)` gives the button type of question q ("R" the
     // right one, "W" the hardest wrong one, "" no press), pressed 0.5 s plus
     // q frames after the answers open.
-    std::vector<Press> playTheQuiz(const std::function<std::string(int)>& plan) {
+    // With `picture`, the first question's screen is kept under that name.
+    std::vector<Press> playTheQuiz(const std::function<std::string(int)>& plan, const std::string& picture = {}) {
         std::vector<Press> presses;
         for (int q = 0; q < 10; ++q) {
             EXPECT_TRUE(stepServed([&] { return answersOpen() || noted("quiz.ended"); })) << q;
@@ -197,6 +198,7 @@ protected:
                 EXPECT_TRUE(stepServed([&] { return !answersOpen(); }, 30)) << q;
             } else {
                 frames(30 + q);
+                if (q == 0 && !picture.empty()) screenshot(picture);
                 zv::QuestionModel* question = models().getCurrentQuestion();
                 press.button = kind == "R" ? question->getRightAnswerIndex() : question->getHardestWrongAnswerIndex();
                 press.answerId = question->getIdAnswer(press.button);

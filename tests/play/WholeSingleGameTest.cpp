@@ -34,7 +34,7 @@ TEST_F(WholeSingleGameTest, ARegisteredPlayersGameRunsFromSetupToTheNextActionSc
     step();  // the quiz starts on the next frame
     EXPECT_EQ(count("quiz.start"), 1);
 
-    const std::vector<Press> presses = playTheQuiz(mixedPlan);
+    const std::vector<Press> presses = playTheQuiz(mixedPlan, "whole-single-game-question");
     ASSERT_EQ(presses.size(), 10u);
     ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
     ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
