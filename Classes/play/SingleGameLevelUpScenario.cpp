@@ -133,7 +133,7 @@ void SingleGameLevelUpScenario::showResult() {
     if (!viewCtrls()) return;
     models()->games.loadNewWinLoseImages();
     Profile& player = models()->playerProfile;
-    player.set(ApiObject(models()->singleGame.getUpdatedProfile()));
+    takeUpdatedProfile();
     if (player.isLevelUpActive() || !levelUpActiveAtQuizEnd) {
         transferThenNextAction();
         return;

@@ -186,7 +186,7 @@ void SingleGameScenario::showResult() {
     models()->games.loadNewWinLoseImages();
     GameSingleModel& game = models()->singleGame;
     Profile& player = models()->playerProfile;
-    player.set(ApiObject(game.getUpdatedProfile()));
+    takeUpdatedProfile();
     const GameSingleResultModel& result = game.getResultsData();
     if (player.isWithoutLevelUp() && result.isLevelUpAchieved()) {
         showNewLevelMessage([this] { transferPlain(); }, false);

@@ -146,6 +146,15 @@ void SingleGameScenarioCommon::sendResult() {
                                         whileAlive([this] { lockHomeTransition(false); }));
 }
 
+void SingleGameScenarioCommon::takeUpdatedProfile() {
+    const ApiObject& updated = models()->singleGame.getUpdatedProfile();
+    if (!updated.isObject() || updated.size() == 0) {
+        ZV_LOG("--- single game: the result has no updated profile, the player's is kept");
+        return;
+    }
+    models()->playerProfile.set(ApiObject(updated));
+}
+
 void SingleGameScenarioCommon::lockHomeTransition(bool locked) {
     // Never builds an app controller of its own (a game without the app).
     ZVAppCtrl* app = ZVAppCtrl::findInstance();

@@ -78,6 +78,9 @@ protected:
     // result is sent.
     void sendResult();
     void lockHomeTransition(bool locked);
+    // The player's profile becomes the result's updated one; a result
+    // without one (nothing was sent) keeps the profile as it is.
+    void takeUpdatedProfile();
     // The "Congratulations" dialog with the player's level; its "Ok" shows
     // the new level on the result screen, then runs `then`.
     void showNewLevelMessage(std::function<void()> then, bool normalBackground);

@@ -98,6 +98,17 @@ TEST_F(SingleGameResultTest, ANewLevelIsAnnouncedBeforeThePointsAreCounted) {
     EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"});
 }
 
+TEST_F(SingleGameResultTest, AResultWithoutAnUpdatedProfileKeepsThePlayers) {
+    // Nothing was sent: the model's result and updated profile are empty.
+    arrive(R"({"authLevel":2,"nickname":"me","totalPoints":500})", "{}", "{}");
+    EXPECT_EQ(models.playerProfile.getNickname(), "me");
+    EXPECT_EQ(models.playerProfile.getTotalPoints(), 500);
+    EXPECT_EQ(results().getJournal(), std::vector<std::string>{"transferResultPointsAndShowBonuses(0)"});
+    step();
+    EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"});
+    EXPECT_TRUE(log().contains("the player's is kept"));
+}
+
 TEST_F(SingleGameResultTest, AResultShownOnAnotherScreenIsOnlyLogged) {
     screens.current = "HomeScreenState";
     arrive(R"({"authLevel":2})", R"({"questionsPoints":40})", R"({"authLevel":2})");
