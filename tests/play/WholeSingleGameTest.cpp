@@ -5,6 +5,7 @@
 #include "WholeGameFixture.h"
 
 #include "core/Lib.h"
+#include "quizscreens/Answers.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -102,6 +103,29 @@ TEST_F(WholeSingleGameTest, ALevelUpGameWonRaisesTheLevelAndEndsOnTheNextActionS
     EXPECT_EQ(std::string(accepted["entry"]["opponentsLog"]["idUser"].GetString()), "0");
     EXPECT_TRUE(accepted["result"]["isLevelUpAchieved"].GetBool());
     EXPECT_TRUE(quizLogFiles().empty());
+}
+
+TEST_F(WholeSingleGameTest, TheThirdGameKeepsTheAnswersHiddenUnderTheTutorialUntilItsOk) {
+    launchTo("authorised");
+    zv::Config::getInstance()->setCountPlayedGames(2);
+    zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+    passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+    zv::Answers* answers = root().getViews().qsQuestionScreenView.getAnswers();
+    ASSERT_NE(answers, nullptr);
+    frames(90);  // the tutorial has faded in
+    EXPECT_FALSE(answers->isVisible());
+    EXPECT_EQ(count("quiz.start"), 0);
+    screenshot("whole-single-game-tutorial");
+    questionScreen().releaseTutorialOk();
+    EXPECT_EQ(count("quiz.start"), 1);
+    EXPECT_TRUE(answers->isVisible());
+    // The panel slides back in while the tutorial fades out; the quiz runs.
+    frames(60);
+    EXPECT_EQ(root().getViews().qsQuestionScreenView.getTutorialLayer()->getParent(), nullptr);
+    EXPECT_TRUE(stepServed([&] { return answersOpen(); }, 10));
+    screenshot("whole-single-game-after-tutorial");
 }
 
 }  // namespace
