@@ -72,6 +72,7 @@ bool eraseWaiting(Registry& r, CURLRaii* handle) {
 
 std::atomic<HttpClient*> singleton{nullptr};
 std::atomic<int> liveInstances{0};
+std::atomic<int> transfersInFlight{0};
 
 size_t appendBytes(char* data, size_t size, size_t count, void* target) {
     const size_t bytes = size * count;
@@ -163,6 +164,7 @@ HttpClient::~HttpClient() {
     for (engine::HttpRequest* request : left) {
         forgetPendingRequest(request);
         request->release();
+        --transfersInFlight;
     }
     requestSentinel->release();
     --liveInstances;
@@ -170,10 +172,15 @@ HttpClient::~HttpClient() {
 
 int HttpClient::getLiveInstanceCount() { return liveInstances.load(); }
 
+int HttpClient::getTransfersInFlight() { return transfersInFlight.load(); }
+
+void HttpClient::transferEnded() { --transfersInFlight; }
+
 void HttpClient::send(engine::HttpRequest* request) {
     lazyInitThreadSemphore();
     if (!request) return;
     request->retain();
+    ++transfersInFlight;
     addPendingRequest(request);
     {
         std::lock_guard<std::mutex> lock(requestQueueMutex);
@@ -185,6 +192,7 @@ void HttpClient::send(engine::HttpRequest* request) {
 void HttpClient::sendImmediate(engine::HttpRequest* request, TransferKind kind) {
     if (!request) return;
     request->retain();
+    ++transfersInFlight;
     auto transfer = std::make_unique<ParallelTransfers::Transfer>();
     transfer->request = request;
     transfer->response = new engine::HttpResponse(request);
@@ -199,6 +207,7 @@ void HttpClient::sendImmediate(engine::HttpRequest* request, TransferKind kind) 
         transfer->response->release();
         request->release();
         transfer.reset();
+        --transfersInFlight;
         decreaseThreadCountAndMayDeleteThis();
     }
 }
@@ -288,6 +297,7 @@ void HttpClient::networkThread() {
         postDelivery(response, false);
         response->release();
         request->release();
+        --transfersInFlight;
     }
     std::deque<engine::HttpRequest*> left;
     {
@@ -297,6 +307,7 @@ void HttpClient::networkThread() {
     for (engine::HttpRequest* request : left) {
         forgetPendingRequest(request);
         request->release();
+        --transfersInFlight;
     }
     decreaseThreadCountAndMayDeleteThis();
 }

@@ -102,6 +102,9 @@ public:
     int getThreadCount();
     // Clients made and not yet deleted in this process.
     static int getLiveInstanceCount();
+    // Queued and immediate sends of this process whose transfer has not
+    // ended yet; a reply already handed to the main thread no longer counts.
+    static int getTransfersInFlight();
 
     // Network-failure report of other components; call reportFailure().
     FailCallback failCallback;
@@ -159,6 +162,9 @@ private:
     // Immediate sends waiting for their turn, counted as busy from the send.
     void addWaiting(CURLRaii* handle);
     static void forgetWaiting(CURLRaii* handle);
+
+    // An immediate send's transfer has ended (its reply, if any, handed over).
+    static void transferEnded();
 
     bool threadStarted = false;
 

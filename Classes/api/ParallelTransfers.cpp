@@ -201,6 +201,7 @@ bool ParallelTransfers::drop(Transfer* transfer) {
     transfer->response->release();
     transfer->request->release();
     delete transfer;
+    HttpClient::transferEnded();
     return client->decreaseThreadCountAndMayDeleteThis();
 }
 

@@ -3,13 +3,9 @@
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "core/Lib.h"
-#include "core/app/Scenarios.h"
-#include "core/app/ZVAppCtrl.h"
-#include "core/flow/AsyncTools.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
-#include "core/native/FirebaseManager.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
 #include "screens/root/AppScreenViewCtrls.h"
@@ -26,10 +22,6 @@ namespace {
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-std::string quizIdOf(const ApiObject& game) {
-    return game.isKeySet("quiz") && game["quiz"].isKeySet("id") ? game["quiz"]["id"].getString() : std::string();
-}
-
 // "12345" in an order drawn from the game's generator.
 std::string drawAssetOrder() {
     std::string order = "12345";
@@ -42,17 +34,10 @@ std::string drawAssetOrder() {
 SingleGameScenario::SingleGameScenario() {
     on("game.single.start", [this](const Event&) { onStart(); });
     on("cached.quiz.updated", [this](const Event& event) { onStockQuizUpdated(event.getData()); });
-    for (const char* cancel : {"back.button.pressed.on.load.quiz", "clear.on.resume", "network.fail.on.load.quiz"})
-        on(cancel, [this](const Event&) { loadingQuizId.clear(); });
     detectTransitionToBegun("OpponentMatchingScreenState", [this](void*) {
         runOnMainThread([this] {
             if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->opponentMatchingScreenCtrl.setMode(2);
         });
-    });
-    detectTransitionToEnd("OpponentMatchingScreenState", [this](void*) {
-        if (!homeAfterMatchingScreen) return;
-        homeAfterMatchingScreen = false;
-        makeTransition("HomeScreenState");
     });
     on("matchingScreen.showOpponents.ended",
        [this](const Event&) { runOnMainThread([this] { makeTransition("QSQuestionScreenState"); }); });
@@ -64,13 +49,9 @@ SingleGameScenario::SingleGameScenario() {
     on("quiz.ended", [this](const Event& event) {
         const int player = intOf(event.getData(), "playerPoints");
         const int opponent = intOf(event.getData(), "opponentPoints");
-        const char* name = opponent < player    ? "zv_played_random_won"
-                           : opponent == player ? "zv_played_random_tied"
-                                                : "zv_played_random_lost";
-        if (analytics)
-            analytics(name);
-        else
-            FirebaseManager::logEvent(name, {});
+        logAnalytics(opponent < player    ? "zv_played_random_won"
+                     : opponent == player ? "zv_played_random_tied"
+                                          : "zv_played_random_lost");
     });
     detectTransitionToBegun("QSResultScreenState", [this](void*) { onResultScreenBegun(); });
     detectTransitionToEnd("QSResultScreenState", [this](void*) {
@@ -130,47 +111,17 @@ void SingleGameScenario::loadAssetQuiz() {
 }
 
 void SingleGameScenario::loadStockOrServerQuiz() {
-    CachedQuizzesCtrl* stock = CachedQuizzesCtrl::getInstance();
-    const std::string last = settings()->getStringForKey(kLastStockQuizKey);
-    if (!last.empty()) stock->removeQuiz(last);
-    if (stock->isQuizesCached())
-        loadStockQuiz();
-    else
+    removeLastStockQuiz();
+    if (!CachedQuizzesCtrl::getInstance()->isQuizesCached()) {
         loadServerQuiz();
-}
-
-void SingleGameScenario::loadStockQuiz() {
-    cachedQuizUsed = true;
-    sendEvent("cached.quiz.load");
-    const std::string id = quizIdOf(CachedQuizzesCtrl::getInstance()->getCachedQuiz());
-    settings()->setStringForKey(kLastStockQuizKey, id);
-    ApiObject args;
-    args["sid"] = Session::getSid();
-    args["idQuiz"] = id;
-    args["isLevelUp"] = "0";
-    Api::getInstance()->call(
-        "Game", "getGameMetadataById", args,
-        [this, alive = lifetime()](const ApiObject& reply) {
-            if (alive.expired()) return;
-            ApiObject progress;
-            progress["percentage"] = 1;
-            sendEvent("matchingScreen.showPictures.usePictures.setProgress", progress);
-            loadingQuizId = quizIdOf(reply);
-            ApiObject game = reply;
-            CachedQuizzesCtrl::getInstance()->updateQuiz(
-                game, whileAlive([this, game] {
-                    sendEvent("cached.quiz.updated", game);
-                    ApiObject done;
-                    done["percentage"] = 3;
-                    sendEvent("matchingScreen.showPictures.usePictures.setProgress", done);
-                }),
-                whileAlive([this] {
-                    ApiObject fail;
-                    fail["code"] = -1;
-                    sendEvent("Network.fail", fail);
-                }));
-        },
-        Callback());
+        return;
+    }
+    loadStockQuiz("0", [this](const ApiObject& game) {
+        sendEvent("cached.quiz.updated", game);
+        ApiObject done;
+        done["percentage"] = 3;
+        sendEvent("matchingScreen.showPictures.usePictures.setProgress", done);
+    });
 }
 
 void SingleGameScenario::loadServerQuiz() {
@@ -181,19 +132,11 @@ void SingleGameScenario::loadServerQuiz() {
 }
 
 void SingleGameScenario::onStockQuizUpdated(const ApiObject& game) {
-    if (quizIdOf(game) == loadingQuizId) {
-        models()->singleGame.loadQuizFromCache(game, whileAlive([this] {
-                                                   sendEvent("end.loading.game");
-                                                   onQuizReady();
-                                               }));
-        return;
-    }
-    // The player left, or the game was reset, while the quiz was refreshed.
-    ZVScreens* screens = ZVScreens::getInstance();
-    if (screens && screens->isTransitionPerforming())
-        homeAfterMatchingScreen = true;
-    else
-        makeTransition("HomeScreenState");
+    if (!isAwaitedStockQuiz(game)) return;
+    models()->singleGame.loadQuizFromCache(game, whileAlive([this] {
+                                               sendEvent("end.loading.game");
+                                               onQuizReady();
+                                           }));
 }
 
 void SingleGameScenario::onQuizReady() {
@@ -202,24 +145,10 @@ void SingleGameScenario::onQuizReady() {
     sendEvent("matchingScreen.showOpponents.stop");
 }
 
-void SingleGameScenario::onQuestionScreenBegun() {
-    Config* config = Config::getInstance();
-    config->incrementPlayedGames();
-    if (config->needShowPowerUpsTutorial()) ZV_LOG("--- single game: the power-ups tutorial is due");
-}
+void SingleGameScenario::onQuestionScreenBegun() { countGameAndKeepAnswersForTutorial(); }
 
 void SingleGameScenario::onQuestionScreenShown() {
-    QSQuestionScreenCtrl* screen = questionScreen();
-    if (screen && !models()->playerProfile.isWithoutPowerups()) screen->showLeftPowerUps();
-    if (screen && Config::getInstance()->needShowPowerUpsTutorial()) {
-        screen->setButtonPowerUpsTutorialOkListener([this, alive = lifetime()](void*) {
-            if (alive.expired()) return;
-            if (QSQuestionScreenCtrl* s = questionScreen()) s->hidePowerUpsTutorial();
-            sendEvent("quiz.start");
-        });
-        screen->showPowerUpsTutorial();
-        sendEvent("block.pawerups");
-    }
+    showPowerUpsAndTutorial();
     if (assetQuizUsed) settings()->setIntegerForKey(kAssetGamesKey, settings()->getIntegerForKey(kAssetGamesKey, 0) + 1);
 }
 
@@ -235,39 +164,16 @@ void SingleGameScenario::onQuizStart() {
         args["sid"] = Session::getSid();
         args["idQuiz"] = quizId;
         args["timestamp"] = std::to_string(Lib::getTimestampInMillis());
-        Api::getInstance()->call("Game", "setFirstGameStarted", args, [](const ApiObject&) {}, Callback());
+        serverApi().call("Game", "setFirstGameStarted", args, [](const ApiObject&) {}, Callback());
     }
     stock->preload();
 }
 
-void SingleGameScenario::lockHomeTransition(bool locked) {
-    ZVAppCtrl* app = scenarios();
-    Scenarios* standing = app ? app->getScenarios() : nullptr;
-    if (standing) standing->homeScreenScenario.setHomeScreenTransitionLocked(locked);
-}
-
 void SingleGameScenario::onResultScreenBegun() {
-    resultShownJoin = AsyncTools::createWaitCallback(
-        whileAlive([this] { sendEvent("show.result.animation"); }), 2);
-    runOnMainThread([this] {
-        AppScreenViewCtrls* ctrls = viewCtrls();
-        if (!ctrls) return;
-        const Profile& player = models()->playerProfile;
-        QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
-        screen.setTotalPoints(player.getTotalPointsStr());
-        screen.setLeftPlayerAvatar(player.getAvatar());
-        screen.setLeftPlayerLevel(player.getLevelStr());
-        screen.setLeftPlayerNickname(player.getNickname());
-    });
+    // Noted before the result is known.
     levelUpActiveAtResult = models()->playerProfile.isLevelUpActive();
     totalPointsAtResult = models()->playerProfile.getTotalPoints();
-    // No other flow may send the player home while the result is in flight.
-    lockHomeTransition(true);
-    models()->singleGame.sendQuizResult(whileAlive([this] {
-                                            if (resultShownJoin) resultShownJoin(nullptr);
-                                            lockHomeTransition(false);
-                                        }),
-                                        whileAlive([this] { lockHomeTransition(false); }));
+    sendResult();
 }
 
 void SingleGameScenario::showResult() {
@@ -280,10 +186,10 @@ void SingleGameScenario::showResult() {
     models()->games.loadNewWinLoseImages();
     GameSingleModel& game = models()->singleGame;
     Profile& player = models()->playerProfile;
-    player.set(ApiObject(game.getUpdatedProfile()));
+    takeUpdatedProfile();
     const GameSingleResultModel& result = game.getResultsData();
     if (player.isWithoutLevelUp() && result.isLevelUpAchieved()) {
-        showNewLevelMessage([this] { transferPlain(); });
+        showNewLevelMessage([this] { transferPlain(); }, false);
     } else if (levelUpActiveAtResult) {
         // Already in level-up mode before this game: its points count as
         // usual and the game ends as any other.
@@ -303,20 +209,6 @@ void SingleGameScenario::transferPlain() {
     const GameSingleResultModel& result = models()->singleGame.getResultsData();
     ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonuses(result.getAnswersPoints(), result.getBonuses(),
                                                                  whileAlive([this] { showNextScreen(); }));
-}
-
-void SingleGameScenario::showNewLevelMessage(const std::function<void()>& then) {
-    Profile& player = models()->playerProfile;
-    const std::string message = "Congratulations: you reached level " + player.getLevelStr() +
-                                "! Your profile picture is updated with your new level number.";
-    auto pressed = whileAlive([this, then] {
-        if (AppScreenViewCtrls* ctrls = viewCtrls())
-            ctrls->qsResultScreenCtrl.setLeftPlayerLevel(models()->playerProfile.getLevelStr());
-        then();
-    });
-    DialogsCtrl().showMessageBoxWithCallback("Congratulations", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
-                                             [pressed](int, NativeAlert::ButtonType) { pressed(nullptr); });
-    player.setLevelUpMessageShown(true);
 }
 
 void SingleGameScenario::offerLevelUp() {

@@ -24,7 +24,6 @@ public:
     // Stored settings.
     static constexpr const char* kAssetGamesKey = "countHardcoreGamePlayed";
     static constexpr const char* kAssetOrderKey = "hardcodeQuizNumberSet";
-    static constexpr const char* kLastStockQuizKey = "last.loaded.cached.quiz.id";
     static constexpr int kAssetGames = 5;
     // The four-card total never shows 10,000: reaching it opens the level-up.
     static constexpr int kTotalLimit = 9999;
@@ -32,15 +31,11 @@ public:
     // The asset quiz file of the `played`-th asset game (0 to 4) in `order`.
     static std::string assetQuizFile(const std::string& order, int played);
 
-    // Analytics events go to `sink` instead of the analytics service (tests).
-    void setAnalytics(std::function<void(const std::string&)> sink) { analytics = std::move(sink); }
-
 private:
     void onStart();
     void onOpponentsReady();
     void loadAssetQuiz();
     void loadStockOrServerQuiz();
-    void loadStockQuiz();
     void loadServerQuiz();
     void onStockQuizUpdated(const ApiObject& game);
     void onQuizReady();
@@ -51,24 +46,13 @@ private:
     // The result phase.
     void onResultScreenBegun();
     void showResult();
-    void showNewLevelMessage(const std::function<void()>& then);
     void offerLevelUp();
     void transferPlain();
     void showNextScreen();
     void onNextActionScreenBegun();
-    void lockHomeTransition(bool locked);
 
-    std::function<void(const std::string&)> analytics;
     bool assetQuizUsed = false;
-    bool cachedQuizUsed = false;
-    std::string loadingQuizId;
-    // A stale stock refresh came while a transition ran: home once the
-    // matching screen is in place.
-    bool homeAfterMatchingScreen = false;
 
-    // Called at the end of the transition to the result screen and on the
-    // result's arrival; the second call starts the points animation.
-    Callback resultShownJoin;
     bool levelUpActiveAtResult = false;
     int32_t totalPointsAtResult = 0;
     // What did not fit under the level-up limit.

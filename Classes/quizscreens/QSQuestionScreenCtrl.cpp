@@ -465,4 +465,9 @@ bool QSQuestionScreenCtrl::isAnswerEnabled(int index) const { return inRange(ind
 
 bool QSQuestionScreenCtrl::isPowerUpFadedOut(int index) const { return inRange(index, 6) && powerUpFaded[index]; }
 
+void QSQuestionScreenCtrl::hideAnswersPanel() {
+    record("hideAnswersPanel()");
+    if (Answers* panel = answers()) panel->setVisible(false);
+}
+
 }  // namespace zv

@@ -91,6 +91,8 @@ public:
     void setPowerUpFadedOut(int index, bool fadedOut);
     void showPowerUpsTutorial();
     void hidePowerUpsTutorial();
+    // Out of sight until hidePowerUpsTutorial() slides it back in.
+    void hideAnswersPanel();
 
     // A touch on answer button `index` (0-3): true when it reached the
     // answer listener.

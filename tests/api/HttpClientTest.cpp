@@ -36,6 +36,34 @@ TEST_F(HttpClientTest, RepliesWaitForTheMainThread) {
     EXPECT_EQ(1, reply.calls);
 }
 
+TEST_F(HttpClientTest, TransfersCountInFlightUntilTheirReplyIsHandedToTheMainThread) {
+    server.hang("/slow");
+    server.reply("/ok", {200, "{}"});
+    Reply immediate;
+    Reply queued;
+    sendImmediate(makeRequest(Type::GET, server.url("/slow"), &immediate));
+    send(makeRequest(Type::GET, server.url("/slow"), &queued));
+    EXPECT_EQ(2, Client::getTransfersInFlight());
+    ASSERT_TRUE(server.waitForRequests("/slow", 2, kArrival));
+    EXPECT_EQ(2, Client::getTransfersInFlight());
+    server.releaseHangs();
+    // Both replies wait for the main thread, and count no more.
+    ASSERT_TRUE(waitWithoutPumping([&] { return Client::getTransfersInFlight() == 0; }));
+    EXPECT_EQ(0, immediate.calls + queued.calls);
+    pump();
+    EXPECT_EQ(1, immediate.calls);
+    EXPECT_EQ(1, queued.calls);
+    // A cancelled transfer ends too.
+    Reply cancelled;
+    engine::HttpRequest* hanging = makeRequest(Type::GET, server.url("/slow"), &cancelled);
+    sendImmediate(hanging);
+    ASSERT_TRUE(server.waitForRequests("/slow", 3, kArrival));
+    client->cancelAllRunningRequests();
+    ASSERT_TRUE(waitForReply(cancelled));
+    EXPECT_EQ(0, Client::getTransfersInFlight());
+    EXPECT_TRUE(waitForQuiet(2));  // the queue's worker stays
+}
+
 TEST_F(HttpClientTest, OverlappingForegroundRequestsAreOneBusySpan) {
     server.hang("/slow");
     Reply first;

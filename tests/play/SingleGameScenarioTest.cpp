@@ -1,157 +1,18 @@
 // The single game's own flow and the part it shares with the level-up game,
 // driven by the transitions and events the screens and the quiz publish,
 // over the root screen's journaling controllers and without a server.
-#include "core/app/ModelsCtrl.h"
-#include "core/config/Config.h"
-#include "core/events/EventBus.h"
-#include "core/native/NativeAlert.h"
-#include "platform/JavaCallbacks.h"
-#include "platform/JavaClasses.h"
-#include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
-#include "quizscreens/QSResultScreenCtrl.h"
-#include "play/SingleGameScenario.h"
-#include "quizscreens/OpponentMatchingScreenCtrl.h"
-#include "quizscreens/QSQuestionScreenCtrl.h"
-#include "screens/root/AppScreen.h"
-#include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
-#include "support/EngineFixture.h"
-#include "support/FakeJava.h"
-
-#include "engine/storage/UserDefault.h"
+#include "SingleGameFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
+using single_game_test::SingleGameResultTest;
+using single_game_test::SingleGameScenarioTest;
 using zv::ApiObject;
-
-class StandInScreens : public zv::ZVScreens {
-public:
-    std::string getCurrentScreenStateName() override { return current; }
-    std::string current = "OpponentMatchingScreenState";
-};
-
-class SingleGameScenarioTest : public testing_support::EngineFixture {
-protected:
-    SingleGameScenarioTest() {
-        zv::EventBus::resetForTesting();
-        zv::AppScreenCtrl::resetForTesting();
-        root = zv::AppScreenCtrl::getInstance()->get();
-        zv::ZVScreens::setInstance(&screens);
-        zv::ModelsCtrl::install(&models);
-        engine::UserDefault::getInstance()->setIntegerForKey("countPlayedGames", 0);
-        config()->setCountPlayedGames(0);
-        for (const char* name : kHeard) {
-            std::string event = name;
-            ids.emplace_back(zv::EventBus::instance()->subscribe(event,
-                                                                 [this, event](const zv::Event& e) {
-                                                                     std::string entry = event;
-                                                                     if (event == "screens.makeTransition")
-                                                                         entry += ":" + e.getData()["to"].getString();
-                                                                     heard.push_back(entry);
-                                                                 }),
-                             event);
-        }
-        models.playerProfile.set(R"({"nickname":"me","level":"7","image":"me.png","authLevel":2})");
-        models.opponentProfile.set(R"({"nickname":"rival","level":"9"})");
-        game = std::make_unique<zv::SingleGameScenario>();
-        game->setAnalytics([this](const std::string& name) { analytics.push_back(name); });
-    }
-    ~SingleGameScenarioTest() override {
-        game.reset();
-        for (const auto& id : ids) zv::EventBus::instance()->unsubscribe(id.first, id.second);
-        config()->setCountPlayedGames(0);
-        zv::ModelsCtrl::install(nullptr);
-        zv::ZVScreens::setInstance(nullptr);
-        zv::AppScreenCtrl::resetForTesting();
-        zv::EventBus::resetForTesting();
-    }
-
-    static zv::Config* config() { return zv::Config::getInstance(); }
-    static void publish(const std::string& name, const ApiObject& data = ApiObject()) {
-        zv::EventBus::instance()->publish(name, data);
-    }
-    void transition(const char* phase, const std::string& from, const std::string& to) {
-        ApiObject data;
-        data["from"] = from;
-        data["to"] = to;
-        publish(std::string("screens.makeTransition.") + phase, data);
-        if (std::string(phase) == "ended") screens.current = to;
-    }
-    zv::QSQuestionScreenCtrl& question() { return root->getCtrls().qsQuestionScreenCtrl; }
-    zv::OpponentMatchingScreenCtrl& matching() { return root->getCtrls().opponentMatchingScreenCtrl; }
-    bool journalHas(const std::vector<std::string>& journal, const std::string& line) const {
-        return std::find(journal.begin(), journal.end(), line) != journal.end();
-    }
-    int count(const std::string& name) const { return static_cast<int>(std::count(heard.begin(), heard.end(), name)); }
-
-    static constexpr const char* kHeard[] = {
-        "quiz.prepare_for_two_players", "quiz.start", "block.pawerups", "screens.makeTransition",
-        "game.single.start", "show.result.animation",
-    };
-
-    StandInScreens screens;
-    zv::AppScreen* root = nullptr;
-    zv::ModelsCtrl models;
-    std::unique_ptr<zv::SingleGameScenario> game;
-    std::vector<std::string> heard;
-    std::vector<std::string> analytics;
-    std::vector<std::pair<int64_t, std::string>> ids;
-};
-
-constexpr const char* kAlertSignature =
-    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
-    "Ljava/lang/String;";
-
-// The result screen is shown and the server's reply is in the models; the
-// dialogs go to the recording Java part and are answered by the test.
-class SingleGameResultTest : public SingleGameScenarioTest {
-protected:
-    SingleGameResultTest() {
-        zv::NativeAlert::installJavaCallback();
-        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
-                    [this](const platform::JavaArgs& args) {
-                        dialogs.push_back(args[0].asString() + "|" + args[1].asString());
-                        return platform::JavaValue::string("alert-" + std::to_string(dialogs.size()));
-                    });
-        screens.current = "QSResultScreenState";
-    }
-    ~SingleGameResultTest() override {
-        zv::NativeAlert::dismiss();
-        platform::clearJavaCallbackHandlers();
-    }
-    void pressOk() {
-        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(dialogs.size())), 1);
-    }
-    // The player as the result screen opened, and the server's answer.
-    void arrive(const std::string& before, const std::string& reply, const std::string& updated) {
-        models.playerProfile.set(before);
-        ApiObject opened;
-        opened["from"] = "QSWinLoseScreenState";
-        opened["to"] = "QSResultScreenState";
-        publish("screens.makeTransition.begun", opened);
-        step();
-        ApiObject result;
-        result.parseJSON(reply);
-        models.singleGame.getResultsData().set(result);
-        models.singleGame.getUpdatedProfile().parseJSON(updated);
-        results().clearJournal();
-        heard.clear();
-        publish("show.result.animation");
-        heard.clear();
-    }
-    zv::QSResultScreenCtrl& results() { return root->getCtrls().qsResultScreenCtrl; }
-
-    testing_support::FakeJava java;
-    std::vector<std::string> dialogs;
-};
 
 TEST_F(SingleGameResultTest, APlainResultIsCountedAndTheNextScreenFollowsTheAuthorisation) {
     const struct {
@@ -177,23 +38,49 @@ TEST_F(SingleGameResultTest, APlainResultIsCountedAndTheNextScreenFollowsTheAuth
 }
 
 TEST_F(SingleGameResultTest, ReachingTenThousandStopsAt9999AndOffersTheLevelUp) {
-    arrive(R"({"authLevel":2,"totalPoints":9950,"level":"3"})", R"({"questionsPoints":120})",
-           R"({"authLevel":2,"totalPoints":70,"level":"3","isLevelUpActive":true,"triesLevelUp":"3",)"
-           R"("hoursLevelUp":"24"})");
-    EXPECT_EQ(results().getJournal(), std::vector<std::string>{"transferResultPointsAndShowBonusesLimited(49)"});
-    step();
-    EXPECT_EQ(results().getJournal(),
-              (std::vector<std::string>{"transferResultPointsAndShowBonusesLimited(49)", "setTotalPoints(0)",
-                                        "setLeftPlayerScore(70)"}));
-    frames(3);  // the alert reaches the Java part on a later frame
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].substr(0, 5), "Info|");
-    EXPECT_NE(dialogs[0].find("10k points"), std::string::npos);
-    results().clearJournal();
-    pressOk();
-    EXPECT_EQ(results().getJournal(), std::vector<std::string>{"transferResultPointsAndShowBonuses(70)"});
-    step();
-    EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"});
+    const struct {
+        const char* label;
+        int totalBefore;
+        const char* reply;
+        int totalAfter;  // the server's, counted from 0 again
+        std::vector<std::string> capped;  // the capped transfer, then what the offer changes
+        const char* second;               // the transfer after "Ok"
+    } cases[] = {
+        {"points only", 9950, R"({"questionsPoints":120})", 70,
+         {"transferResultPointsAndShowBonusesLimited(49)", "setTotalPoints(0)", "setLeftPlayerScore(70)"},
+         "transferResultPointsAndShowBonuses(70)"},
+        {"three bonuses", 9900,
+         R"({"questionsPoints":50,"bonuses":[{"points":30,"text":"A"},{"points":40,"text":"B"},)"
+         R"({"points":20,"text":"C"}]})",
+         40, {"transferResultPointsAndShowBonusesLimited(50,+30 A,+19 B)", "setTotalPoints(0)"},
+         "transferResultPointsAndShowBonuses(0,+20 B,+20 C)"},
+        {"a bonus ends at the limit", 9900,
+         R"({"questionsPoints":49,"bonuses":[{"points":50,"text":"Win bonus"},{"points":1,"text":"Fast"}]})", 0,
+         {"transferResultPointsAndShowBonusesLimited(49,+50 Win bonus,+0 Fast)", "setTotalPoints(0)"},
+         "transferResultPointsAndShowBonuses(0,+0 Fast)"},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        arrive(R"({"authLevel":2,"level":"3","totalPoints":)" + std::to_string(c.totalBefore) + "}", c.reply,
+               R"({"authLevel":2,"level":"3","isLevelUpActive":true,"tries":"3","hours":"24","totalPoints":)" +
+                   std::to_string(c.totalAfter) + "}");
+        ASSERT_EQ(results().getJournal(), std::vector<std::string>{c.capped[0]}) << c.label;
+        step();
+        EXPECT_EQ(results().getJournal(), c.capped) << c.label;
+        frames(3);  // the alert reaches the Java part on a later frame
+        ASSERT_EQ(dialogs.size(), 1u) << c.label;
+        EXPECT_EQ(dialogs[0], "Info|Congratulations on earning 10k points. You now have the opportunity to "
+                              "level-up!\nFor this level, you have 3 chances each 24-hours to beat the Zevolant. "
+                              "If you win, you will advance to the next level.")
+            << c.label;
+        results().clearJournal();
+        pressOk();
+        EXPECT_EQ(results().getJournal(), std::vector<std::string>{c.second}) << c.label;
+        step();
+        EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"})
+            << c.label;
+        zv::NativeAlert::dismiss();
+    }
 }
 
 TEST_F(SingleGameResultTest, ANewLevelIsAnnouncedBeforeThePointsAreCounted) {
@@ -209,6 +96,17 @@ TEST_F(SingleGameResultTest, ANewLevelIsAnnouncedBeforeThePointsAreCounted) {
               (std::vector<std::string>{"setLeftPlayerLevel(4)", "transferResultPointsAndShowBonuses(40)"}));
     step();
     EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"});
+}
+
+TEST_F(SingleGameResultTest, AResultWithoutAnUpdatedProfileKeepsThePlayers) {
+    // Nothing was sent: the model's result and updated profile are empty.
+    arrive(R"({"authLevel":2,"nickname":"me","totalPoints":500})", "{}", "{}");
+    EXPECT_EQ(models.playerProfile.getNickname(), "me");
+    EXPECT_EQ(models.playerProfile.getTotalPoints(), 500);
+    EXPECT_EQ(results().getJournal(), std::vector<std::string>{"transferResultPointsAndShowBonuses(0)"});
+    step();
+    EXPECT_EQ(heard, std::vector<std::string>{"screens.makeTransition:QSNextActionLoggedInScreenState"});
+    EXPECT_TRUE(log().contains("the player's is kept"));
 }
 
 TEST_F(SingleGameResultTest, AResultShownOnAnotherScreenIsOnlyLogged) {
@@ -292,6 +190,7 @@ TEST_F(SingleGameScenarioTest, QuestionScreenIsDressedAndTheQuizStartsWhenItIsIn
 TEST_F(SingleGameScenarioTest, TheThirdGameWaitsForTheTutorialsOkButton) {
     config()->setCountPlayedGames(2);
     transition("begun", "OpponentMatchingScreenState", "QSQuestionScreenState");
+    EXPECT_TRUE(journalHas(question().getJournal(), "hideAnswersPanel()"));
     transition("ended", "OpponentMatchingScreenState", "QSQuestionScreenState");
     step();
     EXPECT_TRUE(journalHas(question().getJournal(), "showPowerUpsTutorial()"));

@@ -97,4 +97,59 @@ TEST_F(SingleGameWinLoseTest, VerdictAndPictureFollowThePointsThenTheResultScree
     zv::AppScreenCtrl::resetForTesting();
 }
 
+TEST_F(SingleGameWinLoseTest, PicturesThatFailToLoadStillLeadToTheResultScreen) {
+    const char* failures[] = {"call", "picture"};
+    zv::AppScreenCtrl::resetForTesting();
+    zv::AppScreen* root = zv::AppScreenCtrl::getInstance()->get();
+    StandInScreens screens;
+    screens.current = "QSWinLoseScreenState";
+    zv::ZVScreens::setInstance(&screens);
+    for (const char* failure : failures) {
+        ASSERT_TRUE(server.reset());
+        if (std::string(failure) == "call")
+            ASSERT_TRUE(server.replyStatus("Game.getWinLoseImages", 500));
+        else
+            ASSERT_TRUE(server.replyStatus(picturePath("result-win.jpg"), 404));
+        zv::ModelsCtrl models(api);
+        zv::ModelsCtrl::install(&models);
+        zv::QSWinLoseScreenCtrl& screen = root->getCtrls().qsWinLoseScreenCtrl;
+        screen.clearJournal();
+        auto results = record("screens.makeTransition");
+        {
+            zv::SingleGameScenario game;
+            ApiObject points;
+            points["playerPoints"] = 3;
+            points["opponentPoints"] = 1;
+            zv::EventBus::instance()->publish("quiz.ended", points);
+            ApiObject shown;
+            shown["from"] = "QSQuestionScreenState";
+            shown["to"] = "QSWinLoseScreenState";
+            zv::EventBus::instance()->publish("screens.makeTransition.ended", shown);
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    pump();
+                    return !screen.getJournal().empty();
+                },
+                std::chrono::seconds(60)))
+                << failure;
+            EXPECT_EQ(screen.getJournal(), std::vector<std::string>{"setQuizResultLabel(You Won!)"}) << failure;
+            EXPECT_TRUE(log().contains("the pictures did not load")) << failure;
+            auto toResult = [&] {
+                int n = 0;
+                for (const ApiObject& e : results->events) n += e["to"].getString() == "QSResultScreenState";
+                return n;
+            };
+            advance(3.9);
+            EXPECT_EQ(toResult(), 0) << failure;
+            advance(0.2);
+            EXPECT_EQ(toResult(), 1) << failure;
+            settle();
+            pump();
+        }
+        zv::ModelsCtrl::install(nullptr);
+    }
+    zv::ZVScreens::setInstance(nullptr);
+    zv::AppScreenCtrl::resetForTesting();
+}
+
 }  // namespace

@@ -6,10 +6,12 @@
 #include "engine/base/Ref.h"
 #include "support/EngineFixture.h"
 #include "support/FakeGameServer.h"
+#include "support/ServedFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -54,6 +56,11 @@ protected:
     // main thread and run: then nothing more can arrive.
     bool settle() {
         return waitFor([this] { return client->getThreadCount() == 1; }, std::chrono::seconds(20));
+    }
+
+    // Frames until `done` holds, the server's latency waited out (ServedFrames.h).
+    bool stepServed(const std::function<bool()>& done, double virtualSeconds = 120) {
+        return testing_support::stepServed(*this, done, virtualSeconds);
     }
 
     // Until the server has answered `count` requests of the target.

@@ -3,6 +3,7 @@
 #include "account/session/Session.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
+#include "game/quiz/QuestionModel.h"
 #include "play/OpponentInputFromAnswersDataScenario.h"
 #include "play/OpponentInputRandomScenario.h"
 #include "play/PlayWithFriendOneRoundScenario.h"
@@ -11,6 +12,7 @@
 
 #include "engine/app/Director.h"
 
+#include <memory>
 #include <utility>
 
 namespace zv {
@@ -22,6 +24,10 @@ QuizLogScenario::Sources quizLogSources(ModelsCtrl& models) {
     sources.quizId = [&models] { return models.quiz.getId(); };
     sources.playerId = [&models] { return models.playerProfile.getId(); };
     sources.opponentId = [&models] { return models.opponentProfile.getId(); };
+    // Read at once by the log, never kept: a pointer that owns nothing.
+    sources.currentQuestion = [&models] {
+        return std::shared_ptr<QuestionModel>(std::shared_ptr<QuestionModel>(), models.getCurrentQuestion());
+    };
     return sources;
 }
 

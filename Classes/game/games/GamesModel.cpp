@@ -13,6 +13,7 @@
 #include "game/logs/QuizLogSender.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zv {
 
@@ -29,8 +30,10 @@ std::string textOf(const ApiObject& object, const char* key) {
 GamesModel::GamesModel(Api& api)
     : api_(api), self_(std::make_shared<GamesModel*>(this)) {
     picturesLoader_.setLoadFunction([this](const Callback& ok, const Callback& fail) { doLoadWinLoseImages(ok, fail); });
-    picturesLoader_.setLoadFailedListener(
-        [](void*) { network::newclass::HttpClient::getInstance()->reportFailure(-1); });
+    picturesLoader_.setLoadFailedListener([this](void*) {
+        network::newclass::HttpClient::getInstance()->reportFailure(-1);
+        if (Callback failed = std::exchange(winLoseFailed_, Callback())) failed(nullptr);
+    });
     pictures_.setBackgroundLoad(true);
 }
 
@@ -157,6 +160,14 @@ void GamesModel::sendQuizLogs(const std::string& sid, const Callback& ok, const 
 void GamesModel::loadNewWinLoseImages() { picturesLoader_.preload(); }
 
 void GamesModel::getLoadedWinLoseImages(const Callback& cb) { picturesLoader_.load(cb); }
+
+void GamesModel::getLoadedWinLoseImages(const Callback& cb, const Callback& onFailed) {
+    winLoseFailed_ = onFailed;
+    picturesLoader_.load([this, cb](void*) {
+        winLoseFailed_ = Callback();
+        if (cb) cb(nullptr);
+    });
+}
 
 void GamesModel::doLoadWinLoseImages(const Callback& ok, const Callback& fail) {
     ApiObject args;

@@ -57,6 +57,9 @@ public:
     // waits reports a network failure (-1).
     void loadNewWinLoseImages();
     void getLoadedWinLoseImages(const Callback& cb);
+    // The same; a failed load also calls `onFailed` (after the report), so
+    // the caller can go on without the pictures.
+    void getLoadedWinLoseImages(const Callback& cb, const Callback& onFailed);
     // "getWinLoseImages", then the three pictures into the cache.
     void doLoadWinLoseImages(const Callback& ok, const Callback& fail);
     std::string getWinImagePath() const { return winImage_; }
@@ -81,6 +84,8 @@ private:
     uint64_t loadsStarted_ = 0;
     uint64_t newestLoadTaken_ = 0;
     PreloadTool picturesLoader_;
+    // The waiting caller's failure callback, cleared once either answer came.
+    Callback winLoseFailed_;
     std::string winImage_;
     std::string loseImage_;
     std::string tiedImage_;

@@ -15,3 +15,4 @@ from .state import DEFAULT_TIPS, ServerState, Session, World, new_profile  # noq
 from . import category_preferences  # noqa: F401  (it registers)
 from . import matching  # noqa: F401,E402  (registers after game and game_with_friend, replacing their matching methods)
 from . import review_requests  # noqa: F401  (it registers)
+from . import level_up  # noqa: F401  (it registers)

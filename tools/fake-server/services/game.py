@@ -1,7 +1,7 @@
 """Game: single games, level-up games and the quiz stock. Every quiz comes
 from the question bank (question_bank.py)."""
 
-from . import quiz_results
+from . import level_up, quiz_results
 from .question_bank import bank_of
 from .registry import Fault, method
 
@@ -70,10 +70,11 @@ def quiz_id(value):
 
 @method("Game", "getGameMetadataById", (("sid", "string"), ("idQuiz", "string"), ("isLevelUp", "boolean")))
 def get_game_metadata_by_id(state, args):
-    state.session(args)
+    session = state.session(args)
     game = bank_of(state).game(quiz_id(args.get("idQuiz")))
     if game is None:
         raise Fault("client", "unknown quiz")
+    level_up.check_metadata_kind(session, quiz_id(args.get("idQuiz")), args.get("isLevelUp"))
     return game
 
 

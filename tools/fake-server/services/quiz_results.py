@@ -13,7 +13,7 @@ result. Per session the server also keeps the quizzes handed out
 import json
 import os
 
-from . import quiz_checker
+from . import level_up, quiz_checker
 from .registry import Fault
 
 # Points that open the level-up; the total then counts on from 0.
@@ -81,6 +81,7 @@ def _score(session, handed, entry):
             achieved = True
         else:
             profile["triesLeft"] = max(0, int(profile.get("triesLeft") or 0) - 1)
+        level_up.take_used_power_ups(profile, entry["myLog"])
     elif not profile.get("isLevelUpActive") and before < LEVEL_UP_POINTS <= total:
         total -= LEVEL_UP_POINTS
         if "withoutLevelUp" in (profile.get("zvModifiers") or []):
@@ -143,11 +144,14 @@ def apply_settings(session, options):
     profile = options.get("profile", {})
     if not isinstance(profile, dict):
         return "profile must be an object"
+    error = level_up.check_profile_settings(profile)
+    if error:
+        return error
     for key in ("questionCount", "timeout", "rightPercent"):
         if key in options:
             settings[key] = options[key]
     settings["bonuses"] = [dict(b) for b in bonuses]
-    session.profile.update(profile)
+    level_up.apply_profile_settings(session, profile)
     return None
 
 
@@ -158,4 +162,5 @@ def view(session):
         "handed": sorted(session.handed),
         "accepted": session.accepted_quiz_logs,
         "refusals": session.quiz_log_refusals,
+        "firstGamesStarted": session.first_games_started,
     }

@@ -70,6 +70,8 @@ class Session:
         self.accepted_quiz_logs = []
         self.quiz_log_refusals = []
         self.quiz_settings = {"questionCount": None, "timeout": None, "rightPercent": None, "bonuses": []}
+        # Every "setFirstGameStarted" as sent: {"idQuiz", "timestamp"} (level_up.py).
+        self.first_games_started = []
 
 
 class ServerState:

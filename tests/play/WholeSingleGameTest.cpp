@@ -1,0 +1,131 @@
+// A registered player's whole single game and a whole level-up game from
+// home, against the fake game server on the virtual clock: matching, ten
+// questions pressed by the test against the seeded opponent, win/lose, the
+// result sent, checked and counted, the next-action screen.
+#include "WholeGameFixture.h"
+
+#include "core/Lib.h"
+#include "quizscreens/Answers.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using whole_game_test::Press;
+using whole_game_test::WholeGameFixture;
+
+class WholeSingleGameTest : public WholeGameFixture {};
+
+// Right answers but for two wrong ones and one left to time out.
+std::string mixedPlan(int q) { return q == 3 || q == 6 ? "W" : q == 8 ? "" : "R"; }
+
+TEST_F(WholeSingleGameTest, ARegisteredPlayersGameRunsFromSetupToTheNextActionScreen) {
+    launchTo("authorised");
+    const int totalBefore = models().playerProfile.getTotalPoints();
+    zv::Lib::seed(11);
+    zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+    passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+    step();  // the quiz starts on the next frame
+    EXPECT_EQ(count("quiz.start"), 1);
+
+    const std::vector<Press> presses = playTheQuiz(mixedPlan, "whole-single-game-question");
+    ASSERT_EQ(presses.size(), 10u);
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 60));
+    EXPECT_EQ(count("Network.fail"), 0);
+    EXPECT_TRUE(dialogs.empty());
+
+    // The server took the log the presses wrote and counted its points.
+    rapidjson::Document logs = quizLogs();
+    ASSERT_TRUE(logs.IsObject());
+    EXPECT_EQ(logs["refusals"].Size(), 0u);
+    ASSERT_EQ(logs["accepted"].Size(), 1u);
+    const rapidjson::Value& accepted = logs["accepted"][0];
+    expectLogMatches(accepted["entry"]["myLog"], presses);
+    int playerPoints = -1;
+    int opponentPoints = -1;
+    for (const std::string& entry : journal)
+        if (entry.rfind("points ", 0) == 0) std::sscanf(entry.c_str(), "points %d:%d", &playerPoints, &opponentPoints);
+    EXPECT_GE(opponentPoints, 0);
+    EXPECT_EQ(accepted["result"]["questionsPoints"].GetInt(), playerPoints);
+    EXPECT_GT(playerPoints, 0);
+    EXPECT_EQ(models().playerProfile.getTotalPoints(), accepted["result"]["totalPoints"].GetInt());
+    EXPECT_GT(models().playerProfile.getTotalPoints(), totalBefore);
+    EXPECT_TRUE(quizLogFiles().empty());
+}
+
+TEST_F(WholeSingleGameTest, ALevelUpGameWonRaisesTheLevelAndEndsOnTheNextActionScreen) {
+    launchTo("level-up");
+    ASSERT_TRUE(models().playerProfile.isLevelUpActive());
+    // The start's level-up notice, answered.
+    ASSERT_EQ(dialogs.size(), 1u);
+    platform::alertDidDismiss(platform::JavaValue::string("alert-1"), 1);
+    const int level = models().playerProfile.getLevel();
+    const int doubleDowns = models().playerProfile.getDoubleDownCount();
+    // The character answers nothing right: every right answer of the player wins.
+    ASSERT_TRUE(server().quizSettings(zv::Session::getSid(), R"({"rightPercent":0})"));
+    zv::Lib::seed(11);
+    zv::EventBus::instance()->publish("game.single.levelup.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.levelup.request", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return noted("game.single.start"); }));
+    ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+    passTheMatchingScreen("matchingScreen.showPictures.usePictures.stop",
+                          "matchingScreen.showPictures.usePictures.ended");
+    EXPECT_EQ(models().opponentProfile.getNickname(), "Zevolant");
+    // One double-down on the first question.
+    stepServed([&] { return answersOpen(); });
+    EXPECT_TRUE(questionScreen().releasePowerUp(2));
+
+    const std::vector<Press> presses = playTheQuiz([](int) { return std::string("R"); });
+    ASSERT_EQ(presses.size(), 10u);
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 40));
+    // The server ended the level-up: the new level is announced first.
+    ASSERT_TRUE(stepServed([&] { return dialogs.size() == 2; }, 20));
+    EXPECT_EQ(dialogs[1].substr(0, 16), "Congratulations|");
+    EXPECT_EQ(models().playerProfile.getLevel(), level + 1);
+    EXPECT_FALSE(models().playerProfile.isLevelUpActive());
+    EXPECT_EQ(models().playerProfile.getDoubleDownCount(), doubleDowns - 1);
+    platform::alertDidDismiss(platform::JavaValue::string("alert-2"), 1);
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 60));
+
+    rapidjson::Document logs = quizLogs();
+    ASSERT_EQ(logs["accepted"].Size(), 1u);
+    const rapidjson::Value& accepted = logs["accepted"][0];
+    expectLogMatches(accepted["entry"]["myLog"], presses);
+    EXPECT_EQ(std::string(accepted["entry"]["opponentsLog"]["idUser"].GetString()), "0");
+    EXPECT_TRUE(accepted["result"]["isLevelUpAchieved"].GetBool());
+    EXPECT_TRUE(quizLogFiles().empty());
+}
+
+TEST_F(WholeSingleGameTest, TheThirdGameKeepsTheAnswersHiddenUnderTheTutorialUntilItsOk) {
+    launchTo("authorised");
+    zv::Config::getInstance()->setCountPlayedGames(2);
+    zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+    passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+    zv::Answers* answers = root().getViews().qsQuestionScreenView.getAnswers();
+    ASSERT_NE(answers, nullptr);
+    frames(90);  // the tutorial has faded in
+    EXPECT_FALSE(answers->isVisible());
+    EXPECT_EQ(count("quiz.start"), 0);
+    screenshot("whole-single-game-tutorial");
+    questionScreen().releaseTutorialOk();
+    EXPECT_EQ(count("quiz.start"), 1);
+    EXPECT_TRUE(answers->isVisible());
+    // The panel slides back in while the tutorial fades out; the quiz runs.
+    frames(60);
+    EXPECT_EQ(root().getViews().qsQuestionScreenView.getTutorialLayer()->getParent(), nullptr);
+    EXPECT_TRUE(stepServed([&] { return answersOpen(); }, 10));
+    screenshot("whole-single-game-after-tutorial");
+}
+
+}  // namespace
