@@ -97,10 +97,11 @@ bool readAssetList(const std::string& text, std::vector<AssetEntry>& entries, st
         if (kind == "image") {
             entry.kind = AssetEntry::Kind::IMAGE;
             if ((t.size() != 4 && t.size() != 5) || !toInt(t[2], entry.width) || !toInt(t[3], entry.height) ||
-                entry.width <= 0 || entry.height <= 0 || (t.size() == 5 && t[4] != "clear"))
-                return fail("image <path> <width> <height> [clear]");
+                entry.width <= 0 || entry.height <= 0 || (t.size() == 5 && t[4] != "clear" && t[4] != "frame"))
+                return fail("image <path> <width> <height> [clear|frame]");
             entry.path = t[1];
-            entry.clear = t.size() == 5;
+            entry.clear = t.size() == 5 && t[4] == "clear";
+            entry.frame = t.size() == 5 && t[4] == "frame";
         } else if (kind == "sheet") {
             entry.kind = AssetEntry::Kind::SHEET;
             if (t.size() < 6 || !toInt(t[3], entry.width) || !toInt(t[4], entry.height) || entry.width <= 0 ||

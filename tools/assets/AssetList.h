@@ -14,6 +14,7 @@ struct AssetEntry {
     int width = 0;
     int height = 0;
     bool clear = false;                // image: fully transparent
+    bool frame = false;                // image: an edge band, transparent inside
     std::string textureName;           // sheet, bitmap font: texture file beside the list
     int fontSize = 0;                  // bitmap font: size in pixels
     std::vector<std::string> frames;   // sheet: frame names
@@ -25,7 +26,7 @@ struct AssetEntry {
 // Reads the asset list. Lines: a kind and its fields, separated by spaces;
 // fields with spaces in double quotes; "#" starts a comment line.
 //   device <folder> <scale>
-//   image <path> <width> <height> [clear]
+//   image <path> <width> <height> [clear|frame]
 //   sheet <list path> <texture name> <frame width> <frame height> <frame name>...
 //         (a name "Pattern-%d.png:1-98" stands for the numbers 1 to 98)
 //   sound <path> <milliseconds>

@@ -38,15 +38,19 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A filled box with a darker border and a lighter diagonal.
+// A filled box with a darker border and a lighter diagonal; a frame is a
+// thin band of the colour with a transparent inside, like the borders laid
+// over lists.
 void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, int h, const std::string& name,
-           bool clear) {
+           bool clear, bool frame = false) {
     const Colour c = colourOf(name);
     const int border = std::max(1, std::min(w, h) / 20);
+    const int band = std::max(1, std::min(w, h) / 50);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             unsigned char* p = &rgba[(static_cast<size_t>(y0 + y) * stride + (x0 + x)) * 4];
-            if (clear) {
+            const bool inside = x >= band && y >= band && x < w - band && y < h - band;
+            if (clear || (frame && inside)) {
                 p[0] = p[1] = p[2] = p[3] = 0;
                 continue;
             }
@@ -106,7 +110,7 @@ bool AssetMaker::make(const AssetEntry& entry) {
 
 bool AssetMaker::makeImage(const AssetEntry& entry) {
     std::vector<unsigned char> rgba(static_cast<size_t>(entry.width) * entry.height * 4);
-    paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.clear);
+    paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.clear, entry.frame);
     return writePicture(rgba, entry.width, entry.height, target(entry.path));
 }
 

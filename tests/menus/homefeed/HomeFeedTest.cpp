@@ -14,8 +14,11 @@
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 #include "ui/scroll/TableScrollView.h"
+#include "ui/scroll/TableView.h"
 #include "ui/text/Link.h"
 
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
@@ -75,6 +78,8 @@ protected:
             {d, "res", "res/audio", d + "/common-images", d + "/question-screen", d + "/matching-screen"});
         zv::Config::getInstance()->setDeviceType("iphone6plus");
         zv::Lib::seed(7);
+        // A view of the engine, as the app has: scroll views clip with it.
+        director().setOpenGLView(engine::GLView::createWithRect("home", engine::Rect(0, 0, 1080, 1920)));
         view.initWidgets();
         for (engine::Node* node : view.getScreenWidgets().getNodes()) scene()->addChild(node);
         ctrl.init(&view);
@@ -131,10 +136,16 @@ TEST_F(HomeFeedTest, EntriesFollowFlagsTipsAndKnownGamesInOrder) {
     for (int p = 0; p < static_cast<int>(feed->getItems().size()); ++p) EXPECT_NE(feed->createItem(p), nullptr) << p;
     step();
     screenshot("home-feed-every-row-kind");
-    // The placeholder border picture is opaque: without it the rows show.
-    for (engine::Node* child : feed->getTableScrollView()->getChildren())
-        if (dynamic_cast<engine::Sprite*>(child)) child->setVisible(false);
-    screenshot("home-feed-rows-without-border");
+
+    // The list's window clips its rows: in the gap between the list and the
+    // buttons only the background shows, inside the window a row does.
+    const engine::Rect window = feed->getTableScrollView()->getTableView()->getViewRect();
+    zv::TableScrollView* list = feed->getTableScrollView();
+    const engine::Vec2 listBottom = list->convertToWorldSpace(engine::Vec2(0.5f * list->getContentSize().width, 0));
+    const int x = static_cast<int>(window.getMidX());
+    const engine::Color4B background(0, 0, 0, 255);
+    EXPECT_EQ(pixel(x, 1920 - static_cast<int>(listBottom.y) + 6), background) << "a row drawn below the list";
+    EXPECT_NE(pixel(x, 1920 - static_cast<int>(window.getMinY()) - 40), background);
 }
 
 TEST_F(HomeFeedTest, FlagsWaitForTheNextRebuildButHidingTheEmailRowActsAtOnce) {
