@@ -329,6 +329,11 @@ bool FakeGameServer::setProfileKind(const std::string& kind) {
     return control("POST", "/control/profile-kind", "{\"kind\":" + quote(kind) + "}", reply);
 }
 
+bool FakeGameServer::homeFeed(const std::string& sid) {
+    std::string reply;
+    return control("POST", "/control/home-feed", "{\"sid\":" + quote(sid) + "}", reply);
+}
+
 std::string FakeGameServer::socketUrl() const { return "wss://127.0.0.1:" + std::to_string(socketPort_); }
 
 namespace {
