@@ -11,10 +11,12 @@
 #include "menus/homefeed/OngoingGameScrollViewItemWithoutButton.h"
 #include "menus/homefeed/OngoingGamesScrollView.h"
 #include "support/EngineFixture.h"
+#include "ui/AvatarFrame.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 #include "ui/scroll/TableScrollView.h"
 #include "ui/scroll/TableView.h"
+#include "ui/scroll/TableScrollViewEmptyItem.h"
 #include "ui/text/Link.h"
 
 #include "engine/app/Director.h"
@@ -72,14 +74,15 @@ zv::Tip tip(const std::string& id, const std::string& type, const std::string& t
 // controller bound to it.
 class HomeFeedTest : public testing_support::EngineFixture {
 protected:
-    HomeFeedTest() {
+    explicit HomeFeedTest(const engine::Size& visible = engine::Size(1080, 1920)) : EngineFixture(visible) {
         const std::string d = "res/iphone6plus";
         engine::FileUtils::getInstance()->setSearchPaths(
             {d, "res", "res/audio", d + "/common-images", d + "/question-screen", d + "/matching-screen"});
         zv::Config::getInstance()->setDeviceType("iphone6plus");
         zv::Lib::seed(7);
         // A view of the engine, as the app has: scroll views clip with it.
-        director().setOpenGLView(engine::GLView::createWithRect("home", engine::Rect(0, 0, 1080, 1920)));
+        director().setOpenGLView(
+            engine::GLView::createWithRect("home", engine::Rect(0, 0, visible.width, visible.height)));
         view.initWidgets();
         for (engine::Node* node : view.getScreenWidgets().getNodes()) scene()->addChild(node);
         ctrl.init(&view);
@@ -344,6 +347,83 @@ TEST_F(HomeFeedTest, ATapOnARowButtonPassesItsGameUnlessTheListIsRefreshing) {
     ASSERT_TRUE(feed->getTableScrollView()->isItemsAnimating());
     tap(centre);
     EXPECT_EQ(calls, std::vector<std::string>{"nudge:g4"});
+}
+
+}  // namespace
+
+namespace {
+
+// Feed texts of one, two and three lines grow the rows once: one-button and
+// button-less rows by scaled lines past the second, two-button rows by an
+// unscaled line per line past the first; avatar and text move up with the
+// growth, the button stays centred.
+TEST_F(HomeFeedTest, RowsGrowWithTheirFeedText) {
+    enum Kind { One, Two, Without };
+    const char* const texts[] = {"Cleo played", "Cleo played\nyour turn", "Cleo played\nyour turn\nhurry up"};
+    struct Case {
+        Kind kind;
+        const char* stage;
+    } cases[] = {{One, "results"}, {Two, "challenged"}, {Without, "wait"}};
+    for (const Case& c : cases) {
+        for (int lines = 1; lines <= 3; ++lines) {
+            SCOPED_TRACE(std::string(c.stage) + ", " + std::to_string(lines) + " lines");
+            const GameModel shown = game("g", c.stage, texts[lines - 1]);
+            // The same kind of row before its game, for the start places.
+            engine::RefPtr<zv::OngoingGameScrollViewItem> fresh;
+            engine::RefPtr<zv::OngoingGameScrollViewItem> row;
+            engine::Label* text = nullptr;
+            zv::CommonButton* button = nullptr;
+            if (c.kind == One) {
+                fresh.reset(zv::OngoingGameScrollViewItemOneButton::create());
+                auto* r = zv::OngoingGameScrollViewItemOneButton::create();
+                row.reset(r);
+                r->setGameModel(shown);
+                text = r->getText();
+                button = r->getButton();
+            } else if (c.kind == Two) {
+                fresh.reset(zv::OngoingGameScrollViewItemTwoButtons::create());
+                auto* r = zv::OngoingGameScrollViewItemTwoButtons::create();
+                row.reset(r);
+                r->setGameModel(shown);
+                text = r->getText();
+                button = r->getButton();
+            } else {
+                fresh.reset(zv::OngoingGameScrollViewItemWithoutButton::create());
+                auto* r = zv::OngoingGameScrollViewItemWithoutButton::create();
+                row.reset(r);
+                r->setGameModel(shown);
+                text = r->getText();
+            }
+            ASSERT_TRUE(fresh && row && text);
+            ASSERT_EQ(text->getStringNumLines(), lines);
+            const float startH = fresh->getContentSize().height;
+            float extra = 0;
+            if (c.kind == Two) extra = text->getLineHeight() * static_cast<float>(lines - 1);
+            else if (lines > 2) extra = text->getLineHeight() * text->getScale() * static_cast<float>(lines - 2);
+            const float height = row->getContentSize().height;
+            EXPECT_NEAR(height, startH + extra, 0.5f);
+            EXPECT_NEAR(row->getAvatarFrame()->getPositionY(), fresh->getAvatarFrame()->getPositionY() + extra, 0.5f);
+            if (button) {
+                EXPECT_NEAR(button->getPositionY(),
+                            0.5f * height - 0.5f * button->getScaleY() * button->getContentSize().height, 0.5f);
+            }
+        }
+    }
+}
+
+// A short, wide screen narrows the feed so that it stays 3.65 rows tall.
+class ShortWideHomeFeedTest : public HomeFeedTest {
+protected:
+    ShortWideHomeFeedTest() : HomeFeedTest(engine::Size(1600, 1200)) {}
+};
+
+TEST_F(ShortWideHomeFeedTest, TheFeedIsNarrowedToStayThreeAndAHalfRowsTall) {
+    engine::RefPtr<zv::TableScrollViewEmptyItem> sample(zv::TableScrollViewEmptyItem::create());
+    ASSERT_TRUE(sample);
+    const engine::Size row = sample->getContentSize();
+    const engine::Size list = feed->getTableScrollView()->getContentSize();
+    EXPECT_LT(list.width, 0.94f * 1600 - 1);
+    EXPECT_NEAR(list.height / list.width, 3.65f * row.height / row.width, 1e-3f);
 }
 
 }  // namespace
