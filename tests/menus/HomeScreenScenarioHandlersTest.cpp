@@ -283,6 +283,7 @@ TEST_F(HomeScreenScenarioHandlersTest, ARefreshShowsTheServersFeedNoSoonerThanAS
     ASSERT_TRUE(answered("Tips.getTips", 1));
     EXPECT_TRUE(list->isRefreshing());
     EXPECT_TRUE(feedGameIds().empty());
+    screenshot("home-feed-refreshing");
     advance(0.5);
     EXPECT_TRUE(list->isRefreshing());
     advance(0.6);
