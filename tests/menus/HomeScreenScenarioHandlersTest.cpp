@@ -3,6 +3,7 @@
 #include "core/app/Scenarios.h"
 #include "screens/overlays/BusyScreenCtrl.h"
 #include "ui/scroll/TableScrollView.h"
+#include "ui/scroll/TableView.h"
 
 #include "engine/text/Label.h"
 
@@ -283,6 +284,9 @@ TEST_F(HomeScreenScenarioHandlersTest, ARefreshShowsTheServersFeedNoSoonerThanAS
     ASSERT_TRUE(answered("Tips.getTips", 1));
     EXPECT_TRUE(list->isRefreshing());
     EXPECT_TRUE(feedGameIds().empty());
+    // Where a pull leaves the list: the refreshing row uncovered.
+    list->getTableView()->setContentOffset(list->getTableView()->minContainerOffset());
+    step();
     screenshot("home-feed-refreshing");
     advance(0.5);
     EXPECT_TRUE(list->isRefreshing());
