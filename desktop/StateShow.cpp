@@ -50,6 +50,9 @@ void StateShow::useDeviceSearchPaths() {
     engine::FileUtils::getInstance()->setSearchPaths(
         {d, "res", "res/audio", d + "/matching-screen", d + "/common-images", d + "/home-screen", d + "/question-screen",
          d + "/settings-screen", d + "/powerups", d + "/powerup-screen"});
+    // The fonts of the same device: without them no caption or text is drawn.
+    zv::Config* config = zv::Config::getInstance();
+    if (config->getDeviceType().empty()) config->setDeviceType("iphone6plus");
 }
 
 StateShow::StateShow(std::string state) : state_(std::move(state)) {}

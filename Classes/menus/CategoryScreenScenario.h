@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 namespace zv {
 
@@ -25,6 +26,10 @@ public:
     void sendLog();
     // A change was written to the file.
     void setEdited() { edited->store(true); }
+
+    // Where the player came from ("tips" or "settings"), written by the
+    // opener before it asks for the screen.
+    std::string openedFrom;
 
 private:
     void sendJsonToServer();

@@ -334,6 +334,11 @@ bool FakeGameServer::matchingSettings(const std::string& settingsJson) {
     return control("POST", "/control/matching", settingsJson, reply);
 }
 
+bool FakeGameServer::homeFeed(const std::string& sid) {
+    std::string reply;
+    return control("POST", "/control/home-feed", "{\"sid\":" + quote(sid) + "}", reply);
+}
+
 std::string FakeGameServer::socketUrl() const { return "wss://127.0.0.1:" + std::to_string(socketPort_); }
 
 namespace {

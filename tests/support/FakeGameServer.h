@@ -114,6 +114,10 @@ public:
     // "first-game", "user-name", "hard-prompt", "authorised", "level-up"
     // (tools/fake-server/services/profile_kinds.py). False when refused.
     bool setProfileKind(const std::string& kind);
+    // The session's home feed becomes one game of every stage, a declined
+    // result and an unknown stage, with the default tips
+    // (tools/fake-server/services/home_feed.py). False when refused.
+    bool homeFeed(const std::string& sid);
 
     // A game reply the server handed out, with its quiz as it is now, as JSON
     // text; empty when the quiz id is unknown.

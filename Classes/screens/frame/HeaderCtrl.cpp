@@ -73,6 +73,9 @@ void HeaderCtrl::checkTestMode(int button) {
     if (!testModeTapsEnabled) return;
     AppScreen* screen = rootScreen();
     if (!screen) return;
+    // A series whose reset timer was unscheduled with the root's other
+    // callbacks starts over, as it would have after its 5 seconds.
+    if (!enteredTaps.empty() && !screen->isScheduled(kTestModeTimer)) resetTestModeSet();
     if (enteredTaps.empty())
         screen->scheduleOnce([this](float) { resetTestModeSet(); }, kTestModeSeconds, kTestModeTimer);
     enteredTaps.push_back(button);

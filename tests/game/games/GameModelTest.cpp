@@ -410,7 +410,7 @@ TEST_F(GameModelTest, DeclineKeepsItsFeedRecordWhileInFlightAndNudgeMarksTheGame
     other.nudge([&done](void*) { ++done; });
     ASSERT_TRUE(answered("GameWithFriend.nudge", 1));
     EXPECT_EQ(done, 2);
-    EXPECT_NE(server.sessionState(sid).find(R"("stage": "nudged")"), std::string::npos) << server.sessionState(sid);
+    EXPECT_NE(server.sessionState(sid).find(R"("stage": "wait")"), std::string::npos) << server.sessionState(sid);
     EXPECT_EQ(state()["games"].Size(), 1u) << "the declined game is gone";
 }
 

@@ -11,11 +11,16 @@
 #include "menus/homefeed/OngoingGameScrollViewItemWithoutButton.h"
 #include "menus/homefeed/OngoingGamesScrollView.h"
 #include "support/EngineFixture.h"
+#include "ui/AvatarFrame.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 #include "ui/scroll/TableScrollView.h"
+#include "ui/scroll/TableView.h"
+#include "ui/scroll/TableScrollViewEmptyItem.h"
 #include "ui/text/Link.h"
 
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
@@ -69,12 +74,15 @@ zv::Tip tip(const std::string& id, const std::string& type, const std::string& t
 // controller bound to it.
 class HomeFeedTest : public testing_support::EngineFixture {
 protected:
-    HomeFeedTest() {
+    explicit HomeFeedTest(const engine::Size& visible = engine::Size(1080, 1920)) : EngineFixture(visible) {
         const std::string d = "res/iphone6plus";
         engine::FileUtils::getInstance()->setSearchPaths(
             {d, "res", "res/audio", d + "/common-images", d + "/question-screen", d + "/matching-screen"});
         zv::Config::getInstance()->setDeviceType("iphone6plus");
         zv::Lib::seed(7);
+        // A view of the engine, as the app has: scroll views clip with it.
+        director().setOpenGLView(
+            engine::GLView::createWithRect("home", engine::Rect(0, 0, visible.width, visible.height)));
         view.initWidgets();
         for (engine::Node* node : view.getScreenWidgets().getNodes()) scene()->addChild(node);
         ctrl.init(&view);
@@ -131,10 +139,16 @@ TEST_F(HomeFeedTest, EntriesFollowFlagsTipsAndKnownGamesInOrder) {
     for (int p = 0; p < static_cast<int>(feed->getItems().size()); ++p) EXPECT_NE(feed->createItem(p), nullptr) << p;
     step();
     screenshot("home-feed-every-row-kind");
-    // The placeholder border picture is opaque: without it the rows show.
-    for (engine::Node* child : feed->getTableScrollView()->getChildren())
-        if (dynamic_cast<engine::Sprite*>(child)) child->setVisible(false);
-    screenshot("home-feed-rows-without-border");
+
+    // The list's window clips its rows: in the gap between the list and the
+    // buttons only the background shows, inside the window a row does.
+    const engine::Rect window = feed->getTableScrollView()->getTableView()->getViewRect();
+    zv::TableScrollView* list = feed->getTableScrollView();
+    const engine::Vec2 listBottom = list->convertToWorldSpace(engine::Vec2(0.5f * list->getContentSize().width, 0));
+    const int x = static_cast<int>(window.getMidX());
+    const engine::Color4B background(0, 0, 0, 255);
+    EXPECT_EQ(pixel(x, 1920 - static_cast<int>(listBottom.y) + 6), background) << "a row drawn below the list";
+    EXPECT_NE(pixel(x, 1920 - static_cast<int>(window.getMinY()) - 40), background);
 }
 
 TEST_F(HomeFeedTest, FlagsWaitForTheNextRebuildButHidingTheEmailRowActsAtOnce) {
@@ -333,6 +347,83 @@ TEST_F(HomeFeedTest, ATapOnARowButtonPassesItsGameUnlessTheListIsRefreshing) {
     ASSERT_TRUE(feed->getTableScrollView()->isItemsAnimating());
     tap(centre);
     EXPECT_EQ(calls, std::vector<std::string>{"nudge:g4"});
+}
+
+}  // namespace
+
+namespace {
+
+// Feed texts of one, two and three lines grow the rows once: one-button and
+// button-less rows by scaled lines past the second, two-button rows by an
+// unscaled line per line past the first; avatar and text move up with the
+// growth, the button stays centred.
+TEST_F(HomeFeedTest, RowsGrowWithTheirFeedText) {
+    enum Kind { One, Two, Without };
+    const char* const texts[] = {"Cleo played", "Cleo played\nyour turn", "Cleo played\nyour turn\nhurry up"};
+    struct Case {
+        Kind kind;
+        const char* stage;
+    } cases[] = {{One, "results"}, {Two, "challenged"}, {Without, "wait"}};
+    for (const Case& c : cases) {
+        for (int lines = 1; lines <= 3; ++lines) {
+            SCOPED_TRACE(std::string(c.stage) + ", " + std::to_string(lines) + " lines");
+            const GameModel shown = game("g", c.stage, texts[lines - 1]);
+            // The same kind of row before its game, for the start places.
+            engine::RefPtr<zv::OngoingGameScrollViewItem> fresh;
+            engine::RefPtr<zv::OngoingGameScrollViewItem> row;
+            engine::Label* text = nullptr;
+            zv::CommonButton* button = nullptr;
+            if (c.kind == One) {
+                fresh.reset(zv::OngoingGameScrollViewItemOneButton::create());
+                auto* r = zv::OngoingGameScrollViewItemOneButton::create();
+                row.reset(r);
+                r->setGameModel(shown);
+                text = r->getText();
+                button = r->getButton();
+            } else if (c.kind == Two) {
+                fresh.reset(zv::OngoingGameScrollViewItemTwoButtons::create());
+                auto* r = zv::OngoingGameScrollViewItemTwoButtons::create();
+                row.reset(r);
+                r->setGameModel(shown);
+                text = r->getText();
+                button = r->getButton();
+            } else {
+                fresh.reset(zv::OngoingGameScrollViewItemWithoutButton::create());
+                auto* r = zv::OngoingGameScrollViewItemWithoutButton::create();
+                row.reset(r);
+                r->setGameModel(shown);
+                text = r->getText();
+            }
+            ASSERT_TRUE(fresh && row && text);
+            ASSERT_EQ(text->getStringNumLines(), lines);
+            const float startH = fresh->getContentSize().height;
+            float extra = 0;
+            if (c.kind == Two) extra = text->getLineHeight() * static_cast<float>(lines - 1);
+            else if (lines > 2) extra = text->getLineHeight() * text->getScale() * static_cast<float>(lines - 2);
+            const float height = row->getContentSize().height;
+            EXPECT_NEAR(height, startH + extra, 0.5f);
+            EXPECT_NEAR(row->getAvatarFrame()->getPositionY(), fresh->getAvatarFrame()->getPositionY() + extra, 0.5f);
+            if (button) {
+                EXPECT_NEAR(button->getPositionY(),
+                            0.5f * height - 0.5f * button->getScaleY() * button->getContentSize().height, 0.5f);
+            }
+        }
+    }
+}
+
+// A short, wide screen narrows the feed so that it stays 3.65 rows tall.
+class ShortWideHomeFeedTest : public HomeFeedTest {
+protected:
+    ShortWideHomeFeedTest() : HomeFeedTest(engine::Size(1600, 1200)) {}
+};
+
+TEST_F(ShortWideHomeFeedTest, TheFeedIsNarrowedToStayThreeAndAHalfRowsTall) {
+    engine::RefPtr<zv::TableScrollViewEmptyItem> sample(zv::TableScrollViewEmptyItem::create());
+    ASSERT_TRUE(sample);
+    const engine::Size row = sample->getContentSize();
+    const engine::Size list = feed->getTableScrollView()->getContentSize();
+    EXPECT_LT(list.width, 0.94f * 1600 - 1);
+    EXPECT_NEAR(list.height / list.width, 3.65f * row.height / row.width, 1e-3f);
 }
 
 }  // namespace

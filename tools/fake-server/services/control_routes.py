@@ -9,6 +9,7 @@ from aiohttp import web
 import control
 from . import friends
 from . import profile_kinds
+from . import home_feed
 
 log = logging.getLogger("fake-server")
 
@@ -25,6 +26,7 @@ def add_routes(app, server):
     app.router.add_post("/control/session", routes.patch_session)
     app.router.add_get("/control/world", routes.world)
     app.router.add_post("/control/profile-kind", routes.profile_kind)
+    home_feed.add_routes(app, server)
 
 
 async def json_body(request):
@@ -89,6 +91,7 @@ class Routes:
             "quizLogs": session.quiz_logs,
             "singleGames": session.single_games,
             "backgroundReceived": session.background_received,
+            "tips": session.tips,
         }
 
     async def session(self, request):
@@ -101,7 +104,8 @@ class Routes:
 
     async def patch_session(self, request):
         """{"sid", "profile"?: members to set, "expiredTokens"?: [...],
-        "friends"?: [{"id", "status"}], "games"?: [...]}; answers the state."""
+        "friends"?: [{"id", "status"}], "games"?: [...], "tips"?: [...]}; answers the
+        state."""
         patch = await json_body(request)
         if not isinstance(patch, dict):
             return web.json_response({"ok": False, "error": "a patch is an object"}, status=400)
@@ -117,9 +121,14 @@ class Routes:
                 or (entries is not None and not (isinstance(entries, list) and all(
                     isinstance(e, dict) and isinstance(e.get("id"), str) for e in entries)))):
             return web.json_response({"ok": False, "error": "malformed patch"}, status=400)
+        tips = patch.get("tips")
+        if tips is not None and not (isinstance(tips, list) and all(isinstance(t, dict) for t in tips)):
+            return web.json_response({"ok": False, "error": "malformed tips"}, status=400)
         found.profile.update(profile)
         found.expired_tokens = list(tokens)
         found.games = games
+        if tips is not None:
+            found.tips = tips
         if entries is not None:
             found.friends = [(e["id"], e.get("status") or "") for e in entries]
         log.info("control: session patched")

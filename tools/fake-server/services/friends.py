@@ -102,6 +102,8 @@ def answer_invitation(statuses, becomes):
     removes it (`becomes` None) or gives it the status `becomes`."""
 
     def handler(state, args):
+        from . import home_feed  # it imports this module
+
         session = state.session(args)
         at = find_entry(session, str(args.get("id")), statuses)
         if at >= 0:
@@ -109,7 +111,8 @@ def answer_invitation(statuses, becomes):
                 del session.friends[at]
             else:
                 session.friends[at] = (session.friends[at][0], becomes)
-        return {"code": 1}
+        rows = home_feed.drop_invitation_games(session, handler.method_name, str(args.get("id")))
+        return {"code": 1 if at >= 0 or rows else 0}
 
     return handler
 
@@ -123,4 +126,5 @@ INVITATION_METHODS = {
 }
 
 for _name, _handler in INVITATION_METHODS.items():
+    _handler.method_name = _name
     method("Friends", _name, (("sid", "string"), ("id", "string")))(_handler)

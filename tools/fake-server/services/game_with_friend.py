@@ -112,11 +112,14 @@ def get_game_results(state, args):
 
 
 def remove_game(state, args):
+    """{"code": 1} with the game dropped, 0 for an id the session lacks."""
     session = friend_session(state, args)
     game_id = args.get("idGame")
-    session.games = [g for g in session.games if g.get("id") != game_id]
+    kept = [g for g in session.games if g.get("id") != game_id]
+    found = len(kept) != len(session.games)
+    session.games = kept
     session.friend_rounds.pop(game_id, None)
-    return {"code": 1}
+    return {"code": 1 if found else 0}
 
 
 @method("GameWithFriend", "declineGame", (("sid", "string"), ("idGame", "string")))
@@ -131,6 +134,11 @@ def dismiss(state, args):
 
 @method("GameWithFriend", "nudge", (("sid", "string"), ("idGame", "string")))
 def nudge(state, args):
+    """The player waits for the friend nudged: the game's stage becomes
+    "wait"; {"code": 0} for an id the session lacks."""
     session = friend_session(state, args)
-    find_game(session, args)["stage"] = "nudged"
+    game = next((g for g in session.games if g.get("id") == args.get("idGame")), None)
+    if game is None:
+        return {"code": 0}
+    game["stage"] = "wait"
     return {"code": 1}
