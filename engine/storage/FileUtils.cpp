@@ -55,28 +55,32 @@ bool writeAll(int fd, const unsigned char* data, size_t length) {
     return true;
 }
 
-// Read into a buffer of the file's size (grown should the file grow
-// meanwhile), without copies of the bytes.
+// Read straight into a buffer of the file's size; bytes beyond it (a file
+// that grew meanwhile, or one whose size is unknown) go through a chunk.
 template <class Bytes>
 bool readAll(const std::string& path, Bytes& contents) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    contents.clear();
     struct stat info {};
-    size_t capacity = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    constexpr size_t kChunk = 64 * 1024;
+    const size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    contents.resize(expected);
     size_t used = 0;
+    char chunk[64 * 1024];
     bool ok = true;
     for (;;) {
-        if (used == capacity) capacity = used + kChunk;
-        contents.resize(capacity);
-        const ssize_t got = ::read(fd, reinterpret_cast<char*>(&contents[0]) + used, capacity - used);
+        const bool direct = used < contents.size();
+        char* into = direct ? reinterpret_cast<char*>(&contents[0]) + used : chunk;
+        const ssize_t got = ::read(fd, into, direct ? contents.size() - used : sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
             ok = false;
             break;
         }
         if (got == 0) break;
+        if (!direct) {
+            contents.resize(used + static_cast<size_t>(got));
+            std::memcpy(reinterpret_cast<char*>(&contents[0]) + used, chunk, static_cast<size_t>(got));
+        }
         used += static_cast<size_t>(got);
     }
     const int error = errno;
