@@ -1,4 +1,5 @@
 #include "desktop/AlertPanel.h"
+#include "desktop/FrameWake.h"
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
 #include "desktop/LaunchWatch.h"
@@ -50,7 +51,8 @@ private:
 };
 
 // The frame loop on the wall clock: one frame per interval, each with the
-// time that really passed, until the frame count is reached, the window is
+// time that really passed (sooner when another thread hands the main
+// thread work), until the frame count is reached, the window is
 // closed or the engine asks to end. With a launch to watch and neither a
 // window nor a frame count, until the launch is over (1 after its time
 // limit). Returns the host's exit code.
@@ -94,9 +96,20 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     const int shotFrame = options.screenshotAtFrame(intervalSeconds);
     bool shot = false;
     int status = 0;
+    // Frames on time count; frames another thread's work brought forward
+    // come in between and leave the count and the cadence alone.
+    desktop::FrameWake wake;
+    // The first frame comes at once: nothing was drawn yet to wait for.
     auto last = Clock::now();
-    for (int frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
-        std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(interval));
+    auto lastOnTime = last - std::chrono::duration_cast<Clock::duration>(interval);
+    for (int frame = 0; frame < frames && !director->isEndRequested();) {
+        const auto onTime = lastOnTime + std::chrono::duration_cast<Clock::duration>(interval);
+        wake.waitUntil(last + desktop::FrameWake::kShortestFrame, onTime);
+        const bool early = Clock::now() < onTime;
+        if (!early) {
+            lastOnTime = Clock::now();
+            ++frame;
+        }
         if (window && !window->handleEvents()) {
             director->end();
             break;
@@ -107,7 +120,7 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
         last = now;
         if (show) show->update();
         if (window) window->present(drawing->frame());
-        if (drawing && !shot && frame + 1 == shotFrame) {
+        if (drawing && !shot && !early && frame == shotFrame) {
             shot = true;
             if (!writeScreenshot(*drawing, options.screenshotPath)) status = 1;
         }

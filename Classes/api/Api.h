@@ -51,6 +51,9 @@ public:
     // Loads the Auth description alone.
     void initAuth(const Callback& onDone, const Callback& onFail);
     bool isInited() const { return static_cast<int>(services.size()) == kServiceCount; }
+    // Not ready again, as in a new process: the next init loads the
+    // descriptions anew (tests).
+    void forgetDescriptions() { services.clear(); }
 
     // A foreground call: `onResult` gets the reply's "result" (sharing the
     // reply's document); a failure or a reply without "result" calls

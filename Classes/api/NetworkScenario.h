@@ -43,6 +43,8 @@ public:
     bool isRequestPerforming() const { return requestPerforming->load(); }
     bool isOverlayShown() const { return overlayShown; }
     bool isFailureSuppressed() const { return failureSuppressed; }
+    // Reconnect presses are ignored from a restart until the loading screen is in.
+    bool isReconnectBlocked() const { return reconnectBlocked; }
 
 private:
     void onNetworkFail(const ApiObject& data);

@@ -9,6 +9,8 @@
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+
+#include <utility>
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/app/Scheduler.h"
@@ -177,6 +179,10 @@ void Director::runOnMainThread(std::function<void()> function, const void* owner
 void Director::removeAllRunOnMainThread() { mainThreadQueue_.clear(); }
 
 void Director::removeRunOnMainThreadOf(const void* owner) { mainThreadQueue_.clear(owner); }
+
+void Director::setMainThreadPushObserver(std::function<void()> observer) {
+    mainThreadQueue_.setPushObserver(std::move(observer));
+}
 
 size_t Director::waitingMainThreadFunctions() const { return mainThreadQueue_.size(); }
 

@@ -104,6 +104,9 @@ public:
     // Drops the waiting functions queued with `owner` only.
     void removeRunOnMainThreadOf(const void* owner);
     size_t waitingMainThreadFunctions() const;
+    // Told of every runOnMainThread, on the calling thread (see
+    // MainThreadQueue::setPushObserver); null: none.
+    void setMainThreadPushObserver(std::function<void()> observer);
     // Runs the waiting functions now, without time passing (tests); nothing
     // while the frame loop is stopped.
     void pumpMainThreadQueue();

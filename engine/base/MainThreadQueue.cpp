@@ -6,8 +6,18 @@ namespace engine {
 
 void MainThreadQueue::push(std::function<void()> function, const void* owner) {
     if (!function) return;
+    std::shared_ptr<const std::function<void()>> observer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_.push_back({nextNumber_++, owner, std::move(function)});
+        observer = observer_;
+    }
+    if (observer) (*observer)();
+}
+
+void MainThreadQueue::setPushObserver(std::function<void()> observer) {
     std::lock_guard<std::mutex> lock(mutex_);
-    waiting_.push_back({nextNumber_++, owner, std::move(function)});
+    observer_ = observer ? std::make_shared<const std::function<void()>>(std::move(observer)) : nullptr;
 }
 
 void MainThreadQueue::clear() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@ namespace engine {
 class MainThreadQueue {
 public:
     void push(std::function<void()> function, const void* owner = nullptr);
+    // Called after every push, on the pushing thread and outside the queue's
+    // lock (a frame loop may wake for work); null: none.
+    void setPushObserver(std::function<void()> observer);
     // Drops every function still waiting, including the rest of a batch
     // that is running now.
     void clear();
@@ -44,6 +48,7 @@ private:
     // checked for the rest of a batch that is running.
     uint64_t clearedBelow_ = 0;
     std::vector<std::pair<const void*, uint64_t>> ownerClearedBelow_;
+    std::shared_ptr<const std::function<void()>> observer_;
 };
 
 }  // namespace engine

@@ -55,28 +55,38 @@ bool writeAll(int fd, const unsigned char* data, size_t length) {
     return true;
 }
 
-bool readAll(const std::string& path, std::string& contents) {
+// Read straight into a buffer of the file's size; bytes beyond it (a file
+// that grew meanwhile, or one whose size is unknown) go through a chunk.
+template <class Bytes>
+bool readAll(const std::string& path, Bytes& contents) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    contents.clear();
-    char buffer[64 * 1024];
+    struct stat info {};
+    const size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    contents.resize(expected);
+    size_t used = 0;
+    char chunk[64 * 1024];
     bool ok = true;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const bool direct = used < contents.size();
+        char* into = direct ? reinterpret_cast<char*>(&contents[0]) + used : chunk;
+        const ssize_t got = ::read(fd, into, direct ? contents.size() - used : sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
             ok = false;
             break;
         }
         if (got == 0) break;
-        contents.append(buffer, static_cast<size_t>(got));
+        if (!direct) {
+            contents.resize(used + static_cast<size_t>(got));
+            std::memcpy(reinterpret_cast<char*>(&contents[0]) + used, chunk, static_cast<size_t>(got));
+        }
+        used += static_cast<size_t>(got);
     }
     const int error = errno;
     ::close(fd);
-    if (!ok) {
-        contents.clear();
-        errno = error;
-    }
+    contents.resize(ok ? used : 0);
+    if (!ok) errno = error;
     return ok;
 }
 
@@ -239,19 +249,28 @@ long long FileUtils::getFileSize(const std::string& filename) const {
     return static_cast<long long>(info.st_size);
 }
 
-bool FileUtils::readFile(const std::string& filename, std::string& contents) const {
+namespace {
+
+template <class Bytes>
+bool readFound(const FileUtils& files, const std::string& filename, Bytes& contents) {
     contents.clear();
-    const std::string path = fullPathForFilename(filename);
+    const std::string path = files.fullPathForFilename(filename);
     if (path.empty()) return false;
     if (!readAll(path, contents)) {
         const int error = errno;
         if (error != ENOENT)
             engine::log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(error));
-        else if (isNotifyMissingFiles())
+        else if (files.isNotifyMissingFiles())
             engine::log("FileUtils: file not found: %s", path.c_str());
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool FileUtils::readFile(const std::string& filename, std::string& contents) const {
+    return readFound(*this, filename, contents);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
@@ -261,9 +280,9 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
-    std::string contents;
-    readFile(filename, contents);
-    return std::vector<unsigned char>(contents.begin(), contents.end());
+    std::vector<unsigned char> contents;
+    readFound(*this, filename, contents);
+    return contents;
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {

@@ -255,6 +255,122 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
     return true;
 }
 
+namespace {
+
+// After png_read_info: the transforms the decoder applies and the layout
+// they give. False (logged) for a picture beyond the caps or a layout the
+// decoder does not produce. Runs under the caller's png_jmpbuf.
+bool preparePng(png_structp png, png_infop info, int& width, int& height, PixelFormat& format, size_t& rowBytes) {
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    ssize_t length = 0;
+    if (w > static_cast<png_uint_32>(Image::kMaxDimension) || h > static_cast<png_uint_32>(Image::kMaxDimension) ||
+        static_cast<unsigned long long>(w) * h * 4 > static_cast<unsigned long long>(Image::kMaxDataLength) ||
+        w == 0 || h == 0) {
+        engine::log("png error: picture of %ux%u is too large", w, h);
+        return false;
+    }
+    png_set_expand(png);  // palette to RGB, low-bit grey to 8 bits, tRNS to alpha
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const int channels = png_get_channels(png, info);
+    format = PixelFormat::NONE;
+    switch (png_get_color_type(png, info)) {
+    case PNG_COLOR_TYPE_GRAY: format = PixelFormat::I8; break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: format = PixelFormat::AI88; break;
+    case PNG_COLOR_TYPE_RGB: format = PixelFormat::RGB888; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: format = PixelFormat::RGBA8888; break;
+    default: break;
+    }
+    rowBytes = png_get_rowbytes(png, info);
+    length = static_cast<ssize_t>(rowBytes) * static_cast<ssize_t>(h);
+    if (format == PixelFormat::NONE || channels != bytesPerPixel(format) ||
+        rowBytes != static_cast<size_t>(w) * static_cast<size_t>(channels) || length > Image::kMaxDataLength) {
+        engine::log("png error: unexpected layout");
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// After jpeg_read_header: the output the decoder asks for and its layout;
+// false (logged) beyond the caps or for another layout. Runs under the
+// caller's recovery point.
+bool prepareJpg(jpeg_decompress_struct& info, int& width, int& height, PixelFormat& format) {
+    if (info.image_width == 0 || info.image_height == 0 ||
+        info.image_width > static_cast<JDIMENSION>(Image::kMaxDimension) ||
+        info.image_height > static_cast<JDIMENSION>(Image::kMaxDimension) ||
+        static_cast<unsigned long long>(info.image_width) * info.image_height * 3 >
+            static_cast<unsigned long long>(Image::kMaxDataLength)) {
+        engine::log("jpeg error: picture of %ux%u is too large", info.image_width, info.image_height);
+        return false;
+    }
+    format = PixelFormat::RGB888;
+    if (info.jpeg_color_space == JCS_GRAYSCALE) {
+        format = PixelFormat::I8;
+    } else {
+        info.out_color_space = JCS_RGB;
+    }
+    jpeg_calc_output_dimensions(&info);
+    if (info.output_components != bytesPerPixel(format)) {
+        engine::log("jpeg error: unexpected layout");
+        return false;
+    }
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    return true;
+}
+
+}  // namespace
+
+bool Image::readLayout(const unsigned char* data, ssize_t dataLen, int& width, int& height, PixelFormat& format) {
+    width = height = 0;
+    format = PixelFormat::NONE;
+    if (isPng(data, dataLen)) {
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+        if (!png) return false;
+        png_infop info = png_create_info_struct(png);
+        if (!info) {
+            png_destroy_read_struct(&png, nullptr, nullptr);
+            return false;
+        }
+        PngSource source{data, static_cast<size_t>(dataLen), 0};
+        if (setjmp(png_jmpbuf(png))) {
+            png_destroy_read_struct(&png, &info, nullptr);
+            return false;
+        }
+        png_set_read_fn(png, &source, pngRead);
+        png_set_user_limits(png, kMaxDimension, kMaxDimension);
+        png_read_info(png, info);
+        size_t rowBytes = 0;
+        const bool ok = preparePng(png, info, width, height, format, rowBytes);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return ok;
+    }
+    if (isJpg(data, dataLen)) {
+        jpeg_decompress_struct info;
+        JpegErrors errors;
+        info.err = jpeg_std_error(&errors.manager);
+        errors.manager.error_exit = jpegErrorExit;
+        errors.manager.emit_message = jpegMessage;
+        if (setjmp(errors.recovery)) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLen));
+        jpeg_read_header(&info, TRUE);
+        const bool ok = prepareJpg(info, width, height, format);
+        jpeg_destroy_decompress(&info);
+        return ok;
+    }
+    return false;
+}
+
 bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen) {
     if (!isPng(data, dataLen)) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
@@ -275,51 +391,28 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen) {
     png_set_user_limits(png, kMaxDimension, kMaxDimension);
     png_read_info(png, info);
 
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    ssize_t length = 0;
-    if (!computeDataLength(static_cast<int>(width), static_cast<int>(height), 4, length)) {
-        engine::log("png error: picture of %ux%u is too large", width, height);
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_expand(png);  // palette to RGB, low-bit grey to 8 bits, tRNS to alpha
-    png_set_strip_16(png);
-    png_set_packing(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-
-    const int channels = png_get_channels(png, info);
+    int width = 0;
+    int height = 0;
     PixelFormat format = PixelFormat::NONE;
-    switch (png_get_color_type(png, info)) {
-    case PNG_COLOR_TYPE_GRAY: format = PixelFormat::I8; break;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: format = PixelFormat::AI88; break;
-    case PNG_COLOR_TYPE_RGB: format = PixelFormat::RGB888; break;
-    case PNG_COLOR_TYPE_RGB_ALPHA: format = PixelFormat::RGBA8888; break;
-    default: break;
-    }
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    if (format == PixelFormat::NONE || channels != bytesPerPixel(format) ||
-        rowBytes != static_cast<size_t>(width) * static_cast<size_t>(channels) ||
-        !computeDataLength(static_cast<int>(width), static_cast<int>(height), channels, length) ||
-        !allocateData(length)) {
-        engine::log("png error: unexpected layout or no memory");
+    size_t rowBytes = 0;
+    if (!preparePng(png, info, width, height, format, rowBytes) ||
+        !allocateData(static_cast<ssize_t>(rowBytes) * height)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * static_cast<size_t>(height)));
     if (!rows) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = _data + y * rowBytes;
+    for (int y = 0; y < height; ++y) rows[y] = _data + static_cast<size_t>(y) * rowBytes;
     png_read_image(png, rows);
     png_read_end(png, nullptr);
     std::free(rows);
     png_destroy_read_struct(&png, &info, nullptr);
 
-    _width = static_cast<int>(width);
-    _height = static_cast<int>(height);
+    _width = width;
+    _height = height;
     _renderFormat = format;
     _hasPremultipliedAlpha = false;
     return true;

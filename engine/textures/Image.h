@@ -50,6 +50,10 @@ public:
     // alpha), with the safe write of FileUtils.
     bool saveToFile(const std::string& path, bool dropAlpha = false) const;
 
+    // The size and pixel layout that decoding PNG or JPEG data would give,
+    // read from its header alone; false for other data and bad headers.
+    static bool readLayout(const unsigned char* data, ssize_t dataLen, int& width, int& height, PixelFormat& format);
+
     static Format detectFormat(const unsigned char* data, ssize_t dataLen);
     static bool isPng(const unsigned char* data, ssize_t dataLen);
     static bool isJpg(const unsigned char* data, ssize_t dataLen);

@@ -46,14 +46,56 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat form
         return false;
     }
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    std::lock_guard<std::mutex> lock(decodeMutex_);
     data_.assign(bytes, bytes + needed);
+    encoded_.clear();
+    setContent(pixelsWide, pixelsHigh, format, premultipliedAlpha);
+    return true;
+}
+
+bool Texture2D::initWithEncodedData(std::vector<unsigned char> encoded, const std::string& name) {
+    int wide = 0;
+    int high = 0;
+    PixelFormat format = PixelFormat::NONE;
+    if (!Image::readLayout(encoded.data(), static_cast<ssize_t>(encoded.size()), wide, high, format)) return false;
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    data_.clear();
+    encoded_ = std::move(encoded);
+    encodedName_ = name;
+    setContent(wide, high, format, false);
+    return true;
+}
+
+void Texture2D::setContent(int pixelsWide, int pixelsHigh, PixelFormat format, bool premultipliedAlpha) {
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     format_ = format;
     premultipliedAlpha_ = premultipliedAlpha;
     static std::atomic<uint64_t> nextContentId{1};
     contentId_ = nextContentId++;
-    return true;
+}
+
+const std::vector<unsigned char>& Texture2D::getData() const {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    if (encoded_.empty()) return data_;
+    const size_t length = static_cast<size_t>(pixelsWide_) * static_cast<size_t>(pixelsHigh_) *
+                          static_cast<size_t>(bytesPerPixel(format_));
+    Image image;
+    if (image.initWithImageData(encoded_.data(), static_cast<ssize_t>(encoded_.size())) &&
+        image.getWidth() == pixelsWide_ && image.getHeight() == pixelsHigh_ && image.getPixelFormat() == format_ &&
+        static_cast<size_t>(image.getDataLen()) >= length) {
+        data_.assign(image.getData(), image.getData() + length);
+    } else {
+        engine::log("Texture2D: cannot decode %s; its pixels stay blank", encodedName_.c_str());
+        data_.assign(length, 0);
+    }
+    std::vector<unsigned char>().swap(encoded_);
+    return data_;
+}
+
+bool Texture2D::isDecoded() const {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    return encoded_.empty();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/textures/Texture2D.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -44,8 +45,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     it = textures_.find(fullPath);
     if (it != textures_.end()) return it->second;
 
+    Texture2D* texture = deferredTexture(fullPath);
+    if (texture) {
+        textures_[fullPath] = texture;
+        return texture;
+    }
     Image* image = new Image();
-    Texture2D* texture = nullptr;
     if (image->initWithImageFile(fullPath)) {
         texture = new Texture2D();
         if (texture->initWithImage(image)) {
@@ -57,6 +62,25 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     image->release();
     if (!texture) engine::log("TextureCache: cannot load %s", path.c_str());
+    return texture;
+}
+
+Texture2D* TextureCache::deferredTexture(const std::string& fullPath) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string root = files->getResourceRootPath();
+    const std::string writable = files->getWritablePath();
+    const auto under = [&fullPath](const std::string& folder) {
+        return !folder.empty() && fullPath.compare(0, folder.size(), folder) == 0;
+    };
+    // Only the game's own pictures: a bad downloaded one must fail here.
+    if (!under(root) || under(writable)) return nullptr;
+    std::vector<unsigned char> bytes = files->getDataFromFile(fullPath);
+    if (bytes.empty()) return nullptr;
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithEncodedData(std::move(bytes), fullPath)) {
+        texture->release();
+        return nullptr;
+    }
     return texture;
 }
 

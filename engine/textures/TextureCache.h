@@ -20,7 +20,9 @@ public:
     static void destroyInstance();
 
     // The cached texture of the file, found through the search paths, or a
-    // new one decoded from it; null when the file is missing or bad.
+    // new one decoded from it; null when the file is missing or bad. The
+    // pictures of the resource root (not of the writable folder) are
+    // decoded when first drawn: their headers are checked here.
     Texture2D* addImage(const std::string& path);
     // The texture already under key, or a new one made from image.
     Texture2D* addImage(Image* image, const std::string& key);
@@ -45,6 +47,9 @@ private:
     ~TextureCache();
 
     std::string resolveKey(const std::string& key) const;
+    // A texture whose decoding waits for its first use, for a PNG or JPEG
+    // file of the resource root; null for any other file.
+    static Texture2D* deferredTexture(const std::string& fullPath);
 
     mutable std::recursive_mutex mutex_;
     std::unordered_map<std::string, Texture2D*> textures_;

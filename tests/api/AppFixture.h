@@ -3,6 +3,7 @@
 #include "SocketFixture.h"
 
 #include "api/NetworkFailedScreenView.h"
+#include "core/app/ModelSteps.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
@@ -173,6 +174,10 @@ protected:
         root->getTransitionCtrl().addTransition(*toFaq);
         root->makeTransition("FAQScreenState");
     }
+
+    // The app controller's own model operations on the server in place of
+    // the stand-ins.
+    void useOwnModels() { app->modelSteps = zv::ModelSteps::of(*models, api); }
 
     zv::Scenarios& standing() { return *app->getScenarios(); }
     zv::AppScreenViewCtrls& ctrls() { return root->getCtrls(); }

@@ -241,7 +241,7 @@ TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshe
 // The app controller's own steps: Reconnect reaches the real models, the
 // stored removals and reloads going out in the flow's order.
 TEST_F(NetworkScenarioTest, ReconnectWithTheAppsOwnModelsSendsThenReloadsInOrder) {
-    app->modelSteps = zv::ModelSteps::of(*models, api);
+    useOwnModels();
     zv::FeedLoggerCtrl::resetForTests();
     startUpEnded();
     zv::FeedLoggerCtrl::getInstance()->addTip("7", "dismissTip");
@@ -287,6 +287,7 @@ TEST_F(NetworkScenarioTest, ReconnectGoesHomeByItsRules) {
         {"the user-name step", "SignUp2ScreenState", false, "", {}},
         {"elsewhere home, with the lock cleared", "StatScreenState", false, "", {}},
     };
+    useOwnModels();
     publish("app.init.ended");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,6 +321,7 @@ TEST_F(NetworkScenarioTest, ReconnectGoesHomeByItsRules) {
 }
 
 TEST_F(NetworkScenarioTest, ReconnectDuringATransitionLeavesTheScreenButHidesTheOverlays) {
+    useOwnModels();
     publish("app.init.ended");
     screens.current = "StatScreenState";
     failed();
@@ -338,25 +340,59 @@ TEST_F(NetworkScenarioTest, ReconnectDuringATransitionLeavesTheScreenButHidesThe
     held->done();
 }
 
+// Each step of Reconnect's reload refused by the server, on the app
+// controller's own models: the overlay stays with its button back, and the
+// next Reconnect, with the server healed, recovers.
 TEST_F(NetworkScenarioTest, AFailingReloadLeavesTheOverlayWithTheButtonBack) {
+    useOwnModels();
+    zv::FeedLoggerCtrl::resetForTests();
     publish("app.init.ended");
     screens.current = "StatScreenState";
     failed();
-    for (const char* failing : {"quizLogs", "profile"}) {
-        SCOPED_TRACE(failing);
-        stepsFail = failing;
-        if (std::string(failing) == "profile") {
-            ASSERT_TRUE(server.replyStatus("Auth.getMyProfile", 500));
-        }
+    struct Case {
+        const char* target;
+        bool storedRemoval;  // a feed removal waits to be sent
+    };
+    for (const Case& c : {Case{"Tips.dismissTip", true}, Case{"Auth.getMyProfile", false},
+                          Case{"GameWithFriend.getCurrentGames", false}, Case{"Tips.getTips", false}}) {
+        SCOPED_TRACE(c.target);
+        if (c.storedRemoval) zv::FeedLoggerCtrl::getInstance()->addTip("7", "dismissTip");
+        ASSERT_TRUE(server.replyStatus(c.target, 500));
+        const size_t asked = server.count(c.target);
         pressReconnect();
         ASSERT_TRUE(eventually([this] { return reconnectEnabled() && !busyShowing(); }));
         settle();
         pump();
+        EXPECT_GT(server.count(c.target), asked);
         EXPECT_TRUE(overlayShowing());
         EXPECT_EQ(overlayMessage(), NetworkScenario::kReconnectMessage);
         EXPECT_TRUE(app->networkFailed);
         EXPECT_TRUE(reconnectEnabled());
+        ASSERT_TRUE(server.reset());
     }
+    pressReconnect();
+    ASSERT_TRUE(eventually([this] { return !app->networkFailed; }));
+    settle();
+    advance(kShowTime);
+    EXPECT_FALSE(overlayShowing());
+    zv::FeedLoggerCtrl::resetForTests();
+}
+
+// The stored quiz logs refused: a stand-in, since a stored quiz log is a
+// played quiz's header and both players' logs on disk, which only a played
+// quiz writes (the quiz-log tests send real ones).
+TEST_F(NetworkScenarioTest, RefusedQuizLogsLeaveTheOverlayWithTheButtonBack) {
+    publish("app.init.ended");
+    screens.current = "StatScreenState";
+    failed();
+    stepsFail = "quizLogs";
+    pressReconnect();
+    ASSERT_TRUE(eventually([this] { return reconnectEnabled() && !busyShowing(); }));
+    settle();
+    pump();
+    EXPECT_TRUE(overlayShowing());
+    EXPECT_TRUE(app->networkFailed);
+    EXPECT_EQ(steps.front(), "quizLogs");
 }
 
 TEST_F(NetworkScenarioTest, TheBusyFlagFollowsTheHttpClient) {

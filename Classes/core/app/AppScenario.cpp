@@ -259,6 +259,7 @@ void AppScenario::stopEverything(ZVAppCtrl* app) {
     app->audio.stopAllSounds();
     models()->friendGame.clearCache();
     models()->singleGame.clearCache();
+    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->opponentMatchingScreenCtrl.clearAvatars();
 }
 
 void AppScenario::onReinit() {

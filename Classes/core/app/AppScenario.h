@@ -43,7 +43,8 @@ private:
     void onBackground();
     void onForeground();
     void onReinit();
-    // Timers, actions, requests and sounds stopped, the games' pictures released.
+    // Timers, actions, requests and sounds stopped, the games' pictures and
+    // the matching wheel's avatars released.
     void stopEverything(ZVAppCtrl* app);
     // The step of this run that waits now; the timer restarts with it.
     void watchStep(uint64_t run, const char* step);

@@ -105,6 +105,10 @@ public:
     AppScreenView* views();
     ZVAppCtrl* scenarios();
 
+    // The bus subscriptions it holds now (number, event), in the order made;
+    // a later number is reached later by the same event.
+    const std::vector<std::pair<int64_t, std::string>>& getSubscriptions() const { return subscriptions; }
+
 private:
     using Alive = std::shared_ptr<std::atomic<bool>>;
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,79 @@ protected:
     std::unique_ptr<testing_support::InstalledAppCtrl> owner;
     std::vector<std::string> journal;
 };
+
+// An event several of them handle reaches the standing scenarios in the
+// table's order (the bus runs handlers by their subscription numbers), and
+// the registry's own setup handlers after all of them.
+TEST_F(ScenariosTest, EventsReachTheStandingScenariosInTableOrderAndTheRegistryAfterThem) {
+    zv::Scenarios& r = registry();
+    const std::vector<std::pair<const char*, const zv::Scenario*>> table = {
+        {"playerInputScenario", &r.playerInputScenario},
+        {"quizLogScenario", &r.quizLogScenario},
+        {"galleryScreenScenario", &r.galleryScreenScenario},
+        {"homeScreenScenario", &r.homeScreenScenario},
+        {"networkScenario", &r.networkScenario},
+        {"categoryScreenScenario", &r.categoryScreenScenario},
+        {"quizScenario", &r.quizScenario},
+        {"questionScenario", &r.questionScenario},
+        {"screensScenario", &r.screensScenario},
+        {"matchingScreenScenario", &r.matchingScreenScenario},
+        {"qsNextActionLoggedInScreenScenario", &r.qsNextActionLoggedInScreenScenario},
+        {"bottomMenuScenario", &r.bottomMenuScenario},
+        {"playAFriendScreenScenario", &r.playAFriendScreenScenario},
+        {"addAFriendScreenScenario", &r.addAFriendScreenScenario},
+        {"powerUpsScenario", &r.powerUpsScenario},
+        {"signUp2ScreenScenario", &r.signUp2ScreenScenario},
+        {"faqScreenScenario", &r.faqScreenScenario},
+        {"signUpScreenScenario", &r.signUpScreenScenario},
+        {"settingsScreenScenario", &r.settingsScreenScenario},
+        {"logInScreenScenario", &r.logInScreenScenario},
+        {"facebookScenario", &r.facebookScenario},
+        {"loginHardScreenScenario", &r.loginHardScreenScenario},
+        {"loginSoftScreenScenario", &r.loginSoftScreenScenario},
+        {"testScenario", &r.testScenario},
+        {"resultWithFriendScreenScenario", &r.resultWithFriendScreenScenario},
+        {"keyboardScenario", &r.keyboardScenario},
+        {"appScenario", &r.appScenario},
+        {"powerUpShopScreenScenario", &r.powerUpShopScreenScenario},
+        {"socketMangerScenario", &r.socketMangerScenario},
+        {"statScreenScenario", &r.statScreenScenario},
+        {"easyStartScreenScenario", &r.easyStartScreenScenario},
+        {"testModeScreenScenario", &r.testModeScreenScenario},
+        {"loadingScreenScenario", &r.loadingScreenScenario},
+        {"stateLoggerScenario", &r.stateLoggerScenario},
+    };
+    ASSERT_EQ(table.size(), 34u);
+    int64_t last = 0;
+    for (const auto& [name, scenario] : table) {
+        SCOPED_TRACE(name);
+        for (const auto& [number, event] : scenario->getSubscriptions()) {
+            EXPECT_GT(number, last) << event;
+            last = std::max(last, number);
+        }
+    }
+    // Those of later screens may handle nothing yet; these do, spread over the table.
+    for (const zv::Scenario* handling : {static_cast<const zv::Scenario*>(&r.playerInputScenario),
+                                         static_cast<const zv::Scenario*>(&r.networkScenario),
+                                         static_cast<const zv::Scenario*>(&r.screensScenario),
+                                         static_cast<const zv::Scenario*>(&r.bottomMenuScenario),
+                                         static_cast<const zv::Scenario*>(&r.keyboardScenario),
+                                         static_cast<const zv::Scenario*>(&r.appScenario),
+                                         static_cast<const zv::Scenario*>(&r.socketMangerScenario),
+                                         static_cast<const zv::Scenario*>(&r.stateLoggerScenario)})
+        EXPECT_FALSE(handling->getSubscriptions().empty());
+    ASSERT_EQ(r.getSubscriptions().size(), 6u);
+    for (const auto& [number, event] : r.getSubscriptions()) EXPECT_GT(number, last) << event;
+
+    // The bus runs an event's handlers by their numbers, whichever
+    // scenario holds them.
+    std::vector<std::string> order;
+    r.playerInputScenario.on("probe.order", [&order](const zv::Event&) { order.push_back("playerInput"); });
+    r.stateLoggerScenario.on("probe.order", [&order](const zv::Event&) { order.push_back("stateLogger"); });
+    r.playerInputScenario.on("probe.order", [&order](const zv::Event&) { order.push_back("playerInput again"); });
+    publish("probe.order");
+    EXPECT_EQ(order, (std::vector<std::string>{"playerInput", "stateLogger", "playerInput again"}));
+}
 
 TEST_F(ScenariosTest, BeforeAnySetupThereIsNoGameAndTheCurrentGameIsTheFriendGame) {
     EXPECT_EQ(registry().getGameScenario(), nullptr);

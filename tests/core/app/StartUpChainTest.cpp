@@ -6,6 +6,8 @@
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "api/HttpClient.h"
+#include "api/NetworkFailedScreenCtrl.h"
+#include "api/NetworkScenario.h"
 #include "api/SocketManger.h"
 #include "api/SocketMangerScenario.h"
 #include "core/app/ModelsCtrl.h"
@@ -16,6 +18,7 @@
 #include "core/events/EventBus.h"
 #include "core/launch/AppDelegate.h"
 #include "core/log/CrashlyticsManager.h"
+#include "quizscreens/OpponentMatchingScreenCtrl.h"
 #include "screens/keyboard/ZVKeyboardCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "ui/CommonButton.h"
@@ -29,6 +32,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/network/SocketIO.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -316,7 +320,7 @@ TEST_F(StartUpChainTest, TheUserIdJoinsTheServerAddressesStartAndTheProfileId) {
 // the server is healed, Reconnect restarts the chain ("app.reinit").
 TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
     const char* const targets[] = {
-        "Auth.createSession", "Auth.getMyProfile", "Friends.getFriendList", "Tips.getTips",
+        zv::Api::kTipsPath, "Auth.createSession", "Auth.getMyProfile", "Friends.getFriendList", "Tips.getTips",
         "GameWithFriend.getCurrentGames", "GameWithFriend.getTopicPictures", "Auth.getDefaultAvatars",
         "Purchases.getProductList",
     };
@@ -324,6 +328,8 @@ TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
         SCOPED_TRACE(target);
         TearDown();
         SetUp();
+        // A new installation: the descriptions are loaded again too.
+        zv::Api::getInstance()->forgetDescriptions();
         ASSERT_TRUE(server->replyStatus(target, 500));
         launch();
         ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
@@ -336,14 +342,52 @@ TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
 
         ASSERT_TRUE(server->reset());
         journal.clear();
+        root->getCtrls().opponentMatchingScreenCtrl.clearJournal();
         pressReconnect(*root);
         ASSERT_TRUE(reached("EasyStartScreenState"));
         EXPECT_EQ(count("app.reinit"), 1);
+        EXPECT_TRUE(zv::Api::getInstance()->isInited());
+        // The restart released the matching wheel's avatars with the games' pictures.
+        const auto& wheel = root->getCtrls().opponentMatchingScreenCtrl.getJournal();
+        EXPECT_NE(std::find(wheel.begin(), wheel.end(), "clearAvatars()"), wheel.end());
         EXPECT_FALSE(root->getCtrls().networkFailedScreenCtrl.isShowing());
         EXPECT_EQ(count("app.init.ended"), 1);
         EXPECT_TRUE(noted("network.block.reconnect.button"));
         EXPECT_TRUE(noted("network.unblock.reconnect.button"));
     }
+}
+
+// Reconnect starts the chain again ("app.reinit") and blocks its button
+// until the loading screen's transition has ended (a press meanwhile would
+// start a second restart). The chain failing again after that end brings
+// the overlay whose Reconnect counts again.
+TEST_F(StartUpChainTest, ReconnectIsBlockedFromTheRestartUntilTheLoadingTransitionEnds) {
+    ASSERT_TRUE(server->replyStatus("Auth.createSession", 500));
+    launch();
+    ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
+    ASSERT_TRUE(settle());
+    zv::AppScreen* root = zv::AppScreenCtrl::getInstance()->get();
+    ASSERT_NE(root, nullptr);
+    journal.clear();
+    pressReconnect(*root);
+    ASSERT_EQ(count("app.reinit"), 1);
+    ASSERT_TRUE(noted("network.block.reconnect.button"));
+    ASSERT_FALSE(noted("ended LoadingScreenState"));
+
+    // Blocked from the restart on: the network scenario ignores presses.
+    zv::NetworkScenario& network = owner->app.getScenarios()->networkScenario;
+    EXPECT_TRUE(network.isReconnectBlocked());
+    ASSERT_TRUE(reached("LoadingScreenState"));
+    EXPECT_LT(std::find(journal.begin(), journal.end(), "ended LoadingScreenState"),
+              std::find(journal.begin(), journal.end(), "network.unblock.reconnect.button"));
+    EXPECT_FALSE(network.isReconnectBlocked());
+    // The session fails again: the overlay comes back and its press counts.
+    ASSERT_TRUE(runUntil([&] { return count("Network.fail") >= 1; }));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(server->reset());
+    pressReconnect(*root);
+    EXPECT_EQ(count("app.reinit"), 2);
+    EXPECT_TRUE(reached("EasyStartScreenState"));
 }
 
 TEST_F(StartUpChainTest, AStepThatNeverAnswersFailsAfterTheTimeOuts) {
@@ -412,12 +456,17 @@ protected:
     // state was reset (and the chain ran again to its end).
     bool leaveAndReturn(const std::string& state, uint64_t millis) {
         journal.clear();
+        zv::OpponentMatchingScreenCtrl& wheel = zv::AppScreenCtrl::getInstance()->get()->getCtrls().opponentMatchingScreenCtrl;
+        wheel.clearJournal();
         screens.name = state;
         publish("app.background");
         advance(static_cast<double>(millis) / 1000.0);
         publish("app.foreground");
         EXPECT_TRUE(noted("websocket.reconect"));
         const bool reset = noted("clear.on.resume");
+        // A reset releases the matching wheel's avatars too.
+        const auto& released = wheel.getJournal();
+        EXPECT_EQ(std::find(released.begin(), released.end(), "clearAvatars()") != released.end(), reset);
         EXPECT_EQ(reset, noted("app.started"));
         EXPECT_NE(reset, noted("not.clear.on.resume"));
         if (reset) {
@@ -462,6 +511,21 @@ TEST_F(LifecycleTest, EachProtectEventKeepsTheStateForOneReturnOnly) {
         EXPECT_TRUE(app().isClearOnFocusLost());
         EXPECT_TRUE(leaveAndReturn("QSQuestionScreenState", 1000));
     }
+}
+
+// The Java part's resume while the app is in the background skips nothing,
+// not even on the question screen; the return that follows resets that screen.
+TEST_F(LifecycleTest, AResumeInTheBackgroundSkipsNothingAndTheReturnStillResets) {
+    screens.name = "QSQuestionScreenState";
+    journal.clear();
+    delegate->applicationDidEnterBackground();
+    director().getEventDispatcher()->dispatchCustomEvent(zv::AppDelegate::kResumeEvent);
+    EXPECT_FALSE(noted("skip.question.after.pause"));
+    delegate->applicationWillEnterForeground();
+    ASSERT_TRUE(runUntil([&] { return noted("websocket.reconect"); }));
+    EXPECT_FALSE(noted("skip.question.after.pause"));
+    EXPECT_TRUE(noted("clear.on.resume"));
+    EXPECT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
 }
 
 TEST_F(LifecycleTest, APauseWithoutTheBackgroundSkipsOnlyTheQuestionOnScreen) {

@@ -169,10 +169,12 @@ TEST_F(DirectorTest, EndIsRecorded) {
 TEST_F(DirectorTest, PurgeHooksRunInRegistrationOrder) {
     std::vector<int> order;
     const int first = director().addPurgeCachedDataHook([&] { order.push_back(1); });
-    director().addPurgeCachedDataHook([&] { order.push_back(2); });
+    const int second = director().addPurgeCachedDataHook([&] { order.push_back(2); });
     director().purgeCachedData();
     director().removePurgeCachedDataHook(first);
     director().purgeCachedData();
+    // The hook writes to this test's locals: later purges must not reach it.
+    director().removePurgeCachedDataHook(second);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using engine::Rect;
 using engine::Size;
 using engine::SpriteFrame;
@@ -58,6 +61,62 @@ TEST_F(TextureCacheTest, LoadsByPathOnceAndFindsByNameOrFullPath) {
     put("res/pics/broken.png", "not a picture");
     EXPECT_EQ(textures()->addImage("broken.png"), nullptr);
     EXPECT_EQ(textures()->getTextureCount(), 1u);
+}
+
+// The resource root's pictures decode on first use; the writable folder's
+// (downloads) at once, so that a bad one fails where it is loaded.
+TEST_F(TextureCacheTest, PicturesOfTheResourceRootDecodeWhenFirstUsed) {
+    files()->setWritablePath(dir.file("writable"));
+    struct Case {
+        const char* name;
+        test_images::Bytes bytes;
+        engine::PixelFormat format;
+    };
+    const Case cases[] = {
+        {"rgba.png", test_images::makePng(20, 10, 6), engine::PixelFormat::RGBA8888},
+        {"grey.png", test_images::makePng(7, 3, 0), engine::PixelFormat::I8},
+        {"grey-alpha.png", test_images::makePng(4, 6, 4), engine::PixelFormat::AI88},
+        {"rgb.png", test_images::makePng(5, 5, 2), engine::PixelFormat::RGB888},
+        {"colour.jpg", test_images::makeJpeg(16, 8, false), engine::PixelFormat::RGB888},
+        {"grey.jpg", test_images::makeJpeg(8, 16, true), engine::PixelFormat::I8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files()->writeDataToFile(c.bytes.data(), c.bytes.size(), dir.file(std::string("res/pics/") + c.name)));
+        engine::Image eager;
+        ASSERT_TRUE(eager.initWithImageData(c.bytes.data(), static_cast<ssize_t>(c.bytes.size())));
+        Texture2D* texture = textures()->addImage(c.name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->isDecoded());
+        EXPECT_EQ(texture->getPixelsWide(), eager.getWidth());
+        EXPECT_EQ(texture->getPixelsHigh(), eager.getHeight());
+        EXPECT_EQ(texture->getPixelFormat(), c.format);
+        const uint64_t content = texture->getContentId();
+        ASSERT_EQ(texture->getData().size(), static_cast<size_t>(eager.getDataLen()));
+        EXPECT_TRUE(std::equal(texture->getData().begin(), texture->getData().end(), eager.getData()));
+        EXPECT_TRUE(texture->isDecoded());
+        EXPECT_EQ(texture->getContentId(), content);
+    }
+
+    // Cut after its header: a blank picture of its size, and a log line.
+    test_images::Bytes cut = test_images::makePng(12, 12, 6);
+    cut.resize(cut.size() - 20);
+    ASSERT_TRUE(files()->writeDataToFile(cut.data(), cut.size(), dir.file("res/pics/cut.png")));
+    Texture2D* blank = textures()->addImage("cut.png");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->getData(), std::vector<unsigned char>(12u * 12u * 4u, 0));
+    EXPECT_TRUE(log.contains("Texture2D: cannot decode " + dir.file("res/pics/cut.png")));
+
+    // The same bytes downloaded: refused when loaded.
+    files()->createDirectory(dir.file("writable/pics"));
+    ASSERT_TRUE(files()->writeDataToFile(cut.data(), cut.size(), dir.file("writable/pics/cut-download.png")));
+    EXPECT_EQ(textures()->addImage(dir.file("writable/pics/cut-download.png")), nullptr);
+    // A downloaded good picture is decoded at once.
+    const test_images::Bytes good = test_images::makePng(3, 3, 6);
+    ASSERT_TRUE(files()->writeDataToFile(good.data(), good.size(), dir.file("writable/pics/good.png")));
+    Texture2D* downloaded = textures()->addImage(dir.file("writable/pics/good.png"));
+    ASSERT_NE(downloaded, nullptr);
+    EXPECT_TRUE(downloaded->isDecoded());
 }
 
 TEST_F(TextureCacheTest, ADecodedImageIsAddedUnderItsKeyOnce) {

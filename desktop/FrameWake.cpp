@@ -1,0 +1,31 @@
+#include "desktop/FrameWake.h"
+
+#include "engine/app/Director.h"
+
+#include <algorithm>
+
+namespace desktop {
+
+FrameWake::FrameWake() : mainThread_(std::this_thread::get_id()), shared_(std::make_shared<Shared>()) {
+    engine::Director::getInstance()->setMainThreadPushObserver(
+        [shared = shared_, mainThread = mainThread_] {
+            if (std::this_thread::get_id() == mainThread) return;
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->workWaiting = true;
+            }
+            shared->woken.notify_one();
+        });
+}
+
+FrameWake::~FrameWake() { engine::Director::getInstance()->setMainThreadPushObserver(nullptr); }
+
+void FrameWake::waitUntil(Clock::time_point earliest, Clock::time_point deadline) {
+    earliest = std::min(earliest, deadline);
+    std::this_thread::sleep_until(earliest);
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    shared_->woken.wait_until(lock, deadline, [this] { return shared_->workWaiting; });
+    shared_->workWaiting = false;
+}
+
+}  // namespace desktop

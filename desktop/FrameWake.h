@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace desktop {
+
+// The frame loop's wait between frames, cut short when another thread hands
+// work to the main thread (a reply, a socket message): its frame then comes
+// at once instead of up to one interval later. Work the main thread queues
+// for itself still waits for the next frame on time.
+class FrameWake {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Frames started early keep at least this much apart.
+    static constexpr std::chrono::milliseconds kShortestFrame{4};
+
+    FrameWake();
+    ~FrameWake();
+    FrameWake(const FrameWake&) = delete;
+    FrameWake& operator=(const FrameWake&) = delete;
+
+    // Until `deadline`, or until work comes from another thread (but not
+    // before `earliest`).
+    void waitUntil(Clock::time_point earliest, Clock::time_point deadline);
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable woken;
+        bool workWaiting = false;
+    };
+
+    const std::thread::id mainThread_;
+    // Shared with the observer, which a thread may still be running when
+    // the wake goes.
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,58 @@
+#include "desktop/FrameWake.h"
+
+#include "engine/app/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = desktop::FrameWake::Clock;
+using std::chrono::milliseconds;
+
+// Work handed over by another thread ends the wait at once; work the main
+// thread queues for itself, and no work, wait for the frame on time.
+TEST(FrameWakeTest, OnlyAnotherThreadsWorkBringsTheFrameForward) {
+    engine::Director* director = engine::Director::getInstance();
+    desktop::FrameWake wake;
+
+    auto start = Clock::now();
+    std::thread helper([director] {
+        std::this_thread::sleep_for(milliseconds(20));
+        director->runOnMainThread([] {});
+    });
+    wake.waitUntil(start, start + std::chrono::seconds(10));
+    const auto woken = Clock::now() - start;
+    helper.join();
+    EXPECT_GE(woken, milliseconds(20));
+    EXPECT_LT(woken, std::chrono::seconds(5));
+
+    start = Clock::now();
+    director->runOnMainThread([] {});
+    wake.waitUntil(start, start + milliseconds(150));
+    EXPECT_GE(Clock::now() - start, milliseconds(150));
+
+    // Work that came while no one waited ends the next wait, but not before
+    // its earliest moment.
+    std::thread([director] { director->runOnMainThread([] {}); }).join();
+    start = Clock::now();
+    wake.waitUntil(start + milliseconds(30), start + std::chrono::seconds(10));
+    EXPECT_GE(Clock::now() - start, milliseconds(30));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    director->removeAllRunOnMainThread();
+}
+
+TEST(FrameWakeTest, GoneWithTheWakeThePushesTellNoOne) {
+    engine::Director* director = engine::Director::getInstance();
+    { desktop::FrameWake wake; }
+    std::thread([director] { director->runOnMainThread([] {}); }).join();
+    desktop::FrameWake later;
+    const auto start = Clock::now();
+    later.waitUntil(start, start + milliseconds(100));
+    EXPECT_GE(Clock::now() - start, milliseconds(100));
+    director->removeAllRunOnMainThread();
+}
+
+}  // namespace
