@@ -166,6 +166,12 @@ public:
     // added to every result) and "profile" (members to set). False when
     // refused.
     bool quizSettings(const std::string& sid, const std::string& settingsJson);
+    // The session's category preferences, as JSON text: "categories" (what
+    // the next "getCategoriesPreferences" answers) and "requests" (every
+    // "setCategoriesPreferences" data as sent). Empty when unknown.
+    std::string categories(const std::string& sid) const;
+    // The categories the session's loads answer from now on (a JSON array).
+    bool seedCategories(const std::string& sid, const std::string& categoriesJson);
 
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();
