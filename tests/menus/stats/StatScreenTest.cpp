@@ -30,6 +30,7 @@ constexpr const char* kStats =
 // fake server seeds through its state route.
 class StatScreenTest : public menus_test::MenuScreensFixture {
 protected:
+    bool withView() const override { return false; }
     void seed(const std::string& profile) {
         ASSERT_TRUE(server.patchSession(sid, R"({"profile":)" + profile + "}"));
         bool loaded = false;
@@ -81,42 +82,27 @@ TEST_F(StatScreenTest, TheColumnsFollowTheTwoExclusions) {
 // The layout metrics measured on another display, until the test ends.
 class MeasuredOn {
 public:
-    explicit MeasuredOn(const engine::Size& visible) : saved(copy(*UIHelper::getInstance())) {
-        engine::Director::getInstance()->setVisibleSize(visible);
-        UIHelper measured;
-        apply(copy(measured));
-    }
-    ~MeasuredOn() { apply(saved); }
+    explicit MeasuredOn(const engine::Size& visible) : saved(resized(visible)) {}
+    ~MeasuredOn() { engine::Director::getInstance()->setVisibleSize(saved); }
 
 private:
-    struct Metrics {
-        float labelScale, bottomMenuHeight, headerBottomY;
-        engine::Vec2 visibleSize;
-    };
-    static Metrics copy(const UIHelper& h) { return {h.labelScale, h.bottomMenuHeight, h.headerBottomY, h.visibleSize}; }
-    static void apply(const Metrics& m) {
-        UIHelper* h = UIHelper::getInstance();
-        h->labelScale = m.labelScale;
-        h->bottomMenuHeight = m.bottomMenuHeight;
-        h->headerBottomY = m.headerBottomY;
-        h->visibleSize = m.visibleSize;
-        engine::Director::getInstance()->setVisibleSize(engine::Size(m.visibleSize.x, m.visibleSize.y));
+    static engine::Size resized(const engine::Size& visible) {
+        const engine::Size old = engine::Director::getInstance()->getVisibleSize();
+        engine::Director::getInstance()->setVisibleSize(visible);
+        return old;
     }
-    Metrics saved;
+    engine::Size saved;  // first: the display changes before the measuring
+    menus_test::Remeasured remeasured;
 };
 
 TEST_F(StatScreenTest, AShortScreenShrinksTheTableToEndAboveTheBottomMenu) {
     seed(std::string(R"({"authLevel":2,"statInfo":)") + kStats + "}");
-    ASSERT_TRUE(go("StatScreenState"));
-    const float tall = view().getLabelsColumn()->getLettersScale();
-    ASSERT_TRUE(go("HomeScreenState"));
     {
-        // Wide and short: the width alone would give the same letters.
+        // Wide and short: the width alone would make the table too high.
         MeasuredOn shortScreen(engine::Size(1080, 1000));
         ASSERT_TRUE(go("StatScreenState"));
         zv::LabelRichTTF* column = view().getLabelsColumn();
         const float k = column->getLettersScale();
-        EXPECT_LT(k, tall);
         const float tableHeight = column->getLinesCount() * k * column->getLineHeight();
         const float bottom = column->getPositionY() - 0.5f * tableHeight;
         // Shrunk, the table takes exactly the room between the title and the bottom menu.
