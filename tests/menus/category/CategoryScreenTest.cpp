@@ -257,4 +257,36 @@ TEST_F(CategoryScreenTest, LeavingLogsWhereThePlayerCameFromAndWhetherSlidersMov
     }
 }
 
+TEST_F(CategoryScreenTest, SeededListsFromEmptyToOddFillTheScreenSafely) {
+    ASSERT_TRUE(server.seedCategories(sid, "[]"));
+    ASSERT_TRUE(go("CategoryScreenState"));
+    ASSERT_TRUE(answered(kLoad, 1));
+    advance(0.2);
+    EXPECT_TRUE(view().getCategories().empty());
+    // A tap on the empty list changes nothing.
+    tap(centreOf(view().getScrollView()));
+    EXPECT_EQ(file(), "");
+    leave();
+
+    ASSERT_TRUE(server.seedCategories(
+        sid, R"([{"name":"A category whose title is far wider than the list itself","locked":0,"subcategories":[)"
+             R"({"id":1,"name":"High","preference":1.3},{"id":2,"name":"Low","preference":-0.2}]},)"
+             R"({"name":"Plain","locked":0,"subcategories":[]}])"));
+    ASSERT_TRUE(go("CategoryScreenState"));
+    ASSERT_TRUE(answered(kLoad, 2));
+    advance(0.2);
+    ASSERT_EQ(view().getCategories().size(), 2u);
+    EXPECT_FLOAT_EQ(slider(0, 0)->getPreference(), 1.0f);
+    EXPECT_FLOAT_EQ(slider(0, 1)->getPreference(), 0.0f);
+    // The widest row sets the layer's width; the layer shrinks to show it whole.
+    EXPECT_LT(view().getCategoriesLayer()->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(view().getCategoriesLayer()->getContentSize().width, row(0)->getWidth());
+    unfold(0);
+    EXPECT_FALSE(screenshot("category-screen-wide-title").empty());
+    tap(onTrack(slider(0, 1), 0.5f));
+    EXPECT_EQ(file(), request(R"([{"name":"A category whose title is far wider than the list itself","subcategories":[)"
+                              R"({"preference":1.0,"name":"High","id":1},{"preference":0.5,"name":"Low","id":2}]},)"
+                              R"({"name":"Plain"}])"));
+}
+
 }  // namespace
