@@ -114,6 +114,10 @@ void CategoryScreenView::setCategory(const ApiObject& reply) {
         categoriesLayer->setPositionY((1 - scale) * layer.height);
         for (CategoryWidget* row : categories) row->setNewWidth(widest);
     }
+    // Rows stacked below the list's bottom could never be scrolled to: the
+    // list grows by the overflow as a fold would, its top staying in view.
+    if (!categories.empty() && categories.back()->getPositionY() < 0)
+        expandCategory(categories.back(), -categories.back()->getPositionY());
     if (touchLayer) touchLayer->createTouchListener();
 }
 

@@ -289,4 +289,32 @@ TEST_F(CategoryScreenTest, SeededListsFromEmptyToOddFillTheScreenSafely) {
                               R"({"name":"Plain"}])"));
 }
 
+TEST_F(CategoryScreenTest, AListTallerThanTheScreenGrowsSoThatItsLastRowCanBeScrolledTo) {
+    std::string seeded = "[";
+    for (int i = 0; i < 30; ++i)
+        seeded += std::string(i ? "," : "") + R"({"name":"Category )" + std::to_string(i) +
+                R"(","locked":0,"subcategories":[{"id":)" + std::to_string(i) + R"(,"name":"Sub","preference":0.5}]})";
+    ASSERT_TRUE(server.seedCategories(sid, seeded + "]"));
+    ASSERT_TRUE(go("CategoryScreenState"));
+    ASSERT_TRUE(answered(kLoad, 1));
+    advance(0.2);
+    ASSERT_EQ(view().getCategories().size(), 30u);
+    zv::ScrollView* list = view().getScrollView();
+    const float top = list->convertToWorldSpace(engine::Vec2(0, list->getViewSize().height)).y;
+    // The first row still shows at the top, the last one lies inside the list.
+    const CategoryWidget* first = row(0);
+    EXPECT_NEAR(first->convertToWorldSpace(engine::Vec2(0, first->getContentSize().height)).y, top, 1.0f);
+    EXPECT_GE(row(29)->getPositionY(), 0.0f);
+    // Scrolled to its end (the content's bottom on the list's), the last row shows.
+    list->setContentOffset(engine::Vec2(0, 0));
+    const float bottom = list->convertToWorldSpace(engine::Vec2()).y;
+    EXPECT_GE(row(29)->convertToWorldSpace(engine::Vec2()).y, bottom - 0.5f);
+    EXPECT_LT(row(29)->convertToWorldSpace(engine::Vec2()).y, top);
+    EXPECT_FALSE(screenshot("category-screen-long-list-end").empty());
+    // A row near the end folds open and takes a slider change.
+    tap(centreOf(row(28)->getFoldButton()));
+    advance(0.6);
+    EXPECT_TRUE(row(28)->isExpanded());
+}
+
 }  // namespace
