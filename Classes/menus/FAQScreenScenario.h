@@ -4,11 +4,17 @@
 
 namespace zv {
 
-// The FAQ screen's flow.
-// It has no handlers yet: it only holds its place among the scenarios.
+// The FAQ's flow: a feedback link opens the native feedback dialog, whose
+// text goes to the server; a copied address is confirmed in a message box.
 class FAQScreenScenario : public Scenario {
 public:
+    static constexpr const char* kState = "FAQScreenState";
+    static constexpr const char* kCopiedMessage = "Address was copied to device's clipboard.";
+
     FAQScreenScenario();
+
+private:
+    void installListeners();
 };
 
 }  // namespace zv

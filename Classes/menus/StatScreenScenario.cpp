@@ -1,7 +1,27 @@
 #include "menus/StatScreenScenario.h"
 
+#include "core/app/ModelsCtrl.h"
+#include "core/log/ZVLog.h"
+#include "menus/StatScreenCtrl.h"
+#include "screens/root/AppScreenViewCtrls.h"
+
 namespace zv {
 
-StatScreenScenario::StatScreenScenario() = default;
+StatScreenScenario::StatScreenScenario() {
+    detectTransitionToBegun(kState, [this](void*) {
+        ModelsCtrl* m = models();
+        if (!m) return;
+        const Profile& profile = m->playerProfile;
+        if (profile.getAuthLevel() == 0) {
+            ApiObject data;
+            data["message"] = kGuestMessage;
+            sendEvent("auth.requestLogin.onCancelGoHome", data);
+            return;
+        }
+        const ApiObject stats = profile.getStats();
+        ZV_LOG("--- stats: %s", stats.getJSONString().c_str());
+        if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->statScreenCtrl.setStats(stats);
+    });
+}
 
 }  // namespace zv

@@ -4,10 +4,13 @@
 
 namespace zv {
 
-// The statistics screen's flow.
-// It has no handlers yet: it only holds its place among the scenarios.
+// The statistics screen's flow: the profile's "statInfo" fills the table
+// as the screen slides in; a guest is asked to log in instead.
 class StatScreenScenario : public Scenario {
 public:
+    static constexpr const char* kState = "StatScreenState";
+    static constexpr const char* kGuestMessage = "Please login or sign up to see your stats";
+
     StatScreenScenario();
 };
 

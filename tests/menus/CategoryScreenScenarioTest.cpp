@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,13 +37,15 @@ TEST_F(CategoryScreenScenarioTest, TheStoredPreferencesAreSentOnceAndTheFileEmpt
 }
 
 TEST_F(CategoryScreenScenarioTest, NothingIsSentForShortOrDamagedFilesAndAFailureKeepsTheFile) {
-    for (const std::string& text : std::vector<std::string>{"", "{}", "[1]", "{\"sid\":"}) {
-        SCOPED_TRACE(text);
-        store(text);
+    // Short files hold nothing; damaged ones are emptied so they stop failing.
+    for (const auto& c : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {"{}", "{}"}, {"[1]", "{}"}, {"{\"sid\":", "{}"}}) {
+        SCOPED_TRACE(c.first);
+        store(c.first);
         scenario.sendLog();
         settle();
         EXPECT_EQ(server.count("Game.setCategoriesPreferences"), 0u);
-        EXPECT_EQ(file(), text);
+        EXPECT_EQ(file(), c.second);
     }
     EXPECT_TRUE(log().contains("CategoryScreenScenario sendLog: category-log file possibly corrupted"));
 

@@ -450,4 +450,25 @@ bool FakeGameServer::socketReset() {
            control("POST", "/control/socket/feed/reset", "{}", reply);
 }
 
+std::string FakeGameServer::categories(const std::string& sid) const {
+    if (sid.empty() || sid.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return {};
+    std::string reply;
+    return control("GET", "/control/categories?sid=" + sid, "", reply) ? reply : std::string();
+}
+
+bool FakeGameServer::seedCategories(const std::string& sid, const std::string& categoriesJson) {
+    rapidjson::Document seed;
+    seed.SetObject();
+    rapidjson::Document list;
+    list.Parse(categoriesJson.c_str());
+    if (list.HasParseError() || !list.IsArray()) return false;
+    seed.AddMember("sid", rapidjson::Value(sid.c_str(), seed.GetAllocator()), seed.GetAllocator());
+    seed.AddMember("categories", rapidjson::Value(list, seed.GetAllocator()), seed.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    seed.Accept(writer);
+    std::string reply;
+    return control("POST", "/control/categories", buffer.GetString(), reply);
+}
+
 }  // namespace testing_support

@@ -174,6 +174,12 @@ public:
     // (0-30 possible matches, 12 by default) and "topicPictures" (0-100
     // URLs, 30 by default). False when refused.
     bool matchingSettings(const std::string& settingsJson);
+    // The session's category preferences, as JSON text: "categories" (what
+    // the next "getCategoriesPreferences" answers) and "requests" (every
+    // "setCategoriesPreferences" data as sent). Empty when unknown.
+    std::string categories(const std::string& sid) const;
+    // The categories the session's loads answer from now on (a JSON array).
+    bool seedCategories(const std::string& sid, const std::string& categoriesJson);
 
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();

@@ -43,6 +43,7 @@ from services.account_routes import add_account_routes
 from services.quiz_log_routes import add_quiz_log_routes
 from services.quiz_results import load_asset_quizzes
 from services.matching import add_matching_routes
+from services.category_preferences import add_category_routes
 
 HOST = "127.0.0.1"
 # In-flight answers (delayed ones) get this long to finish when stopping.
@@ -138,6 +139,7 @@ class GameServer:
         add_quiz_routes(app, self)
         add_quiz_log_routes(app, self)
         add_matching_routes(app, self)
+        add_category_routes(app, self)
         self.socket.add_control_routes(app)
         self.feed.add_control_routes(app)
         return app

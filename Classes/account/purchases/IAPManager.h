@@ -65,6 +65,12 @@ public:
     void onProductRequestFailure(const std::string& msg) override;
     bool onShouldAddStorePayment(const std::string& productName) override;
 
+    // No product list, as before the store's first answer.
+    void resetProductsForTests() {
+        products.clear();
+        initialised_ = false;
+    }
+
 private:
     void configure(const ApiObject& result);
     void loadPending();
