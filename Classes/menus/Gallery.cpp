@@ -7,9 +7,6 @@
 #include "screens/services/AudioController.h"
 #include "ui/Hourglass.h"
 
-#include "engine/actions/Sequence.h"
-#include "engine/actions/instant/Call.h"
-#include "engine/actions/interval/Delay.h"
 #include "engine/actions/interval/TintBy.h"
 #include "engine/app/Director.h"
 #include "engine/base/Create.h"
@@ -115,8 +112,8 @@ bool Gallery::init(uint32_t columns, uint32_t chunkRows, uint32_t maxChunkSpan,
     setPosition(engine::Vec2(0, 0));
     setContentOffset(engine::Vec2(0, viewSize.height - contentHeight));
 
-    runAction(engine::Sequence::create(engine::Delay::create(kDelegateDelay),
-                                       engine::Call::create([this] { setDelegate(this); })));
+    // Scroll notifications of the first second are not seen.
+    scheduleOnce([this](float) { setDelegate(this); }, kDelegateDelay, "Gallery.attachDelegate");
 
     placePlaceholders();
 

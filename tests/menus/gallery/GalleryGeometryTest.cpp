@@ -223,3 +223,20 @@ TEST_F(GalleryGeometryTest, ShowsPicturesInFramesAndHourglassesWhereNoneLoaded) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GalleryGeometryTest, ScrollNotificationsAreSeenAfterOneSecond) {
+    Gallery* gallery = build(200);
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_FALSE(gallery->isDelegateAttached());
+    advance(0.9);
+    EXPECT_FALSE(gallery->isDelegateAttached());
+    advance(0.2);
+    EXPECT_TRUE(gallery->isDelegateAttached());
+    // A scroll to the bottom of chunk 0 now moves the window.
+    gallery->setContentOffset(engine::Vec2(0, gallery->getContentOffset().y + 3000));
+    EXPECT_EQ(gallery->getBottomChunk(), 1u);
+}
+
+}  // namespace
