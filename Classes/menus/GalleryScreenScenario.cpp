@@ -8,6 +8,7 @@
 namespace zv {
 
 GalleryScreenScenario::GalleryScreenScenario() : avatarModel(AvatarModel::create()) {
+    bindCtrl();
     on("galleryScreen.makeChoise", [this](const Event&) {
         callingState = getCurrentScreenName();
         // Only a choice made in this visit is applied on return.
@@ -17,6 +18,10 @@ GalleryScreenScenario::GalleryScreenScenario() : avatarModel(AvatarModel::create
     });
     for (const char* opener : {"SignUp2ScreenState", "SettingsScreenState"})
         detectTransitionEnd(kState, opener, [this](void*) { deliverChoice(); });
+}
+
+GalleryScreenScenario::~GalleryScreenScenario() {
+    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->galleryScreenCtrl.setOnSelectedClickListener(Callback());
 }
 
 void GalleryScreenScenario::bindCtrl() {

@@ -20,6 +20,7 @@ public:
     static constexpr const char* kState = "GalleryScreenState";
 
     GalleryScreenScenario();
+    ~GalleryScreenScenario() override;
 
     const std::string& getCallingState() const { return callingState; }
     void setCallingState(const std::string& state) { callingState = state; }
