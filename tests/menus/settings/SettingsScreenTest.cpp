@@ -34,6 +34,7 @@ class SettingsScreenTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        zv::Config::getInstance()->setDeviceType("iphone6plus");  // the fonts of the big phone
         recorder->record({"screens.makeTransition", "galleryScreen.makeChoise", "galleryScreen.choosed",
                           "feedback.request", "app.protectFromClearingOnMinimization"});
         zv::AvatarModel::getAvatarsURLs() = {server.url("/pictures/iphone5/ava-0.png"),
