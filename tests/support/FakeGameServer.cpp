@@ -329,6 +329,12 @@ bool FakeGameServer::setProfileKind(const std::string& kind) {
     return control("POST", "/control/profile-kind", "{\"kind\":" + quote(kind) + "}", reply);
 }
 
+bool FakeGameServer::setDefaultAvatars(int count, bool odd) {
+    std::string reply;
+    return control("POST", "/control/default-avatars",
+                   "{\"count\":" + std::to_string(count) + ",\"odd\":" + (odd ? "true" : "false") + "}", reply);
+}
+
 std::string FakeGameServer::socketUrl() const { return "wss://127.0.0.1:" + std::to_string(socketPort_); }
 
 namespace {

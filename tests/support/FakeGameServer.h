@@ -114,6 +114,10 @@ public:
     // "first-game", "user-name", "hard-prompt", "authorised", "level-up"
     // (tools/fake-server/services/profile_kinds.py). False when refused.
     bool setProfileKind(const std::string& kind);
+    // "getDefaultAvatars" lists `count` avatars from now on, after the
+    // gallery's awkward pictures when `odd`
+    // (tools/fake-server/services/gallery_avatars.py). False when refused.
+    bool setDefaultAvatars(int count, bool odd = false);
 
     // A game reply the server handed out, with its quiz as it is now, as JSON
     // text; empty when the quiz id is unknown.

@@ -266,4 +266,31 @@ TEST_F(SettingsScreenTest, ChoicesWhileAnotherScreenIsCurrentAndTheHourglassEven
     EXPECT_EQ(transitions().back(), "CategoryScreenState");
 }
 
+TEST_F(SettingsScreenTest, TheGalleryShowsTheServersAvatarsAndGetsPastTheOddOnes) {
+    ASSERT_TRUE(server.setDefaultAvatars(31, true));
+    zv::AvatarModel::resetForTests();
+    bool listed = false;
+    zv::AvatarModel::init(api, [&listed](void*) { listed = true; });
+    ASSERT_TRUE(eventually([&listed] { return listed; }));
+    ASSERT_EQ(zv::AvatarModel::getAvatarsURLs().size(), 37u);
+    openSettings();
+    recorder->sendEvent("galleryScreen.makeChoise");
+    zv::Gallery* gallery = openGallery();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->getChunkCount(), 2u);
+    ASSERT_TRUE(eventually([gallery] { return gallery->getLoadedCount() == 37 && !gallery->isPartInFlight(); }));
+    settle();
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    EXPECT_FALSE(std::filesystem::exists(folder + "avatar-0_corrupt.png"));
+    EXPECT_TRUE(gallery->isBroken(0));
+    EXPECT_TRUE(std::filesystem::exists(folder + "avatar-31.png"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    size_t fetched = 0;
+    for (const auto& request : server.requests())
+        if (request.path.rfind("/pictures/", 0) == 0) ++fetched;
+    // The corrupt one, the one with a query and the 31 avatars, each once.
+    EXPECT_EQ(fetched, 33u);
+    EXPECT_FALSE(screenshot("gallery-server-avatars").empty());
+}
+
 }  // namespace

@@ -13,3 +13,4 @@ from .registry import (SERVICES, SERVICE_NAMES, METHODS, Fault, description, des
                        echo, endpoint_path, find, method, register)
 from .state import DEFAULT_TIPS, ServerState, Session, World, new_profile  # noqa: F401
 from . import category_preferences  # noqa: F401  (it registers)
+from . import gallery_avatars  # noqa: F401  (it registers; after auth, whose list it extends)
