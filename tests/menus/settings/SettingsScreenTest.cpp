@@ -293,4 +293,24 @@ TEST_F(SettingsScreenTest, TheGalleryShowsTheServersAvatarsAndGetsPastTheOddOnes
     EXPECT_FALSE(screenshot("gallery-server-avatars").empty());
 }
 
+TEST_F(SettingsScreenTest, WithoutASessionTheAvatarIgnoresTapsButChangePictureOpensTheGallery) {
+    // The picture's centre is the frame's position; the link overlaps its top.
+    auto tapAvatar = [this] {
+        zv::AvatarFrame* frame = settings().avatarFrame;
+        tap(frame->getParent()->convertToWorldSpace(frame->getPosition()));
+    };
+    openSettings();
+    tapAvatar();
+    EXPECT_EQ(count("galleryScreen.makeChoise"), 1u) << "with a session the avatar opens the gallery";
+
+    leave(settings(), root->getCtrls().settingsScreenCtrl);
+    zv::Session::resetForTests();
+    ASSERT_TRUE(zv::Session::getSid().empty());
+    openSettings();
+    tapAvatar();
+    EXPECT_EQ(count("galleryScreen.makeChoise"), 1u);
+    tap(worldCentre(settings().changePictureLink));
+    EXPECT_EQ(count("galleryScreen.makeChoise"), 2u);
+}
+
 }  // namespace
