@@ -240,3 +240,36 @@ TEST_F(GalleryGeometryTest, ScrollNotificationsAreSeenAfterOneSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GalleryGeometryTest, DraggingUpMovesTheWindowAndCutsTheFling) {
+    const std::vector<std::string> pictures = names(200);
+    onDisk(pictures);
+    Gallery* gallery = build(pictures, 1, engine::Size(1080, 1600));
+    ASSERT_NE(gallery, nullptr);
+    loadAll(gallery);
+    advance(1.1);  // the delegate is attached
+    const float start = gallery->getContentOffset().y;
+    // A fast drag upwards through most of the first chunk, then let go.
+    engine::Vec2 finger(540, 200);
+    touchBegan(finger);
+    for (int i = 0; i < 40 && gallery->getBottomChunk() == 0; ++i) {
+        finger.y += 90;
+        touchMoved(finger);
+        step();
+    }
+    touchEnded(finger);
+    EXPECT_GT(gallery->getContentOffset().y, start);
+    EXPECT_EQ(gallery->getBottomChunk(), 1u);
+    EXPECT_EQ(gallery->getTopChunk(), 0u);
+    // The glide left after the window moved is two gaps at most.
+    EXPECT_LE(std::fabs(gallery->getScrollDistance().y), 2 * gallery->getGap() + 1e-3);
+    const std::vector<int> tags = gallery_test::pictureTags(*gallery);
+    EXPECT_TRUE(std::find(tags.begin(), tags.end(), 30) != tags.end());
+    // A drag is not a tap: nothing is chosen.
+    EXPECT_TRUE(gallery->isActiveSelection());
+    EXPECT_FALSE(gallery->isLoadingStopped());
+}
+
+}  // namespace
