@@ -264,6 +264,19 @@ TEST_F(SettingsScreenTest, ChoicesWhileAnotherScreenIsCurrentAndTheHourglassEven
 
     tap(worldCentre(settings().categoriesButton));
     EXPECT_EQ(transitions().back(), "CategoryScreenState");
+
+    // A chosen URL without a usable file name sends no "updateAvatar" and
+    // hides the overlay.
+    root->getCtrls().busyScreenCtrl.show();
+    advance(1);
+    zv::ApiObject odd;
+    odd["image"] = server.url("/pictures/iphone5/..");
+    recorder->sendEvent("galleryScreen.choosed", odd);
+    pump();
+    advance(1);
+    settle();
+    EXPECT_FALSE(busyShowing());
+    EXPECT_EQ(server.count("Auth.updateAvatar"), 0u);
 }
 
 TEST_F(SettingsScreenTest, TheGalleryShowsTheServersAvatarsAndGetsPastTheOddOnes) {
