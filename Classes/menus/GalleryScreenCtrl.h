@@ -1,20 +1,36 @@
 #pragma once
 
-#include "menus/Gallery.h"
+#include "core/flow/Callback.h"
+#include "menus/gallery/GalleryHandle.h"
 #include "screens/framework/ScreenCtrl.h"
 
 namespace zv {
 
-// The controller of GalleryScreenView.
+class Gallery;
+class GalleryScreenView;
+
+// The controller of GalleryScreenView: hands the chosen picture's URL to
+// the flow, once per visit.
 class GalleryScreenCtrl : public ScreenCtrl {
 public:
+    void init(ScreenView* view) override;
+    void deinit() override;
+    // Turns the gallery's selection off, whatever the argument.
     void setEnabled(bool enabled) override;
 
-    // The screen's picture grid.
-    Gallery& getGallery() { return gallery; }
+    // Receives a pointer to the chosen URL.
+    void setOnSelectedClickListener(const Callback& listener) { onSelectedClick = listener; }
+    void setActiveSelection(bool active);
+
+    // The screen's picture grid as the reconnect reaches it.
+    GalleryHandle& getGallery() { return handle; }
+    // The gallery of the screen now present; null otherwise.
+    Gallery* getShownGallery() const;
 
 private:
-    Gallery gallery;
+    GalleryScreenView* view = nullptr;
+    Callback onSelectedClick;
+    GalleryHandle handle;
 };
 
 }  // namespace zv

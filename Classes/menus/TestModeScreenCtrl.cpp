@@ -2,16 +2,30 @@
 
 #include "screens/root/AppScreen.h"
 
+#include "engine/ui/Button.h"
+
 namespace zv {
 
 void TestModeScreenCtrl::show() {
-    if (!screen || shown) return;
+    if (!screen) return;
+    // Each opening starts afresh: the stored server read again, no box ticked.
+    if (shown) hide();
     shown = true;
     TestModeScreenView& view = screen->getViews().testModeScreenView;
-    if (!view.isInited()) {
-        view.initWidgets();
-        view.getScreenWidgets().addToScreen(screen);
-    }
+    view.initWidgets();
+    auto onEnd = [](const Callback& listener) {
+        return [listener](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED && listener) listener(nullptr);
+        };
+    };
+    // Read at the touch: the scenario may set its listeners later.
+    if (view.saveButton)
+        view.saveButton->addTouchEventListener(
+            [this, onEnd](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { onEnd(saveAndCloseListener)(sender, type); });
+    if (view.crashButton)
+        view.crashButton->addTouchEventListener(
+            [this, onEnd](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { onEnd(crashListener)(sender, type); });
+    view.getScreenWidgets().addToScreen(screen);
 }
 
 void TestModeScreenCtrl::hide() {

@@ -1,7 +1,65 @@
 #include "menus/TestModeScreenScenario.h"
 
+#include "core/config/Config.h"
+#include "core/launch/AppDelegate.h"
+#include "core/log/CrashlyticsManager.h"
+#include "game/cache/CachedQuizzesCtrl.h"
+#include "menus/TestModeScreenView.h"
+#include "screens/root/AppScreenView.h"
+#include "screens/root/AppScreenViewCtrls.h"
+
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/CheckBox.h"
+
 namespace zv {
 
-TestModeScreenScenario::TestModeScreenScenario() = default;
+namespace {
+
+bool ticked(const engine::ui::CheckBox* box) { return box && box->isSelected(); }
+
+}  // namespace
+
+TestModeScreenScenario::TestModeScreenScenario() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    ctrls->testModeScreenCtrl.setCrashListener([](void*) { CrashlyticsManager::crash(); });
+    ctrls->testModeScreenCtrl.setSaveAndCloseListener([this](void*) { saveAndClose(); });
+}
+
+TestModeScreenScenario::~TestModeScreenScenario() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    ctrls->testModeScreenCtrl.setCrashListener(Callback());
+    ctrls->testModeScreenCtrl.setSaveAndCloseListener(Callback());
+}
+
+void TestModeScreenScenario::saveAndClose() {
+    if (AppScreenView* screens = views()) save(screens->testModeScreenView);
+    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->testModeScreenCtrl.hide();
+}
+
+void TestModeScreenScenario::save(const TestModeScreenView& view) {
+    engine::UserDefault* stored = engine::UserDefault::getInstance();
+    const bool serverChanged = view.selectedServer != view.initialServer && view.selectedServer >= 0 &&
+                               static_cast<size_t>(view.selectedServer) < view.servers.size();
+    if (serverChanged) stored->setStringForKey(AppDelegate::kServerAddressKey, view.servers[static_cast<size_t>(view.selectedServer)]);
+    bool reset = ticked(view.resetSessionBox);
+    if (ticked(view.firstStartBox)) {
+        stored->setBoolForKey("zV.firstRun", true);
+        reset = true;
+    } else {
+        reset = reset || serverChanged;
+    }
+    if (ticked(view.tutorialBox)) Config::getInstance()->setCountPlayedGames(2);
+    if (ticked(view.clearCacheBox)) {
+        if (CachedQuizzesCtrl* cache = CachedQuizzesCtrl::getInstance()) cache->removeAll();
+    }
+    if (reset) {
+        stored->setStringForKey("zV.session", "");
+        stored->setBoolForKey("zV.session.reseted", true);
+        stored->setIntegerForKey("countHardcoreGamePlayed", 0);
+        Config::getInstance()->setFirstGameWasStarted(false);
+    }
+}
 
 }  // namespace zv

@@ -4,11 +4,19 @@
 
 namespace zv {
 
-// The developer test-mode screen's flow.
-// It has no handlers yet: it only holds its place among the scenarios.
+class TestModeScreenView;
+
+// The developer test mode's flow. "Save" writes the choices to the stored
+// settings, which take effect at the next start; "Crash" forces a crash
+// through the crash reporter.
 class TestModeScreenScenario : public Scenario {
 public:
     TestModeScreenScenario();
+    ~TestModeScreenScenario() override;
+
+    // Writes what the overlay shows ticked and closes it.
+    void saveAndClose();
+    static void save(const TestModeScreenView& view);
 };
 
 }  // namespace zv

@@ -1,9 +1,141 @@
 #include "menus/TestModeScreenView.h"
 
+#include "core/app/ModelsCtrl.h"
+#include "core/config/Config.h"
+#include "core/launch/AppDelegate.h"
+
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/RadioButton.h"
+#include "engine/ui/RadioButtonGroup.h"
+
 namespace zv {
+
+namespace {
+
+constexpr const char* kBoxPicture = "hs-button.png";
+constexpr const char* kBoxPressedPicture = "hs-button-pressed.png";
+constexpr int kOverlayZOrder = 120;
+
+engine::Label* pageLabel(const std::string& text, const engine::Vec2& at) {
+    engine::Label* label = engine::Label::create();
+    if (!label) return nullptr;
+    Config::getInstance()->fonts.panelSmallFont.configureLabel(label);
+    label->setString(text);
+    label->setPosition(at);
+    return label;
+}
+
+}  // namespace
 
 std::string TestModeScreenView::getId() const { return "TestModeScreenView"; }
 
-void TestModeScreenView::initWidgets() {}
+std::vector<std::string>& TestModeScreenView::serversSetting() {
+    static std::vector<std::string> list = {AppDelegate::defaultServerAddress(), "test.zevolant.example"};
+    return list;
+}
+
+void TestModeScreenView::initWidgets() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size V = director->getVisibleSize();
+    const engine::Vec2 scales = Config::getInstance()->backgroundScale;
+    const float S = scales.x > 0 ? scales.x : 1;
+
+    overlay = engine::Layer::create();
+    overlay->setContentSize(V);
+    overlay->setAnchorPoint(engine::Vec2(0, 0));
+    overlay->setPosition(engine::Vec2(0, 0));
+    overlay->setLocalZOrder(kOverlayZOrder);
+
+    if (engine::Sprite* background = engine::Sprite::create("bg-common.jpg")) {
+        background->setAnchorPoint(engine::Vec2(0, 0));
+        background->setScaleX(scales.x > 0 ? scales.x : 1);
+        background->setScaleY(scales.y > 0 ? scales.y : 1);
+        overlay->addChild(background);
+    }
+
+    engine::Label* idLabel = engine::Label::create();
+    Config::getInstance()->fonts.startScreenFont.configureLabel(idLabel);
+    idLabel->setString("id = " + ModelsCtrl::getInstance()->playerProfile.getId());
+    const float Lh = idLabel->getContentSize().height;
+    idLabel->setScale(S);
+    idLabel->setPosition(engine::Vec2(V.width / 2, V.height - Lh * S));
+    overlay->addChild(idLabel);
+
+    saveButton = engine::ui::Button::create("ps-powerup-bg.png");
+    if (saveButton) {
+        saveButton->setScale(S);
+        saveButton->setTitleText("Save\n+\nQuit");
+        saveButton->setTitleColor(engine::Color3B(0, 0, 0));
+        saveButton->setTitleFontSize(20);
+        const engine::Size size = saveButton->getContentSize();
+        saveButton->setPosition(engine::Vec2(size.width * S / 2, V.height - size.height * S / 2));
+        overlay->addChild(saveButton);
+    }
+    const float Bh = saveButton ? saveButton->getContentSize().height * S : 0;
+
+    servers = serversSetting();
+    const std::string stored =
+        engine::UserDefault::getInstance()->getStringForKey(AppDelegate::kServerAddressKey, AppDelegate::defaultServerAddress());
+    initialServer = 0;
+    for (size_t i = 0; i < servers.size(); ++i)
+        if (servers[i] == stored) initialServer = static_cast<int32_t>(i);
+    selectedServer = initialServer;
+
+    serverGroup = engine::ui::RadioButtonGroup::create();
+    overlay->addChild(serverGroup);
+    for (size_t i = 0; i < servers.size(); ++i) {
+        engine::ui::RadioButton* button = engine::ui::RadioButton::create(kBoxPicture, kBoxPressedPicture);
+        if (!button) continue;
+        button->setScale(S);
+        const engine::Vec2 at(V.width / 2, V.height - 4 * Lh * S - static_cast<float>(i) * button->getContentSize().height * S);
+        button->setPosition(at);
+        overlay->addChild(button);
+        serverGroup->addRadioButton(button);
+        if (engine::Label* label = pageLabel(servers[i], at)) overlay->addChild(label);
+    }
+    serverGroup->setSelectedButtonWithoutEvent(initialServer);
+    serverGroup->addEventListener([this](engine::ui::RadioButton*, int index, engine::ui::RadioButtonGroup::EventType) {
+        selectedServer = index;
+    });
+
+    auto box = [&](const char* text, float rows) {
+        engine::ui::CheckBox* check = engine::ui::CheckBox::create(kBoxPicture, kBoxPressedPicture);
+        const engine::Vec2 at(V.width / 2, rows * Bh);
+        if (check) {
+            check->setScale(S);
+            check->setPosition(at);
+            overlay->addChild(check);
+        }
+        if (engine::Label* label = pageLabel(text, at)) overlay->addChild(label, 1);
+        return check;
+    };
+    resetSessionBox = box("Reset session", 0.5f);
+    firstStartBox = box("First start", 1.5f);
+    tutorialBox = box("Tutorial", 2.5f);
+    clearCacheBox = box("Clear cache", 3.5f);
+    crashButton = engine::ui::Button::create(kBoxPicture, kBoxPressedPicture);
+    if (crashButton) {
+        crashButton->setScale(S);
+        crashButton->setPosition(engine::Vec2(V.width / 2, 4.5f * Bh));
+        overlay->addChild(crashButton);
+        if (engine::Label* label = pageLabel("Crash", crashButton->getPosition())) overlay->addChild(label, 1);
+    }
+
+    // Nothing under the overlay receives touches while it is shown.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, overlay);
+
+    addWidget(overlay);
+}
 
 }  // namespace zv

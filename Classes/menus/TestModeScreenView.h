@@ -2,14 +2,43 @@
 
 #include "screens/framework/ScreenView.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Layer;
+namespace ui {
+class Button;
+class CheckBox;
+class RadioButtonGroup;
+}  // namespace ui
+}  // namespace engine
+
 namespace zv {
 
 // The developer test mode, opened over the current screen by the header's
-// hidden tap code; in no transition.
+// hidden tap code; in no transition. Each build reads the stored server
+// again and starts with every box unticked.
 class TestModeScreenView : public ScreenView {
 public:
     std::string getId() const override;
     void initWidgets() override;
+
+    // The servers to choose from, host names: the default game server first.
+    static std::vector<std::string>& serversSetting();
+
+    engine::Layer* overlay = nullptr;
+    engine::ui::Button* saveButton = nullptr;
+    engine::ui::CheckBox* resetSessionBox = nullptr;
+    engine::ui::CheckBox* firstStartBox = nullptr;
+    engine::ui::CheckBox* tutorialBox = nullptr;
+    engine::ui::CheckBox* clearCacheBox = nullptr;
+    engine::ui::Button* crashButton = nullptr;
+    engine::ui::RadioButtonGroup* serverGroup = nullptr;
+    int32_t initialServer = 0;
+    int32_t selectedServer = 0;
+    std::vector<std::string> servers;
 };
 
 }  // namespace zv

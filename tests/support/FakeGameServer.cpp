@@ -339,6 +339,12 @@ bool FakeGameServer::homeFeed(const std::string& sid) {
     return control("POST", "/control/home-feed", "{\"sid\":" + quote(sid) + "}", reply);
 }
 
+bool FakeGameServer::setDefaultAvatars(int count, bool odd) {
+    std::string reply;
+    return control("POST", "/control/default-avatars",
+                   "{\"count\":" + std::to_string(count) + ",\"odd\":" + (odd ? "true" : "false") + "}", reply);
+}
+
 std::string FakeGameServer::socketUrl() const { return "wss://127.0.0.1:" + std::to_string(socketPort_); }
 
 namespace {

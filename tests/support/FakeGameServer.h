@@ -118,6 +118,10 @@ public:
     // result and an unknown stage, with the default tips
     // (tools/fake-server/services/home_feed.py). False when refused.
     bool homeFeed(const std::string& sid);
+    // "getDefaultAvatars" lists `count` avatars from now on, after the
+    // gallery's awkward pictures when `odd`
+    // (tools/fake-server/services/gallery_avatars.py). False when refused.
+    bool setDefaultAvatars(int count, bool odd = false);
 
     // A game reply the server handed out, with its quiz as it is now, as JSON
     // text; empty when the quiz id is unknown.

@@ -27,6 +27,8 @@ def add_routes(app, server):
     app.router.add_get("/control/world", routes.world)
     app.router.add_post("/control/profile-kind", routes.profile_kind)
     home_feed.add_routes(app, server)
+    from . import gallery_avatars
+    gallery_avatars.add_routes(app, server)
 
 
 async def json_body(request):

@@ -1,6 +1,6 @@
 """Game: the player's settings kept in the profile."""
 
-from .registry import Fault, method
+from .registry import method
 
 # The quiz speeds the settings screen offers.
 GAME_SPEEDS = ("faster", "normal", "slower")
@@ -8,10 +8,10 @@ GAME_SPEEDS = ("faster", "normal", "slower")
 
 @method("Game", "setDefaultSpeed", (("sid", "string"), ("value", "string")))
 def set_default_speed(state, args):
-    """Stores the speed as the profile's "gameSpeed"; a fault for another value."""
+    """Stores the speed as the profile's "gameSpeed"; code 0 for another value."""
     session = state.session(args)
     value = args.get("value")
     if value not in GAME_SPEEDS:
-        raise Fault("client", "value must be one of %s" % ", ".join(GAME_SPEEDS))
+        return {"code": 0}
     session.profile["gameSpeed"] = value
     return {"code": 1}
