@@ -14,6 +14,7 @@
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
 #include "support/FakeJava.h"
+#include "support/LogCapture.h"
 
 #include "engine/scene/Scene.h"
 
@@ -168,6 +169,69 @@ TEST_F(PlayWithFriendServerTest, PointsOverTheLimitAreCountedFromZeroAfterTheLev
     ASSERT_TRUE(waitFor([&] { return journalHas("transferResultPointsAndShowBonuses("); }, std::chrono::seconds(5)));
     EXPECT_TRUE(journalHas("transferResultPointsAndShowBonuses(30")) << results().getJournal()[0];
     ASSERT_TRUE(waitFor([&] { return askedFor("QSNextActionLoggedInScreenState"); }, std::chrono::seconds(30)));
+}
+
+// Results after which the level-up has ended are counted as usual and lead
+// to the next-action screen.
+TEST_F(PlayWithFriendServerTest, ResultsThatEndTheLevelUpAreCountedAsUsual) {
+    models->playerProfile.set(R"({"authLevel":2,"totalPoints":500,"isLevelUpActive":true,"level":3})");
+    ASSERT_TRUE(server.replyResult(
+        "GameWithFriend.getGameResults",
+        R"({"rounds":[{"questionsPoints":80,"opponentQuestionsPoints":40}],"bonuses":[],"isLevelUpAchieved":false,)"
+        R"("updatedProfile":{"authLevel":2,"totalPoints":580,"isLevelUpActive":false,"level":3}})"));
+    zv::EventBus::instance()->publish("game.with.friend.show_results_of_declined_game",
+                                      json(R"({"id":"g1","stage":"results","friend":{"id":"f1","userName":"Kim"}})"));
+    screens.current = "QSResultScreenState";
+    transition("begun", "QSWinLoseScreenState", "QSResultScreenState");
+    transition("ended", "QSWinLoseScreenState", "QSResultScreenState");
+    ASSERT_TRUE(waitFor([&] { return journalHas("transferResultPointsAndShowBonuses("); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(journalHas("transferResultPointsAndShowBonusesLimited("));
+    EXPECT_TRUE(dialogs.empty());
+    ASSERT_TRUE(waitFor([&] { return askedFor("QSNextActionLoggedInScreenState"); }, std::chrono::seconds(30)));
+}
+
+// Results from the games list: busy, then the win/lose screen without the
+// header and bottom menu; a failed load only takes the overlay away. From a
+// notification a failure goes home.
+TEST_F(PlayWithFriendServerTest, ResultsFromTheListOrANotificationOnSuccessAndFailure) {
+    const struct {
+        const char* event;
+        bool fails;
+        const char* goesTo;
+        const char* staysOff;
+    } cases[] = {
+        {"game.with.friend.show_results.from_game_list", false, "QSWinLoseScreenState", "HomeScreenState"},
+        {"game.with.friend.show_results.from_game_list", true, "", "QSWinLoseScreenState"},
+        {"game.with.friend.show_results.from_notification_open_app", false, "QSWinLoseScreenState", "HomeScreenState"},
+        {"game.with.friend.show_results.from_notification_open_app", true, "HomeScreenState", "QSWinLoseScreenState"},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.event) + (c.fails ? " failing" : "");
+        transitions->events.clear();
+        game = std::make_unique<zv::PlayWithFriendOneRoundScenario>();
+        if (c.fails)
+            ASSERT_TRUE(server.drop("GameWithFriend.getGameResults"));
+        else
+            ASSERT_TRUE(server.replyResult("GameWithFriend.getGameResults",
+                                           R"({"rounds":[{"questionsPoints":70,"opponentQuestionsPoints":70}]})", 1));
+        testing_support::LogCapture log;
+        zv::EventBus::instance()->publish(c.event, json(R"({"id":"g1","stage":"results"})"));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return c.fails ? log.contains("the results did not load") : askedFor("QSWinLoseScreenState");
+            },
+            std::chrono::seconds(60)))
+            << label;
+        settle();
+        pump();
+        advance(1.0);
+        EXPECT_FALSE(busy()) << label;
+        if (*c.goesTo) {
+            EXPECT_TRUE(askedFor(c.goesTo)) << label;
+        }
+        EXPECT_FALSE(askedFor(c.staysOff)) << label;
+        ASSERT_TRUE(server.reset());
+    }
 }
 
 }  // namespace
