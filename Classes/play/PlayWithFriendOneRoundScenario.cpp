@@ -1,7 +1,39 @@
 #include "play/PlayWithFriendOneRoundScenario.h"
 
+#include "core/app/ModelsCtrl.h"
+#include "core/app/ZVAppCtrl.h"
+#include "screens/root/AppScreenViewCtrls.h"
+
 namespace zv {
 
-PlayWithFriendOneRoundScenario::PlayWithFriendOneRoundScenario() = default;
+PlayWithFriendOneRoundScenario::PlayWithFriendOneRoundScenario() {
+    detectTransitionBegun("QSQuestionScreenState", "QSWinLoseScreenState", [this](void*) {
+        const int p = winLosePlayerPoints;
+        const int o = winLoseOpponentPoints;
+        if (AppScreenViewCtrls* ctrls = viewCtrls())
+            ctrls->qsWinLoseScreenCtrl.setQuizResultLabel(p == o ? "You tied" : p > o ? "You Won!" : "You lost");
+    });
+    detectTransitionEnd("QSQuestionScreenState", "QSWinLoseScreenState", [this](void*) { onRoundWinLoseShown(); });
+}
+
+void PlayWithFriendOneRoundScenario::onRoundWinLoseShown() {
+    const int p = winLosePlayerPoints;
+    const int o = winLoseOpponentPoints;
+    const ApiObject round = models()->friendGame.getGameRoundData();
+    std::string picture;
+    if (p > o) {
+        picture = round.isKeySet("winImage") ? round["winImage"].getString() : std::string();
+        if (ZVAppCtrl* app = ZVAppCtrl::findInstance()) app->audio.playSound(AudioController::kQuizWon);
+    } else if (p < o) {
+        picture = round.isKeySet("loseImage") ? round["loseImage"].getString() : std::string();
+    }
+    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->qsWinLoseScreenCtrl.showImage(picture);
+    startTimer(
+        [this](float) {
+            sendEvent("quiz.playing.ended");
+            sendEvent("game.with.friend.show_results", models()->friendGame.getGameData());
+        },
+        kHandOffSeconds, kHandOffTimer);
+}
 
 }  // namespace zv

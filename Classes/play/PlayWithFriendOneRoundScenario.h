@@ -1,14 +1,21 @@
 #pragma once
 
-#include "core/flow/Scenario.h"
+#include "play/PlayWithFriendScenario.h"
 
 namespace zv {
 
-// One round of a game with a friend.
-// It has no handlers yet: it only holds its place among the scenarios.
-class PlayWithFriendOneRoundScenario : public Scenario {
+// The game with a friend as it is built: on the way from the question
+// screen to the win/lose screen it shows the round's own verdict and
+// picture, and after 2 s hands the player on to the round's results.
+class PlayWithFriendOneRoundScenario : public PlayWithFriendScenario {
 public:
     PlayWithFriendOneRoundScenario();
+
+    static constexpr float kHandOffSeconds = 2.0f;
+    static constexpr const char* kHandOffTimer = "detectTransitionEnd_QSQuestionScreenState_QSWinLoseScreenState_3";
+
+private:
+    void onRoundWinLoseShown();
 };
 
 }  // namespace zv

@@ -17,8 +17,18 @@ ResultWithFriendScreenScenario::ResultWithFriendScreenScenario() {
     } else {
         ZV_LOG("--- ResultWithFriendScreenScenario: no screens");
     }
+    on("play.with.friend.again", [this](const Event&) { rematch(); });
     detectTransitionToBegun("QSResultWithFriendScreenState", [this](void*) { onScreenBegun(); });
     detectTransitionToEnd("QSResultWithFriendScreenState", [this](void*) { onScreenShown(); });
+}
+
+void ResultWithFriendScreenScenario::rematch() {
+    ModelsCtrl* m = models();
+    if (!m) return;
+    // Read before the setup: the friend of the game just shown.
+    const ApiObject opponent = m->friendGame.getFriendData();
+    sendEvent("game.with.friend.setup");
+    sendEvent("game.with.friend.startnew", opponent);
 }
 
 void ResultWithFriendScreenScenario::onScreenBegun() {

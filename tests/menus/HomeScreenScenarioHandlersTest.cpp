@@ -25,10 +25,14 @@ TEST_F(HomeScreenScenarioHandlersTest, FriendGameRowsPublishTheSetupThenTheirEve
         const char* stage;
         std::vector<std::string> events;
     } cases[] = {
-        {"challenged", {"game.with.friend.setup", "game.with.friend.continue"}},
-        {"nudged", {"game.with.friend.setup", "game.with.friend.continue"}},
+        // The friend game's flow answers a new or continued game with the matching screen.
+        {"challenged",
+         {"game.with.friend.setup", "game.with.friend.continue", "screens.makeTransition:OpponentMatchingScreenState"}},
+        {"nudged",
+         {"game.with.friend.setup", "game.with.friend.continue", "screens.makeTransition:OpponentMatchingScreenState"}},
         {"waittimeout", {"game.with.friend.setup", "game.with.friend.show_results.from_game_list"}},
-        {"friendAcceptedInvitation", {"game.with.friend.setup", "game.with.friend.startnew"}},
+        {"friendAcceptedInvitation",
+         {"game.with.friend.setup", "game.with.friend.startnew", "screens.makeTransition:OpponentMatchingScreenState"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);

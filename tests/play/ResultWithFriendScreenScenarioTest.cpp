@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,32 @@ TEST_F(ResultWithFriendScreenScenarioTest, TheResultsAreShownOnceTheScreenIsTher
         EXPECT_EQ(log.contains("QSResultWithFriendScreenOneRoundCtrl::showResults callback"), c.shown) << c.current;
         EXPECT_EQ(log.contains("showPlayAgain"), c.shown) << c.current;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rematch: the setup first, then a new game with the friend of the game
+// just shown, twice in a row as often as asked.
+TEST_F(ResultWithFriendScreenScenarioTest, ARematchStartsANewGameWithTheSameFriend) {
+    zv::ApiObject record;
+    record.parseJSON(R"({"id":"g1","stage":"results","friend":{"id":"f1","userName":"Kim","image":"k.png","level":4}})");
+    models.friendGame.setGameData(record);
+    std::vector<std::string> heard;
+    std::vector<std::string> friends;
+    zv::EventBus* bus = zv::EventBus::instance();
+    const int64_t setup = bus->subscribe("game.with.friend.setup", [&](const zv::Event&) { heard.push_back("setup"); });
+    const int64_t startnew = bus->subscribe("game.with.friend.startnew", [&](const zv::Event& e) {
+        heard.push_back("startnew");
+        friends.push_back(e.getData()["id"].getString() + "/" + e.getData()["userName"].getString());
+    });
+    bus->publish("play.with.friend.again", zv::ApiObject());
+    bus->publish("play.with.friend.again", zv::ApiObject());
+    bus->unsubscribe(setup, "game.with.friend.setup");
+    bus->unsubscribe(startnew, "game.with.friend.startnew");
+    EXPECT_EQ(heard, (std::vector<std::string>{"setup", "startnew", "setup", "startnew"}));
+    EXPECT_EQ(friends, (std::vector<std::string>{"f1/Kim", "f1/Kim"}));
 }
 
 }  // namespace
