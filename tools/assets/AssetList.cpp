@@ -96,13 +96,18 @@ bool readAssetList(const std::string& text, std::vector<AssetEntry>& entries, st
         }
         if (kind == "image") {
             entry.kind = AssetEntry::Kind::IMAGE;
+            // "frame:2": a frame whose rim is 2 % of the shorter side.
+            const bool rimGiven = t.size() == 5 && t[4].rfind("frame:", 0) == 0;
+            if (rimGiven && (!toInt(t[4].substr(6), entry.rimPercent) || entry.rimPercent <= 0 ||
+                             entry.rimPercent >= 50))
+                return fail("frame:<rim percent> needs a percent from 1 to 49");
             if ((t.size() != 4 && t.size() != 5) || !toInt(t[2], entry.width) || !toInt(t[3], entry.height) ||
                 entry.width <= 0 || entry.height <= 0 ||
-                (t.size() == 5 && t[4] != "clear" && t[4] != "frame" && t[4] != "round"))
-                return fail("image <path> <width> <height> [clear|frame|round]");
+                (t.size() == 5 && !rimGiven && t[4] != "clear" && t[4] != "frame" && t[4] != "round"))
+                return fail("image <path> <width> <height> [clear|frame|frame:<rim percent>|round]");
             entry.path = t[1];
             entry.clear = t.size() == 5 && t[4] == "clear";
-            entry.frame = t.size() == 5 && t[4] == "frame";
+            entry.frame = t.size() == 5 && (t[4] == "frame" || rimGiven);
             entry.round = t.size() == 5 && t[4] == "round";
         } else if (kind == "sheet") {
             entry.kind = AssetEntry::Kind::SHEET;

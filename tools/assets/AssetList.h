@@ -15,6 +15,7 @@ struct AssetEntry {
     int height = 0;
     bool clear = false;                // image: fully transparent
     bool frame = false;                // image: only its rim, transparent inside
+    int rimPercent = 10;               // frame: the rim, in percent of the shorter side
     bool round = false;                // image: a disc, transparent around it
     std::string textureName;           // sheet, bitmap font: texture file beside the list
     int fontSize = 0;                  // bitmap font: size in pixels
@@ -27,7 +28,7 @@ struct AssetEntry {
 // Reads the asset list. Lines: a kind and its fields, separated by spaces;
 // fields with spaces in double quotes; "#" starts a comment line.
 //   device <folder> <scale>
-//   image <path> <width> <height> [clear|frame|round]
+//   image <path> <width> <height> [clear|frame|frame:<rim percent>|round]
 //   sheet <list path> <texture name> <frame width> <frame height> <frame name>...
 //         (a name "Pattern-%d.png:1-98" stands for the numbers 1 to 98)
 //   sound <path> <milliseconds>

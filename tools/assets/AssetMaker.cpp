@@ -61,10 +61,10 @@ void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, 
     }
 }
 
-// Frame: only the rim (a tenth of the shorter side) is painted. Round: the
-// disc inside the box, with a darker rim.
-void cutShape(std::vector<unsigned char>& rgba, int w, int h, bool frame, bool round) {
-    const int rim = std::max(1, std::min(w, h) / 10);
+// Frame: only the rim (rimPercent of the shorter side) is painted. Round:
+// the disc inside the box, with a darker rim.
+void cutShape(std::vector<unsigned char>& rgba, int w, int h, bool frame, int rimPercent, bool round) {
+    const int rim = std::max(1, std::min(w, h) * rimPercent / 100);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
@@ -128,7 +128,7 @@ bool AssetMaker::make(const AssetEntry& entry) {
 bool AssetMaker::makeImage(const AssetEntry& entry) {
     std::vector<unsigned char> rgba(static_cast<size_t>(entry.width) * entry.height * 4);
     paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.clear);
-    if (entry.frame || entry.round) cutShape(rgba, entry.width, entry.height, entry.frame, entry.round);
+    if (entry.frame || entry.round) cutShape(rgba, entry.width, entry.height, entry.frame, entry.rimPercent, entry.round);
     return writePicture(rgba, entry.width, entry.height, target(entry.path));
 }
 

@@ -26,9 +26,18 @@ CommonButton* OngoingGameScrollViewItemBase::addRowButton(float k, const std::st
     button->setPosition(engine::Vec2(row.width - sx * size.width - 0.2f * row.height,
                                      0.5f * row.height - 0.5f * sy * size.height));
     button->setTouchArea(engine::Size(size.width, size.height * 1.6f));
-    button->setText(caption);
+    setCaption(button, caption);
     addChild(button);
     return button;
+}
+
+void OngoingGameScrollViewItemBase::setCaption(CommonButton* button, const std::string& caption) {
+    // The row's letters are sized from its height, the button's width from
+    // the row's width: a long caption on a narrow row would wrap or spill.
+    const float room = 0.9f * button->getContentSize().width;
+    const float width = button->getAnswerTextWidth(caption);
+    button->setLettersTuneScale(width > room ? room / width : 1.0f);
+    button->setText(caption);
 }
 
 }  // namespace zv

@@ -31,6 +31,9 @@ protected:
     // The standard row button: k of the row's width, half its height, its
     // right edge 0.2 of the height from the row's right edge.
     CommonButton* addRowButton(float k, const std::string& caption);
+    // Sets a row button's caption, its letters narrowed when needed so that
+    // it stays on one line inside the button's picture.
+    static void setCaption(CommonButton* button, const std::string& caption);
 
     GameModel gameModel;
     Tip tip;

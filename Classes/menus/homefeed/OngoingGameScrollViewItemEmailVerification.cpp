@@ -39,7 +39,7 @@ bool OngoingGameScrollViewItemEmailVerification::init() {
     textLine1 = addLine("Please click the link", 0.65f * height);
     textLine2 = addLine("in your email to confirm", 0.35f * height);
     if (!textLine1 || !textLine2) return false;
-    button->setText("Send again");
+    setCaption(button, "Send again");
     return true;
 }
 

@@ -30,9 +30,11 @@ bool OngoingGameScrollViewItemLevelUp::init() {
     characterAvatar->setAvatar("zevolant-avatar.png");
     setTextLine1("You crossed");
     setTextLine2("10k points");
+    // A wider caption box keeps the long caption on one line; the toolkit's
+    // setAnswerLabelScale would reset that box, so the label itself is scaled.
     button->setAnswerLabelWidth(1.5f * button->getAnswerLabelWidth());
-    button->setText("Try to Level Up");
-    button->setAnswerLabelScale(0.9f);
+    button->getAnswerLabel()->setScale(0.9f);
+    setCaption(button, "Try to Level Up");
     return true;
 }
 

@@ -38,7 +38,7 @@ void OngoingGameScrollViewItemOneButton::setGameModel(const GameModel& game) {
     button->setPositionY(0.5f * getContentSize().height - 0.5f * sy * button->getContentSize().height);
 }
 
-void OngoingGameScrollViewItemOneButton::setButtonText(const std::string& caption) { button->setText(caption); }
+void OngoingGameScrollViewItemOneButton::setButtonText(const std::string& caption) { setCaption(button, caption); }
 
 void OngoingGameScrollViewItemOneButton::setButtonListener(const Callback& listener) {
     Callback call = guarded(listener, getGameModel());

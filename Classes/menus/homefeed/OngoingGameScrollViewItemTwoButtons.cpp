@@ -89,7 +89,7 @@ void OngoingGameScrollViewItemTwoButtons::setText(const std::string& value) {
 }
 
 void OngoingGameScrollViewItemTwoButtons::setButtonsText(const std::string& buttonCaption, const std::string& linkText) {
-    button->setText(buttonCaption);
+    setCaption(button, buttonCaption);
     link->setText(linkText);
 }
 
