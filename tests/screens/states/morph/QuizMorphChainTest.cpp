@@ -7,6 +7,8 @@
 #include "core/events/EventBus.h"
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/question/QuestionCounter.h"
+#include "quizscreens/question/TV.h"
 #include "screens/states/ScreenStateAdd.h"
 #include "screens/states/ScreenStateMain.h"
 #include "screens/states/ScreenStateMovedDownOneHeight.h"
@@ -100,6 +102,11 @@ TEST_F(QuizMorphChainTest, QuestionToWinLoseToResultHandsOnThePlayersAndPoints) 
     const std::string left = shownBy(question->getLeftPlayerPanel());
     const std::string right = shownBy(question->getRightPlayerPanel());
     EXPECT_EQ(left, "Rosalind|zevolant-avatar.png|7|120");
+    zv::QSQuestionScreenCtrl& questionCtrl = ctrls().qsQuestionScreenCtrl;
+    questionCtrl.showQuestionMarker(0, zv::QSQuestionScreenCtrl::kCounterRight);
+    questionCtrl.showQuestionMarker(1, zv::QSQuestionScreenCtrl::kCounterWrong);
+    questionCtrl.showQuestionMarker(9, zv::QSQuestionScreenCtrl::kCounterRight);
+    advance(1);
 
     // While the question screen slides its answers out, of the win/lose
     // screen only the TV and the first two verdict lines show.
@@ -107,7 +114,7 @@ TEST_F(QuizMorphChainTest, QuestionToWinLoseToResultHandsOnThePlayersAndPoints) 
     frames(6);
     zv::QSWinLoseScreenView& winLose = views().qsWinLoseScreenView;
     ASSERT_NE(winLose.getPlayersPanel(), nullptr);
-    const std::vector<engine::Node*> during{winLose.getTv(), winLose.getResultLabel(), winLose.getResultLabel2()};
+    const std::vector<engine::Node*> during{static_cast<engine::Node*>(winLose.getTv()), winLose.getResultLabel(), winLose.getResultLabel2()};
     for (engine::Node* node : winLose.getScreenWidgets().getNodes())
         EXPECT_EQ(node->isVisible(), std::find(during.begin(), during.end(), node) != during.end());
     ASSERT_TRUE(root->getTransitionCtrl().isTransitionPerforming());
@@ -115,6 +122,12 @@ TEST_F(QuizMorphChainTest, QuestionToWinLoseToResultHandsOnThePlayersAndPoints) 
     ASSERT_FALSE(root->getTransitionCtrl().isTransitionPerforming());
     EXPECT_EQ(shownBy(winLose.getPlayersPanel()->getLeftPlayerPanel()), left);
     EXPECT_EQ(shownBy(winLose.getPlayersPanel()->getRightPlayerPanel()), right);
+    // The counter's markers came along.
+    const zv::QuestionCounter* counter = winLose.getQuestionCounter();
+    EXPECT_EQ(counter->getQuestionState(0), zv::QSQuestionScreenCtrl::kCounterRight);
+    EXPECT_EQ(counter->getQuestionState(1), zv::QSQuestionScreenCtrl::kCounterWrong);
+    EXPECT_EQ(counter->getQuestionState(5), 1);  // not played
+    EXPECT_EQ(counter->getQuestionState(9), zv::QSQuestionScreenCtrl::kCounterRight);
     for (engine::Node* node : winLose.getScreenWidgets().getNodes()) EXPECT_TRUE(node->isVisible());
     EXPECT_FALSE(lock().isLocked());
     engine::TextureCache::getInstance()->addImage("text-in-tv-bg.jpg");
