@@ -2,6 +2,7 @@
 // to win/lose to result, and win/lose to the friend result. What the player
 // saw on one screen is what the next one starts with.
 #include "RootScreenFixture.h"
+#include "support/LogCapture.h"
 
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
@@ -171,13 +172,33 @@ TEST_F(QuizMorphChainTest, WinLoseToTheFriendResultRaisesTheStrip) {
     ASSERT_TRUE(runTo("QSWinLoseScreenState"));
     const zv::PlayersPanel* strip = views().qsWinLoseScreenView.getPlayersPanel();
     ASSERT_NE(strip, nullptr);
+    testing_support::LogCapture log;
     ASSERT_TRUE(root->makeTransition("QSResultWithFriendScreenState"));
     step();
     pump();
     EXPECT_EQ(strip->getLocalZOrder(), 10);
     EXPECT_FLOAT_EQ(strip->getGlobalZOrder(), 10.0f);
+    // The avatars land on the friend result's two avatar frames (entries 5
+    // and 8 of what it registers), at their scales.
+    const zv::ScreenViewTool& target = views().qsResultWithFriendScreenOneRoundView.getScreenWidgets();
+    ASSERT_GT(target.getPositions().size(), 8u);
+    advance(0.6);
+    ASSERT_TRUE(root->getTransitionCtrl().isTransitionPerforming());
+    const struct {
+        const zv::PlayerPanel* panel;
+        size_t entry;
+    } avatars[] = {{strip->getLeftPlayerPanel(), 5}, {strip->getRightPlayerPanel(), 8}};
+    for (const auto& a : avatars) {
+        const engine::Node* frame = a.panel->getAvatarFrame();
+        const engine::Vec2 at = frame->getParent()->convertToWorldSpace(frame->getPosition());
+        const engine::Vec2 want = target.getPositions()[a.entry];
+        EXPECT_NEAR(at.x, want.x, 0.5f) << a.entry;
+        EXPECT_NEAR(at.y, want.y, 0.5f) << a.entry;
+        EXPECT_FLOAT_EQ(frame->getScale(), target.getScales()[a.entry]) << a.entry;
+    }
     for (double t = 0; t < 6.0 && root->getTransitionCtrl().isTransitionPerforming(); t += kFrame) step();
     EXPECT_FALSE(root->getTransitionCtrl().isTransitionPerforming());
+    EXPECT_FALSE(log.contains("avatar frames not registered"));
     EXPECT_FALSE(lock().isLocked());
 }
 
