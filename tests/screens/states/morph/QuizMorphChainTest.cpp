@@ -8,6 +8,8 @@
 #include "core/events/EventBus.h"
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/QSNextActionLoggedInScreenView.h"
+#include "quizscreens/QSResultWithFriendScreenOneRoundView.h"
 #include "quizscreens/question/QuestionCounter.h"
 #include "quizscreens/question/TV.h"
 #include "screens/states/ScreenStateAdd.h"
@@ -16,6 +18,7 @@
 #include "screens/states/ScreenStateMovedUpOneHeight.h"
 #include "screens/transitions/TransitionScript.h"
 #include "ui/AvatarFrame.h"
+#include "ui/CommonButton.h"
 #include "ui/score/FlipScore.h"
 
 #include "engine/text/Label.h"
@@ -161,6 +164,20 @@ TEST_F(QuizMorphChainTest, QuestionToWinLoseToResultHandsOnThePlayersAndPoints) 
     advance(3);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(result.getTotalPoints()->getValueStr(), "1175");
+
+    // On to the next action: the counted total is the one it shows.
+    ASSERT_TRUE(runTo("QSNextActionLoggedInScreenState"));
+    zv::QSNextActionLoggedInScreenView& next = views().qsNextActionLoggedInScreenView;
+    ASSERT_TRUE(next.hasWidgets());
+    EXPECT_EQ(next.getTotalScore()->getValueStr(), "1175");
+    EXPECT_TRUE(next.getTotalScore()->isVisible());
+    EXPECT_TRUE(next.getTotalCaption()->isVisible());
+    EXPECT_TRUE(next.getMainButton()->isVisible());
+    EXPECT_EQ(result.getLeftPlayerPanel(), nullptr);  // the result screen went
+    EXPECT_FALSE(lock().isLocked());
+    ctrls().qsNextActionLoggedInScreenCtrl.setMode(1);
+    advance(1);
+    EXPECT_FALSE(screenshot("chain-next-action").empty());
 }
 
 // The strip is raised above the other widgets while the avatars fly to the
@@ -200,6 +217,11 @@ TEST_F(QuizMorphChainTest, WinLoseToTheFriendResultRaisesTheStrip) {
     EXPECT_FALSE(root->getTransitionCtrl().isTransitionPerforming());
     EXPECT_FALSE(log.contains("avatar frames not registered"));
     EXPECT_FALSE(lock().isLocked());
+    const zv::QSResultWithFriendScreenOneRoundView& friendResult = views().qsResultWithFriendScreenOneRoundView;
+    ASSERT_TRUE(friendResult.hasWidgets());
+    for (engine::Node* node : friendResult.getScreenWidgets().getNodes()) EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(views().qsWinLoseScreenView.getPlayersPanel(), nullptr);  // the win/lose screen went
+    EXPECT_FALSE(screenshot("chain-friend-result").empty());
 }
 
 }  // namespace
