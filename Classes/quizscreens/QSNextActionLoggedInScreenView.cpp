@@ -209,12 +209,9 @@ void QSNextActionLoggedInScreenView::transformFromResultScreenToNextActionScreen
     // Step i runs at tick i: two ticks 0.1 s apart, the first 0.1 s from now.
     std::vector<Callback> steps;
     steps.push_back([this](void*) { slideInPlayAgainButton(Callback()); });
-    // At the end the total and its caption take over from the screen before.
-    const Callback arrived = [this, done](void*) {
-        if (hasWidgets()) {
-            totalScore->setVisible(true);
-            totalCaption->setVisible(true);
-        }
+    // The total and its caption are the morph's to show: it copies them
+    // from the screen before.
+    const Callback arrived = [done](void*) {
         if (done) done(nullptr);
     };
     steps.push_back([this, arrived](void*) { friendButton->runAction(slide(friendButtonPosition, arrived)); });

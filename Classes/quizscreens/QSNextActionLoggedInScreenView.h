@@ -31,7 +31,8 @@ public:
 
     // Brings in the main button, 0.1 s later the friend button (two ticks
     // of a timer on the main button), and calls `done` once when the friend
-    // button has arrived, the total and its caption shown. Without built
+    // button has arrived (the total and its caption are left to the morph
+    // that hands the result screen's total over). Without built
     // widgets: shows what is registered and calls `done` at once.
     void transformFromResultScreenToNextActionScreenLoggedIn(const Callback& done);
     // The labels fade in.

@@ -10,13 +10,13 @@
 #include "engine/actions/interval/MoveBy.h"
 #include "engine/actions/interval/MoveTo.h"
 #include "engine/app/Director.h"
-#include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 #include "quizscreens/Answers.h"
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/question/QuestionCounter.h"
+#include "quizscreens/question/TV.h"
 #include "quizscreens/results/TotalPointsScore.h"
 #include "ui/score/FlipScore.h"
 
@@ -28,11 +28,6 @@ namespace {
 
 void call(const Callback& done) {
     if (done) done(nullptr);
-}
-
-engine::Sprite* sprite(const std::string& file) {
-    engine::Sprite* picture = engine::Sprite::create(file);
-    return picture ? picture : engine::Sprite::create();
 }
 
 engine::Size shown(const engine::Node* node) {
@@ -47,26 +42,10 @@ float ratio(float a, float b) { return b > 0 ? a / b : 1.0f; }
 std::string QSWinLoseScreenView::getId() const { return "QSWinLoseScreen"; }
 
 void QSWinLoseScreenView::initTv(float w, float h, bool adapted) {
-    tv = engine::Node::create();
+    tv = TV::create();
+    if (!tv) return;
     tv->setCascadeOpacityEnabled(true);
-    engine::Sprite* border = sprite("tv-border-without-shadow.png");
-    engine::Sprite* shadow = sprite("tv-border-shadow-black.png");
-    tvLogo = sprite("tv-logo-2.png");
-    tvPicture = engine::Sprite::create();
-    const engine::Size frame = border->getContentSize();
-    const engine::Vec2 centre(0.5f * frame.width, 0.5f * frame.height);
-    tv->setContentSize(frame);
-    shadow->setPosition(centre + engine::Vec2(0, -0.025f * shadow->getContentSize().height));
-    tvLogo->setPosition(centre);
-    tvPicture->setPosition(centre);
-    tvPicture->setVisible(false);
-    border->setPosition(centre);
-    // Bottom to top: shadow, empty screen, picture, frame.
-    tv->addChild(shadow);
-    tv->addChild(tvLogo);
-    tv->addChild(tvPicture);
-    tv->addChild(border);
-
+    const engine::Size frame = tv->getContentSize();
     tvHeight = 0.35f * h;
     if (adapted && frame.height > 0) {
         float ts = 0.35f * h / frame.height;
@@ -85,10 +64,8 @@ void QSWinLoseScreenView::initWidgets() {
     const float background = config->backgroundScale.x > 0 ? config->backgroundScale.x : 1.0f;
     const ConfigFonts& fonts = config->fonts;
 
-    engine::Sprite* strip = sprite("top-bg.png");
-    strip->setAnchorPoint(engine::Vec2(0, 0));
-    strip->setScale(ratio(w, strip->getContentSize().width));
-    questionCounter = strip;
+    questionCounter = QuestionCounter::create();
+    if (questionCounter) questionCounter->setScale(ratio(w, questionCounter->getContentSize().width));
     initTv(w, h, adapted);
     playersPanel = PlayersPanel::create();
     resultLabel = engine::Label::create();
@@ -99,7 +76,7 @@ void QSWinLoseScreenView::initWidgets() {
     totalPointsLabel = engine::Label::create();
     // Only measured: the verdict stands where the answers were.
     Answers* answers = Answers::create();
-    if (!playersPanel || !resultLabel || !resultLabel2 || !resultLabel3 || !messageLabel || !totalPoints ||
+    if (!questionCounter || !tv || !playersPanel || !resultLabel || !resultLabel2 || !resultLabel3 || !messageLabel || !totalPoints ||
         !totalPointsLabel || !answers) {
         ZV_LOG("--- win/lose screen: widgets could not be built");
         return;
@@ -169,25 +146,14 @@ void QSWinLoseScreenView::initWidgets() {
 }
 
 bool QSWinLoseScreenView::showImage(const std::string& name) {
-    engine::Sprite* picture = getTvPicture();
-    if (!picture) return false;
-    engine::Texture2D* texture = name.empty() ? nullptr : engine::TextureCache::getInstance()->getTextureForKey(name);
-    picture->stopAllActions();
-    if (!texture) {
+    TV* screen = getTv();
+    if (!screen) return false;
+    if (name.empty() || !engine::TextureCache::getInstance()->getTextureForKey(name)) {
         if (!name.empty()) ZV_LOG("--- win/lose screen: picture %s is not in the texture cache", name.c_str());
-        picture->setVisible(false);
+        screen->hideImage();
         return false;
     }
-    picture->setTexture(texture);
-    const engine::Size size = texture->getContentSize();
-    picture->setTextureRect(engine::Rect(0, 0, size.width, size.height));
-    // Stretched to fill the TV's screen exactly.
-    const engine::Size screen = tvLogo->getContentSize();
-    picture->setScaleX(ratio(screen.width, size.width));
-    picture->setScaleY(ratio(screen.height, size.height));
-    picture->setVisible(true);
-    picture->setOpacity(0);
-    picture->runAction(engine::FadeIn::create(Config::getInstance()->widgetFadeTime));
+    screen->showImage(name);
     return true;
 }
 

@@ -10,13 +10,14 @@
 namespace engine {
 class Label;
 class Node;
-class Sprite;
 }  // namespace engine
 
 namespace zv {
 
 class FlipScore;
 class PlayersPanel;
+class QuestionCounter;
+class TV;
 
 // The win/lose screen after the last question: the question screen's look
 // with the verdict in large letters where the answers were, the picture in
@@ -24,8 +25,8 @@ class PlayersPanel;
 // Widgets are rebuilt each time the screen is added; the getters answer
 // null while they do not exist.
 //
-// The strip at the top and the TV are this screen's own plain frames: the
-// strip's background and the framed picture, without markers or texts.
+// The question counter and the TV are the question screen's widgets; the
+// question screen's morph copies its counter's markers in.
 class QSWinLoseScreenView : public ScreenView {
 public:
     static constexpr const char* kToResultKey = "transformFromWinLoseScreenToResultScreen";
@@ -58,9 +59,8 @@ public:
     // when no picture shows.
     bool showImage(const std::string& name);
 
-    engine::Node* getQuestionCounter() const { return isInited() ? questionCounter : nullptr; }
-    engine::Node* getTv() const { return isInited() ? tv : nullptr; }
-    engine::Sprite* getTvPicture() const { return isInited() ? tvPicture : nullptr; }
+    QuestionCounter* getQuestionCounter() const { return isInited() ? questionCounter : nullptr; }
+    TV* getTv() const { return isInited() ? tv : nullptr; }
     PlayersPanel* getPlayersPanel() const { return isInited() ? playersPanel : nullptr; }
     engine::Label* getResultLabel() const { return isInited() ? resultLabel : nullptr; }
     engine::Label* getResultLabel2() const { return isInited() ? resultLabel2 : nullptr; }
@@ -77,10 +77,8 @@ private:
     // Runs the steps one per tick of a 0.01 s timer on the TV, keyed `key`.
     void runSteps(const std::string& key, std::vector<Callback> steps);
 
-    engine::Node* questionCounter = nullptr;
-    engine::Node* tv = nullptr;
-    engine::Sprite* tvLogo = nullptr;
-    engine::Sprite* tvPicture = nullptr;
+    QuestionCounter* questionCounter = nullptr;
+    TV* tv = nullptr;
     PlayersPanel* playersPanel = nullptr;
     engine::Label* resultLabel = nullptr;
     engine::Label* resultLabel2 = nullptr;

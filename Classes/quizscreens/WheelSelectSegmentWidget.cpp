@@ -4,8 +4,8 @@
 #include "engine/renderer/ProgramState.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "quizscreens/matching/MotionBlurProgram.h"
 #include "ui/AvatarFrame.h"
+#include "ui/shaders/ShaderLoader.h"
 
 #include <new>
 
@@ -41,7 +41,7 @@ bool WheelSelectSegmentWidget::init() {
     blurTexture = engine::RenderTexture::create(w, h);
     if (!panelTexture || !blurTexture) return false;
     blurSprite = engine::Sprite::createWithTexture(panelTexture->getTexture());
-    engine::ShaderProgram* program = MotionBlurProgram::create();
+    engine::ShaderProgram* program = ShaderLoader::createBlurCircle();
     if (!blurSprite || !program) return false;
     blurSprite->setFlippedY(true);
     blurSprite->setPosition(size.width / 2, size.height / 2);

@@ -173,12 +173,11 @@ protected:
         return false;
     }
 
-    // The matching wheel ends on its own once the matching flow runs it;
-    // until then the test ends it as the flow would.
+    // The wheel spins until the game is ready, then once more onto the
+    // opponent; that spin's end leads on to the question screen.
     void passTheMatchingScreen(const char* stopEvent, const char* endedEvent) {
         ASSERT_TRUE(stepServed([&] { return noted(stopEvent); }));
-        stepServed([&] { return noted(endedEvent); }, 8);
-        if (!noted(endedEvent)) zv::EventBus::instance()->publish(endedEvent, zv::ApiObject());
+        ASSERT_TRUE(stepServed([&] { return noted(endedEvent); }, 20));
         ASSERT_TRUE(stepServed([&] { return noted("ended QSQuestionScreenState"); }));
     }
 

@@ -6,6 +6,12 @@
 
 #include "core/Lib.h"
 #include "quizscreens/Answers.h"
+#include "quizscreens/QSNextActionLoggedInScreenView.h"
+#include "ui/CommonButton.h"
+#include "ui/LabelRichTTF.h"
+#include "ui/score/FlipScore.h"
+
+#include "engine/base/Rect.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -60,6 +66,26 @@ TEST_F(WholeSingleGameTest, ARegisteredPlayersGameRunsFromSetupToTheNextActionSc
     EXPECT_EQ(models().playerProfile.getTotalPoints(), accepted["result"]["totalPoints"].GetInt());
     EXPECT_GT(models().playerProfile.getTotalPoints(), totalBefore);
     EXPECT_TRUE(quizLogFiles().empty());
+
+    // The counted total came over to the next-action screen, whose main
+    // button, tapped, starts another game through the same matching flow.
+    zv::QSNextActionLoggedInScreenView& next = root().getViews().qsNextActionLoggedInScreenView;
+    ASSERT_TRUE(next.hasWidgets());
+    EXPECT_EQ(next.getTotalScore()->getValueStr(), std::to_string(models().playerProfile.getTotalPoints()));
+    EXPECT_TRUE(next.getTotalScore()->isVisible());
+    EXPECT_EQ(next.getMainButton()->getAnswerLabel()->getString(), "Play Again!");
+    screenshot("whole-single-game-next-action");
+    const zv::CommonButton* again = next.getMainButton();
+    const engine::Rect box = again->getBoundingBox();
+    tap(again->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
+    ASSERT_TRUE(stepServed([&] { return count("ended OpponentMatchingScreenState") == 2; }));
+    EXPECT_EQ(count("game.single.start"), 2);
+    ASSERT_TRUE(stepServed([&] { return count("matchingScreen.showOpponents.ended") == 2; }, 20));
+    ASSERT_TRUE(stepServed([&] { return count("ended QSQuestionScreenState") == 2; }));
+    step();
+    EXPECT_EQ(count("quiz.start"), 2);
+    EXPECT_TRUE(stepServed([&] { return answersOpen(); }));
+    EXPECT_EQ(count("Network.fail"), 0);
 }
 
 TEST_F(WholeSingleGameTest, ALevelUpGameWonRaisesTheLevelAndEndsOnTheNextActionScreen) {

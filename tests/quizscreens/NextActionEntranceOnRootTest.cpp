@@ -16,6 +16,7 @@
 #include "ui/score/FlipScore.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ TEST_F(NextActionEntranceOnRootTest, TheTransitionEndsWithTheEntrance) {
     current = std::make_unique<zv::ScreenStateMain>(&views.qsResultScreenView, &ctrls.qsResultScreenCtrl);
     current->set();
     root->setCurrentState(current.get());
+    ctrls.qsResultScreenCtrl.setTotalPoints("1234");
 
     ASSERT_TRUE(root->makeTransition("QSNextActionLoggedInScreenState"));
     zv::AppScreenTransitionCtrl& transitions = root->getTransitionCtrl();
@@ -61,6 +63,13 @@ TEST_F(NextActionEntranceOnRootTest, TheTransitionEndsWithTheEntrance) {
         step();
         if (took < 0.5) {
             EXPECT_TRUE(transitions.isTransitionPerforming());
+            if (screen.hasWidgets()) {
+                // The total shows only once the entrance has ended; the main
+                // button is there from the start.
+                EXPECT_FALSE(screen.getTotalScore()->isVisible());
+                EXPECT_FALSE(screen.getTotalCaption()->isVisible());
+                EXPECT_TRUE(screen.getMainButton()->isVisible());
+            }
         }
     }
     pump();
@@ -70,6 +79,8 @@ TEST_F(NextActionEntranceOnRootTest, TheTransitionEndsWithTheEntrance) {
     EXPECT_EQ(screen.getMainButton()->getPosition(), screen.getMainButtonPosition());
     EXPECT_EQ(screen.getFriendButton()->getPosition(), screen.getFriendButtonPosition());
     EXPECT_TRUE(screen.getTotalScore()->isVisible());
+    EXPECT_TRUE(screen.getTotalCaption()->isVisible());
+    EXPECT_EQ(screen.getTotalScore()->getValueStr(), "1234");
     EXPECT_TRUE(screen.getMainButton()->isEnabled());
     ctrls.qsNextActionLoggedInScreenCtrl.setMode(1);
     EXPECT_FALSE(screenshot("next-action-after-the-result-screen").empty());

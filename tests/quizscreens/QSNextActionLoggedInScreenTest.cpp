@@ -240,8 +240,7 @@ TEST_F(QSNextActionLoggedInScreenTest, TheEntranceEndsHalfASecondAfterItsSecondT
         advance(0.04);  // 0.5 s after the second tick
         EXPECT_EQ(done, 1) << mode;
         EXPECT_EQ(friendly->getPosition(), screen.getFriendButtonPosition()) << mode;
-        EXPECT_TRUE(screen.getTotalScore()->isVisible());
-        EXPECT_TRUE(screen.getTotalCaption()->isVisible());
+        EXPECT_FALSE(screen.getTotalScore()->isVisible());  // the morph's to show
         advance(1);
         EXPECT_EQ(done, 1) << mode;
         EXPECT_FALSE(main->isScheduled(zv::QSNextActionLoggedInScreenView::kEntranceKey));

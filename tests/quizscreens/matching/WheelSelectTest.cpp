@@ -5,12 +5,9 @@
 #include "MatchingFixture.h"
 
 #include "engine/base/Assert.h"
-#include "engine/renderer/ProgramState.h"
-#include "engine/renderer/ShaderProgram.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "quizscreens/WheelSelectSegment.h"
-#include "quizscreens/matching/MotionBlurProgram.h"
 #include "quizscreens/matching/WheelSelectTurn.h"
 #include "ui/AvatarFrame.h"
 #include "ui/score/FlipScore.h"
@@ -183,53 +180,6 @@ TEST_F(WheelSelectTest, TheSpinDoesNotRunBackwards) {
     engine::RefPtr<zv::WheelSelectTurn> copy(turn->clone());
     EXPECT_EQ(copy->getItemsCount(), 3);
     EXPECT_EQ(copy->getDuration(), 1.0f);
-}
-
-TEST_F(WheelSelectTest, TheBlurStageAveragesWithTheTexelsToTheLeftAndKeepsTransparencyClear) {
-    engine::RefPtr<engine::ShaderProgram> program(zv::MotionBlurProgram::create());
-    ASSERT_TRUE(program && program->hasFragmentStage());
-    ASSERT_NE(program->findUniform("blurWidth"), nullptr);
-    ASSERT_NE(program->findUniform("pixelSize"), nullptr);
-    const engine::Color4F red(0.9f, 0, 0, 1), blue(0, 0, 0.6f, 1), clear(0, 0, 0, 0);
-    // A texture of ten texels across: transparent up to x = 0.1, blue to
-    // 0.35, red to 0.85, transparent again.
-    auto sample = [&](const engine::Vec2& at) {
-        return at.x < 0.1f || at.x >= 0.85f ? clear : at.x < 0.35f ? blue : red;
-    };
-    struct Case {
-        const char* label;
-        float blurWidth;
-        float x;
-        std::optional<engine::Color4F> colour;
-    };
-    const Case cases[] = {
-        {"no blur", 0, 0.55f, red},
-        {"below one texel", 0.9f, 0.55f, red},
-        {"all red", 1, 0.65f, red},
-        {"one sample blue", 1, 0.5f, engine::Color4F(0.6f, 0, 0.2f, 1)},
-        {"both samples blue", 1, 0.4f, engine::Color4F(0.3f, 0, 0.4f, 1)},
-        {"a transparent sample counts as the centre", 2, 0.45f, engine::Color4F(0.6f, 0, 0.2f, 1)},
-        {"transparent centre", 2, 0.9f, std::nullopt},
-        {"transparent centre without blur", 0, 0.9f, clear},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::vector<engine::UniformValue> uniforms;
-        engine::RefPtr<engine::ProgramState> state(engine::ProgramState::create(program.get()));
-        state->setUniformVec2("pixelSize", engine::Vec2(0.1f, 0.1f));
-        state->setUniformFloat("blurWidth", c.blurWidth);
-        engine::FragmentInput in;
-        in.texCoord = engine::Vec2(c.x, 0.5f);
-        in.sample = sample;
-        in.uniforms = &state->getUniformValues();
-        const std::optional<engine::Color4F> out = program->getFragmentStage()(in);
-        ASSERT_EQ(out.has_value(), c.colour.has_value());
-        if (!out) continue;
-        EXPECT_NEAR(out->r, c.colour->r, 1e-5);
-        EXPECT_NEAR(out->g, c.colour->g, 1e-5);
-        EXPECT_NEAR(out->b, c.colour->b, 1e-5);
-        EXPECT_NEAR(out->a, c.colour->a, 1e-5);
-    }
 }
 
 }  // namespace

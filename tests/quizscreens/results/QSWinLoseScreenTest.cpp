@@ -9,6 +9,9 @@
 #include "quizscreens/PlayersPanel.h"
 #include "quizscreens/QSWinLoseScreenCtrl.h"
 #include "quizscreens/QSWinLoseScreenView.h"
+#include "quizscreens/question/QuestionCounter.h"
+#include "quizscreens/question/TV.h"
+#include "ui/FadableImage.h"
 #include "ui/AvatarFrame.h"
 #include "ui/score/FlipScore.h"
 
@@ -162,12 +165,13 @@ TEST_F(QSWinLoseScreenTest, OnlyACachedPictureShows) {
         log().clear();
         ctrl.showImage(c.name);
         advance(0.6);
-        const engine::Sprite* picture = view.getTvPicture();
-        EXPECT_EQ(picture->isVisible(), c.shows) << c.name;
+        zv::FadableImage* image = view.getTv()->getFadableImage();
+        EXPECT_EQ(image->getImage()->getOpacity(), c.shows ? 255 : 0) << c.name;
+        EXPECT_EQ(image->getNewImage()->getOpacity(), 0) << c.name;
         if (!c.shows) continue;
-        EXPECT_EQ(picture->getOpacity(), 255);
+        const engine::Sprite* picture = image->getImage();
         // The TV's empty screen.
-        const engine::Size screen = engine::Sprite::create("tv-logo-2.png")->getContentSize();
+        const engine::Size screen = view.getTv()->getLogo()->getContentSize();
         EXPECT_NEAR(picture->getContentSize().width * picture->getScaleX(), screen.width, 0.5f);
         EXPECT_NEAR(picture->getContentSize().height * picture->getScaleY(), screen.height, 0.5f);
     }

@@ -114,40 +114,48 @@ TEST_F(ShaderLoaderTest, GlowLineIsVisibleOnlyBetweenItsPositionsWithSoftEdgesAn
     EXPECT_FALSE(glow(0.5f, 0.5f).has_value());
 }
 
-TEST_F(ShaderLoaderTest, MotionBlurSmearsLeftwardsWithoutBleedingIntoTransparency) {
-    const Color4F red(1, 0, 0, 1);
-    const Color4F blue(0, 0, 1, 1);
-    const Color4F clear(0, 0, 0, 0);
-    // A texture of four columns: clear | blue | red | red (u 0-0.25, ...).
-    auto texture = [&](const Vec2& t) {
-        if (t.x < 0.25f) return clear;
-        if (t.x < 0.5f) return blue;
-        return red;
+// The wheel draws its blurred panels with the program's own CPU stage.
+TEST_F(ShaderLoaderTest, MotionBlurAveragesWithTheTexelsToTheLeftAndKeepsTransparencyClear) {
+    RefPtr<ShaderProgram> program(ShaderLoader::createBlurCircle());
+    ASSERT_TRUE(program && program->hasFragmentStage());
+    const Color4F red(0.9f, 0, 0, 1), blue(0, 0, 0.6f, 1), clear(0, 0, 0, 0);
+    // A texture of ten texels across: transparent up to x = 0.1, blue to
+    // 0.35, red to 0.85, transparent again.
+    auto texture = [&](const Vec2& at) { return at.x < 0.1f || at.x >= 0.85f ? clear : at.x < 0.35f ? blue : red; };
+    struct Case {
+        const char* label;
+        float blurWidth;
+        float x;
+        std::optional<Color4F> colour;
     };
-    auto blur = [&](float blurWidth, float u) {
-        std::vector<UniformValue> values = {uniform("pixelSize", UniformType::Vec2, 0.25f, 0.25f),
-                                            uniform("blurWidth", UniformType::Float, blurWidth)};
+    const Case cases[] = {
+        {"no blur", 0, 0.55f, red},
+        {"below one texel", 0.9f, 0.55f, red},
+        {"below one texel, transparent", 0.99f, 0.05f, clear},
+        {"all red", 1, 0.65f, red},
+        {"one sample blue", 1, 0.5f, Color4F(0.6f, 0, 0.2f, 1)},
+        {"both samples blue", 1, 0.4f, Color4F(0.3f, 0, 0.4f, 1)},
+        {"a transparent sample counts as the centre", 2, 0.45f, Color4F(0.6f, 0, 0.2f, 1)},
+        {"both samples transparent", 1, 0.15f, blue},
+        {"transparent centre", 2, 0.9f, std::nullopt},
+        {"transparent centre without blur", 0, 0.9f, clear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<UniformValue> values = {uniform("pixelSize", UniformType::Vec2, 0.1f, 0.1f),
+                                            uniform("blurWidth", UniformType::Float, c.blurWidth)};
         FragmentInput in;
-        in.texCoord = Vec2(u, 0.5f);
+        in.texCoord = Vec2(c.x, 0.5f);
         in.sample = texture;
         in.uniforms = &values;
-        return ShaderLoader::blurCircleFragment(in);
-    };
-    // Below 1 the texture comes through unchanged, transparent parts too.
-    EXPECT_EQ(*blur(0, 0.9f), red);
-    EXPECT_EQ(*blur(0.99f, 0.1f), clear);
-    // A transparent centre is dropped.
-    EXPECT_FALSE(blur(1, 0.1f).has_value());
-    // Red at 0.9: samples at 0.65 (red) and 0.4 (blue).
-    const Color4F mixed = *blur(1, 0.9f);
-    EXPECT_NEAR(mixed.r, 2.0f / 3, 1e-5);
-    EXPECT_NEAR(mixed.b, 1.0f / 3, 1e-5);
-    EXPECT_NEAR(mixed.a, 1, 1e-5);
-    // Blue at 0.4: samples at 0.15 (clear: the centre instead) and -0.1 (clear).
-    const Color4F edge = *blur(1, 0.4f);
-    EXPECT_NEAR(edge.b, 1, 1e-5);
-    EXPECT_NEAR(edge.r, 0, 1e-5);
-    EXPECT_NEAR(edge.a, 1, 1e-5);
+        const std::optional<Color4F> out = program->getFragmentStage()(in);
+        ASSERT_EQ(out.has_value(), c.colour.has_value());
+        if (!out) continue;
+        EXPECT_NEAR(out->r, c.colour->r, 1e-5);
+        EXPECT_NEAR(out->g, c.colour->g, 1e-5);
+        EXPECT_NEAR(out->b, c.colour->b, 1e-5);
+        EXPECT_NEAR(out->a, c.colour->a, 1e-5);
+    }
 }
 
 TEST_F(ShaderLoaderTest, AProgramThatDoesNotBuildIsLoggedAndNull) {
