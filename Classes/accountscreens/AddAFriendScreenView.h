@@ -4,11 +4,23 @@
 
 namespace zv {
 
-// Adding a friend by e-mail or nickname. Addressed as "AddAFriendScreenState".
+class CommonButton;
+class ZVEditBox;
+
+// Adding a friend by e-mail or nickname. Addressed as "AddAFriendScreenState";
+// widgets in order: the box, the button.
 class AddAFriendScreenView : public ScreenView {
 public:
     std::string getId() const override;
+    // Built anew on every entry, so the box starts empty.
     void initWidgets() override;
+
+    CommonButton* getAddButton() const { return addButton; }
+    ZVEditBox* getEmailOrNicknameBox() const { return emailOrNicknameBox; }
+
+private:
+    CommonButton* addButton = nullptr;
+    ZVEditBox* emailOrNicknameBox = nullptr;
 };
 
 }  // namespace zv

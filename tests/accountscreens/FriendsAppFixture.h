@@ -1,0 +1,107 @@
+#pragma once
+
+#include "../api/AppFixture.h"
+
+#include "account/facebook/Facebook.h"
+#include "accountscreens/PlayAFriendScreenCtrl.h"
+#include "accountscreens/PlayAFriendScreenView.h"
+#include "accountscreens/friends/FriendsScrollView.h"
+#include "core/native/NativeAlert.h"
+#include "platform/JavaCallbacks.h"
+#include "platform/JavaClasses.h"
+#include "screens/root/AppScreenView.h"
+#include "support/FakeFacebook.h"
+#include "ui/scroll/TableScrollView.h"
+
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
+
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+namespace friends_test {
+
+inline engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+// The play-a-friend screen built on the root screen with the app's standing
+// scenarios over a session of the fake game server; the Facebook plug-in
+// is a fake; native alerts are recorded and answered by the test.
+class FriendsAppFixture : public api_test::AppFixture {
+protected:
+    static constexpr const char* kAlertSignature =
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
+        "Ljava/lang/String;";
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        director().setOpenGLView(engine::GLView::createWithRect("friends", engine::Rect(0, 0, 1080, 1920)));
+        zv::Config::getInstance()->setDeviceType("iphone6plus");
+        zv::Facebook::resetForTests(&api);
+        zv::NativeAlert::installJavaCallback();
+        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
+                    [this](const platform::JavaArgs& args) {
+                        std::string texts;
+                        for (size_t i = 0; i < args.size(); ++i) texts += (i ? "|" : "") + args[i].asString();
+                        alerts.push_back(texts);
+                        return platform::JavaValue::string("alert-" + std::to_string(alerts.size()));
+                    });
+        recorder->record({"game.with.friend.setup", "game.with.friend.startnew", "screens.makeTransition"});
+        models->setSessionDataJSON("{\"sid\":\"" + sid + "\"}");
+        screens.current = "PlayAFriendScreenState";
+        view().initWidgets();
+        for (engine::Node* node : view().getScreenWidgets().getNodes()) scene()->addChild(node);
+        ctrl().init(&view());
+        step();
+    }
+    void TearDown() override {
+        zv::NativeAlert::dismiss();
+        for (engine::Node* node : view().getScreenWidgets().getNodes()) node->removeFromParent();
+        view().getScreenWidgets().clear();
+        AppFixture::TearDown();
+    }
+
+    zv::PlayAFriendScreenView& view() { return root->getViews().playAFriendScreenView; }
+    zv::PlayAFriendScreenCtrl& ctrl() { return ctrls().playAFriendScreenCtrl; }
+    zv::FriendsScrollView* list() { return view().getFriendsList(); }
+    zv::TableScrollView* table() { return list()->getTableScrollView(); }
+
+    std::vector<std::string> shownIds() {
+        std::vector<std::string> ids;
+        for (const zv::FriendModel& shown : list()->getFriends()) ids.push_back(shown.getId());
+        return ids;
+    }
+    std::vector<std::string> modelIds() {
+        std::vector<std::string> ids;
+        for (const zv::FriendModel& held : models->friends.getFriends()) ids.push_back(held.getId());
+        return ids;
+    }
+    std::vector<std::string> named() const {
+        std::vector<std::string> found;
+        for (const auto& entry : recorder->events)
+            if (entry.rfind("screens.makeTransition:", 0) != 0) found.push_back(entry);
+        return found;
+    }
+    void answerAlert(int buttonCode) {
+        frames(2);
+        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), buttonCode);
+        frames(2);
+    }
+    std::vector<std::string> argsOf(const std::string& target, const char* key) {
+        std::vector<std::string> values;
+        for (const auto& request : server.requests(target)) {
+            rapidjson::Document a = args(request);
+            if (a.IsObject() && a.HasMember(key) && a[key].IsString()) values.push_back(a[key].GetString());
+        }
+        return values;
+    }
+
+    testing_support::FakeFacebook facebook;
+    std::vector<std::string> alerts;
+};
+
+}  // namespace friends_test
