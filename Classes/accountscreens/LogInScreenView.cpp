@@ -85,9 +85,10 @@ void LogInScreenView::initWidgets() {
     emailBox->setInputFlag(EditBox::InputFlag::SENSITIVE);
     passwordBox->setInputMode(EditBox::InputMode::SINGLE_LINE);
     passwordBox->setInputFlag(EditBox::InputFlag::PASSWORD);
-    forgotLabel->setScale(0.5f * metrics->labelScale);
     orLabel->setScale(metrics->labelScale);
+    // The item takes the label's size: scaled as a whole, the label stays centred.
     forgotPasswordItem = engine::MenuItemLabel::create(forgotLabel);
+    if (forgotPasswordItem) forgotPasswordItem->setScale(0.5f * metrics->labelScale);
     forgotPasswordMenu = forgotPasswordItem ? engine::Menu::createWithItem(forgotPasswordItem) : nullptr;
     if (!forgotPasswordMenu) return;
     forgotPasswordMenu->setPosition(engine::Vec2(0, 0));

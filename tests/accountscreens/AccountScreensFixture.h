@@ -127,8 +127,9 @@ protected:
         platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), buttonCode);
         frames(2);
     }
+    // A box deferred to the next tick takes a frame more to reach the platform.
     std::string lastAlert() {
-        frames(2);
+        frames(4);
         return alerts.empty() ? std::string() : alerts.back();
     }
     // The events other than transitions, in order.
