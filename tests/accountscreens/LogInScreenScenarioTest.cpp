@@ -264,3 +264,33 @@ TEST_F(LogInScreenScenarioTest, TheScreenDrawsWithThePasswordMasked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server's own answers that the screens' rarer paths need.
+TEST_F(LogInScreenScenarioTest, TheServerAnswersMalformedLogInsAndUnacceptedAddresses) {
+    const struct {
+        const char* method;
+        const char* email;  // null: left out
+        int code;
+    } cases[] = {
+        {"login", nullptr, 2},       {"register", "kim@example", 3},   {"register", "kim @example.org", 3},
+        {"register", "kim.org", 3},  {"register", "kim@example.org", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + (c.email ? c.email : "-"));
+        zv::ApiObject args;
+        args["sid"] = sid;
+        if (c.email) args["email"] = c.email;
+        args["password"] = kPassword;
+        args["userName"] = "";
+        int code = -1;
+        api.call("Auth", c.method, args, [&code](const zv::ApiObject& result) { code = result["code"].getInt(); },
+                 {});
+        ASSERT_TRUE(waitFor([&code] { return code != -1; }, std::chrono::seconds(20)));
+        EXPECT_EQ(code, c.code);
+    }
+    EXPECT_EQ(server.log().find(kPassword), std::string::npos);
+}
+
+}  // namespace
