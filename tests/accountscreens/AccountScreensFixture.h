@@ -5,6 +5,9 @@
 #include "accountscreens/LogInScreenCtrl.h"
 #include "accountscreens/LogInScreenScenario.h"
 #include "accountscreens/LogInScreenView.h"
+#include "accountscreens/SignUpScreenCtrl.h"
+#include "accountscreens/SignUpScreenScenario.h"
+#include "accountscreens/SignUpScreenView.h"
 #include "core/native/NativeAlert.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
@@ -58,6 +61,7 @@ protected:
     void TearDown() override {
         zv::NativeAlert::dismiss();
         hideLogIn();
+        hide(signUpView());
         AppFixture::TearDown();
     }
 
@@ -70,9 +74,19 @@ protected:
         logIn().init(&logInView());
         step();
     }
-    void hideLogIn() {
-        for (engine::Node* node : logInView().getScreenWidgets().getNodes()) node->removeFromParent();
-        logInView().getScreenWidgets().clear();
+    void hideLogIn() { hide(logInView()); }
+    // The sign-up screen's widgets built anew and bound.
+    void showSignUp() {
+        hide(signUpView());
+        signUpView().initWidgets();
+        ASSERT_EQ(signUpView().getScreenWidgets().getNodes().size(), 6u);
+        for (engine::Node* node : signUpView().getScreenWidgets().getNodes()) scene()->addChild(node);
+        signUp().init(&signUpView());
+        step();
+    }
+    void hide(zv::ScreenView& view) {
+        for (engine::Node* node : view.getScreenWidgets().getNodes()) node->removeFromParent();
+        view.getScreenWidgets().clear();
     }
 
     // The end of a screen change, as the transition control reports it.
@@ -143,6 +157,9 @@ protected:
     zv::LogInScreenView& logInView() { return root->getViews().logInScreenView; }
     zv::LogInScreenCtrl& logIn() { return ctrls().logInScreenCtrl; }
     zv::LogInScreenScenario& logInFlow() { return standing().logInScreenScenario; }
+    zv::SignUpScreenView& signUpView() { return root->getViews().signUpScreenView; }
+    zv::SignUpScreenCtrl& signUp() { return ctrls().signUpScreenCtrl; }
+    zv::SignUpScreenScenario& signUpFlow() { return standing().signUpScreenScenario; }
 
     std::vector<std::string> alerts;
 };

@@ -134,11 +134,12 @@ TEST_F(LogInScreenScenarioTest, UnknownAddressThenSignUpHandsBothTextsOverOnce) 
     answerAlert(kSecond);
     EXPECT_EQ(named(), std::vector<std::string>{"loginscreen.gotto.signeupscreen"});
     EXPECT_EQ(transitions(), std::vector<std::string>{"SignUpScreenState"});
+    showSignUp();
     transitionEnded("LogInScreenState", "SignUpScreenState");
     EXPECT_EQ(ctrls().signUpScreenCtrl.getEmail(), "nobody@example.org");
     EXPECT_EQ(ctrls().signUpScreenCtrl.getPassword(), kPassword);
     // A later arrival (the device back key and forth) brings no password.
-    ctrls().signUpScreenCtrl.setPassword("");
+    showSignUp();
     transitionEnded("LogInScreenState", "SignUpScreenState");
     EXPECT_EQ(ctrls().signUpScreenCtrl.getEmail(), "nobody@example.org");
     EXPECT_EQ(ctrls().signUpScreenCtrl.getPassword(), "");
