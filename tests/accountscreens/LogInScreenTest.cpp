@@ -73,3 +73,29 @@ TEST_F(LogInScreenTest, RefusedInputExplainsItselfAndNothingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+TEST_F(LogInScreenTest, TappingTheWidgetsRunsTheirChecks) {
+    recordListeners();
+    fill("kim@example", "secret");
+    tap(centreOf(logInView().getLogInButton()));
+    tap(centreOf(logInView().getSignUpButton()));
+    fill("kim@example.org", "secret");
+    tap(centreOf(logInView().getLogInButton()));
+    EXPECT_EQ(heard, (std::vector<std::string>{"badEmail", "badEmail", "logIn"}));
+    // Disabled, Log in stays silent; Sign up keeps its state.
+    heard.clear();
+    logIn().setEnabled(false);
+    tap(centreOf(logInView().getLogInButton()));
+    tap(centreOf(logInView().getSignUpButton()));
+    EXPECT_EQ(heard, std::vector<std::string>{"signUp"});
+    logIn().setEnabled(true);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@ protected:
         AccountScreensFixture::SetUp();
         recorder->record({"registration.confirmation.email.sent", "signupscreen.login", "keyboard.back.press"});
         screens.current = "SignUpScreenState";
+        hideLogIn();
         showSignUp();
     }
     void fillSignUp(const std::string& email, const std::string& password, const std::string& confirmation) {
