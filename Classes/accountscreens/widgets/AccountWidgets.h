@@ -6,7 +6,7 @@ namespace engine {
 class Label;
 class Menu;
 class MenuItemLabel;
-class Size;
+struct Size;
 }  // namespace engine
 
 namespace zv {
