@@ -2,6 +2,8 @@
 
 #include "screens/framework/ScreenCtrl.h"
 
+#include <string>
+
 namespace zv {
 
 // The controller of SignUp2ScreenView.
@@ -11,8 +13,13 @@ public:
     void setEnabled(bool enabled) override;
     bool isEnabled() const { return enabled; }
 
+    // The picture the step shows: a file name or URL of the player's avatar.
+    void setAvatar(const std::string& avatar) { this->avatar = avatar; }
+    const std::string& getAvatar() const { return avatar; }
+
 private:
     bool enabled = true;
+    std::string avatar;
 };
 
 }  // namespace zv

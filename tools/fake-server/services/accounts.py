@@ -29,7 +29,8 @@ NAME_OTHER_CHARACTERS = 26
 
 
 def password_hash(password, salt):
-    return hashlib.pbkdf2_hmac("sha256", password.encode("utf-8"), salt, 1000)
+    # Small scrypt costs: the tests make many accounts.
+    return hashlib.scrypt(password.encode("utf-8"), salt=salt, n=1024, r=8, p=1, dklen=32)
 
 
 def new_account(email, password, profile):
@@ -39,6 +40,12 @@ def new_account(email, password, profile):
 
 def password_matches(account, password):
     return hmac.compare_digest(account["hash"], password_hash(password, account["salt"]))
+
+
+def address_accepted(email):
+    """The server's test of an address: an "@", a "." after it, no blanks."""
+    at = email.find("@")
+    return at >= 0 and "." in email[at + 1:] and not any(c.isspace() for c in email)
 
 
 def text_arg(args, name):
@@ -94,13 +101,14 @@ def account_records(session):
 @method("Auth", "register", (("sid", "string"), ("email", "string"), ("password", "string"),
                               ("userName", "string")))
 def register(state, args):
-    """1: the guest becomes an unverified account; 3: no "@" in the
-    address; 0: the address is taken or the call is malformed."""
+    """1: the guest becomes an unverified account; 3: not an address (no
+    "@", no "." after it, or blanks); 0: the address is taken or the call
+    is malformed."""
     session = state.session(args)
     email, password = text_arg(args, "email"), text_arg(args, "password")
     if email is None or password is None or text_arg(args, "userName") is None:
         return {"code": 0, "description": "email, password and userName are required"}
-    if "@" not in email:
+    if not address_accepted(email):
         return {"code": 3, "description": "not an e-mail address"}
     if email_taken(state, email):
         return {"code": 0, "description": "this e-mail address already has an account"}
@@ -112,9 +120,11 @@ def register(state, args):
 @method("Auth", "login", (("sid", "string"), ("email", "string"), ("password", "string")))
 def login(state, args):
     """1: the session takes the account's profile; 5 unknown address, 4
-    wrong password, 3 not verified yet."""
+    wrong password, 3 not verified yet, 2 a malformed request."""
     session = state.session(args)
     email, password = text_arg(args, "email"), text_arg(args, "password")
+    if email is None or password is None:
+        return {"code": 2, "description": "email and password are required"}
     account = state.world.accounts.get(email.lower()) if email is not None else None
     if account is None:
         return {"code": 5}

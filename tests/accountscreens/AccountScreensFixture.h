@@ -1,0 +1,167 @@
+#pragma once
+
+#include "../api/AppFixture.h"
+
+#include "accountscreens/LogInScreenCtrl.h"
+#include "accountscreens/LogInScreenScenario.h"
+#include "accountscreens/LogInScreenView.h"
+#include "accountscreens/SignUpScreenCtrl.h"
+#include "accountscreens/SignUpScreenScenario.h"
+#include "accountscreens/SignUpScreenView.h"
+#include "core/native/NativeAlert.h"
+#include "platform/JavaCallbacks.h"
+#include "platform/JavaClasses.h"
+#include "screens/root/AppScreenView.h"
+#include "ui/input/ZVEditBox.h"
+
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace accountscreens_test {
+
+constexpr const char* kPassword = "pw-Secret-981";
+
+// The account screens on the root screen with the app's standing scenarios
+// over a session of the fake game server; native alerts are recorded as
+// "title|message|first|second|third" and answered by the test.
+class AccountScreensFixture : public api_test::AppFixture {
+protected:
+    static constexpr const char* kAlertSignature =
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
+        "Ljava/lang/String;";
+    // The platform's answers for the first, second and third button.
+    static constexpr int kFirst = -2;
+    static constexpr int kSecond = -1;
+    static constexpr int kThird = -3;
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        director().setOpenGLView(engine::GLView::createWithRect("accounts", engine::Rect(0, 0, 1080, 1920)));
+        // The fonts of the device, as the launch sets them.
+        zv::Config::getInstance()->setDeviceType("iphone6plus");
+        zv::NativeAlert::installJavaCallback();
+        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
+                    [this](const platform::JavaArgs& args) {
+                        std::string texts;
+                        for (size_t i = 0; i < args.size(); ++i) texts += (i ? "|" : "") + args[i].asString();
+                        alerts.push_back(texts);
+                        return platform::JavaValue::string("alert-" + std::to_string(alerts.size()));
+                    });
+        recorder->record({"facebook.login", "loginscreen.gotto.signeupscreen", "email.login.complete",
+                          "profile.changed", "screens.makeTransition"});
+        models->setSessionDataJSON("{\"sid\":\"" + sid + "\"}");
+        screens.current = "LogInScreenState";
+        showLogIn();
+    }
+    void TearDown() override {
+        zv::NativeAlert::dismiss();
+        hideLogIn();
+        hide(signUpView());
+        AppFixture::TearDown();
+    }
+
+    // The log-in screen's widgets built anew and bound, as an arrival does.
+    void showLogIn() {
+        hideLogIn();
+        logInView().initWidgets();
+        ASSERT_EQ(logInView().getScreenWidgets().getNodes().size(), 7u);
+        for (engine::Node* node : logInView().getScreenWidgets().getNodes()) scene()->addChild(node);
+        logIn().init(&logInView());
+        step();
+    }
+    void hideLogIn() { hide(logInView()); }
+    // The sign-up screen's widgets built anew and bound.
+    void showSignUp() {
+        hide(signUpView());
+        signUpView().initWidgets();
+        ASSERT_EQ(signUpView().getScreenWidgets().getNodes().size(), 6u);
+        for (engine::Node* node : signUpView().getScreenWidgets().getNodes()) scene()->addChild(node);
+        signUp().init(&signUpView());
+        step();
+    }
+    void hide(zv::ScreenView& view) {
+        for (engine::Node* node : view.getScreenWidgets().getNodes()) node->removeFromParent();
+        view.getScreenWidgets().clear();
+    }
+
+    // The end of a screen change, as the transition control reports it.
+    void transitionEnded(const std::string& from, const std::string& to) {
+        zv::ApiObject data;
+        data["from"] = from;
+        data["to"] = to;
+        recorder->sendEvent("screens.makeTransition.ended", data);
+    }
+    void transitionBegun(const std::string& from, const std::string& to) {
+        zv::ApiObject data;
+        data["from"] = from;
+        data["to"] = to;
+        recorder->sendEvent("screens.makeTransition.begun", data);
+    }
+
+    // An account made by another session; verified when asked.
+    void makeAccount(const std::string& email, bool verified) {
+        const std::string other = serverSession();
+        ASSERT_FALSE(other.empty());
+        zv::ApiObject args;
+        args["sid"] = other;
+        args["email"] = email;
+        args["password"] = kPassword;
+        args["userName"] = "";
+        int code = -1;
+        api.call("Auth", "register", args, [&code](const zv::ApiObject& result) { code = result["code"].getInt(); },
+                 {});
+        ASSERT_TRUE(waitFor([&code] { return code != -1; }, std::chrono::seconds(20)));
+        ASSERT_EQ(code, 1);
+        if (verified) {
+            ASSERT_TRUE(server.verifyAccount(email));
+        }
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(server.reset());
+    }
+
+    void type(zv::ZVEditBox* box, const std::string& text) {
+        box->setText("");
+        box->openKeyboard();
+        box->insertText(text);
+        box->closeKeyboard();
+    }
+    void fill(const std::string& email, const std::string& password) {
+        type(logInView().getEmailBox(), email);
+        type(logInView().getPasswordBox(), password);
+    }
+
+    // Answers the last alert with the platform's button code.
+    void answerAlert(int buttonCode) {
+        frames(2);
+        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), buttonCode);
+        frames(2);
+    }
+    // A box deferred to the next tick takes a frame more to reach the platform.
+    std::string lastAlert() {
+        frames(4);
+        return alerts.empty() ? std::string() : alerts.back();
+    }
+    // The events other than transitions, in order.
+    std::vector<std::string> named() const {
+        std::vector<std::string> found;
+        for (const auto& entry : recorder->events)
+            if (entry.rfind("screens.makeTransition:", 0) != 0) found.push_back(entry);
+        return found;
+    }
+
+    zv::LogInScreenView& logInView() { return root->getViews().logInScreenView; }
+    zv::LogInScreenCtrl& logIn() { return ctrls().logInScreenCtrl; }
+    zv::LogInScreenScenario& logInFlow() { return standing().logInScreenScenario; }
+    zv::SignUpScreenView& signUpView() { return root->getViews().signUpScreenView; }
+    zv::SignUpScreenCtrl& signUp() { return ctrls().signUpScreenCtrl; }
+    zv::SignUpScreenScenario& signUpFlow() { return standing().signUpScreenScenario; }
+
+    std::vector<std::string> alerts;
+};
+
+}  // namespace accountscreens_test
