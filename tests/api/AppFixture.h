@@ -3,12 +3,14 @@
 #include "SocketFixture.h"
 
 #include "api/NetworkFailedScreenView.h"
-#include "core/app/ModelSteps.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "core/flow/Scenario.h"
+#include "game/logs/PlayerQuizLog.h"
+#include "game/logs/QuizLog.h"
+#include "game/logs/QuizLogCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
@@ -65,9 +67,9 @@ public:
 };
 
 // The session on the fake game server with the root screen, the models and
-// the app controller with its standing scenarios, as the launch builds them;
-// the screen the flows see is `screens.current`. The model operations still
-// to come are stand-ins that write to `steps` and answer as `stepsFail` says.
+// the app controller with its standing scenarios and its own model
+// operations, as the launch builds them; the screen the flows see is
+// `screens.current`.
 class AppFixture : public SocketFixture {
 protected:
     AppFixture() {
@@ -114,50 +116,6 @@ protected:
         app = std::make_unique<zv::ZVAppCtrl>(*models, facade);
         zv::ZVAppCtrl::install(app.get());
         app->buildScenarios();
-        zv::ModelSteps& s = app->modelSteps;
-        auto stand = [this](const char* name) {
-            return [this, name](const zv::Callback& ok, const zv::Callback& fail) {
-                steps.push_back(name);
-                if (stepsFail == name) {
-                    if (fail) fail(nullptr);
-                } else if (ok) {
-                    ok(nullptr);
-                }
-            };
-        };
-        s.sendQuizLogs = stand("quizLogs");
-        s.sendFeedLogs = stand("feedLogs");
-        s.loadTips = stand("tips");
-        s.clearGameCaches = [this] { steps.push_back("clearCaches"); };
-        s.cancelGameLoading = [this] { steps.push_back("cancelLoading"); };
-        s.refreshGame = [this](const zv::ApiObject& game) {
-            const std::string id = game["id"].getString();
-            for (auto& held : games)
-                if (held.first == id) {
-                    held.second = game.getJSONString();
-                    return;
-                }
-            games.emplace_back(id, game.getJSONString());
-        };
-        s.removeGame = [this](const std::string& id) {
-            for (size_t i = games.size(); i-- > 0;)
-                if (games[i].first == id) games.erase(games.begin() + static_cast<long>(i));
-        };
-        s.hasGame = [this](const std::string& id) {
-            for (const auto& held : games)
-                if (held.first == id) return true;
-            return false;
-        };
-        s.currentGames = [this] {
-            zv::ApiObject list;
-            list.setArray();
-            for (const auto& held : games) {
-                zv::ApiObject record;
-                record.parseJSON(held.second);
-                list.pushBack(record);
-            }
-            return list;
-        };
         recorder = std::make_unique<EventRecorder>();
     }
 
@@ -175,9 +133,32 @@ protected:
         root->makeTransition("FAQScreenState");
     }
 
-    // The app controller's own model operations on the server in place of
-    // the stand-ins.
-    void useOwnModels() { app->modelSteps = zv::ModelSteps::of(*models, api); }
+    // A played quiz's logs stored in the writable folder as the game writes
+    // them: the header at its start, then one question of both players. The
+    // fake server never handed that quiz out, so it refuses the logs unless
+    // a reply is scripted.
+    void storeQuizLog(const std::string& quizId) {
+        zv::newclass::QuizLog header;
+        header.clear(quizId);
+        header.set(userId, "31", "19000");
+        zv::PlayerQuizLog mine;
+        zv::PlayerQuizLog theirs;
+        mine.clear(quizId, userId);
+        theirs.clear(quizId, "31");
+        theirs.spareFileOf(userId);
+        const uint64_t start = 1700000000000ULL;
+        for (zv::PlayerQuizLog* log : {&mine, &theirs}) {
+            log->logQuestion("q1", start);
+            log->logAnswerCombo("C1P1B1");
+        }
+        mine.logAnswer("100", 2, start + 3000);
+        theirs.logAnswer("201", 1, start + 5000);
+    }
+    std::vector<std::string> storedQuizLogs() {
+        std::vector<std::string> ids;
+        zv::newclass::QuizLogCtrl::getInstance()->getStoredQuizLogsIds(ids);
+        return ids;
+    }
 
     zv::Scenarios& standing() { return *app->getScenarios(); }
     zv::AppScreenViewCtrls& ctrls() { return root->getCtrls(); }
@@ -208,10 +189,6 @@ protected:
     std::unique_ptr<zv::ModelsCtrl> models;
     std::unique_ptr<zv::ZVAppCtrl> app;
     std::unique_ptr<EventRecorder> recorder;
-    std::vector<std::string> steps;
-    std::string stepsFail;
-    // The current games list as the stand-ins keep it: (id, record JSON).
-    std::vector<std::pair<std::string, std::string>> games;
     std::unique_ptr<zv::ScreenStateMain> faq;
     std::unique_ptr<HeldCommand> held;
     std::unique_ptr<zv::ScreenStateSetCommand> fromEmpty;

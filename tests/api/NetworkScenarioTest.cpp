@@ -3,7 +3,6 @@
 #include "account/feed/FeedLoggerCtrl.h"
 #include "api/NetworkScenario.h"
 #include "api/SocketMangerScenario.h"
-#include "core/app/ModelSteps.h"
 #include "menus/GalleryScreenScenario.h"
 #include "menus/HomeScreenScenario.h"
 #include "screens/framework/UIHelper.h"
@@ -214,11 +213,14 @@ TEST_F(NetworkScenarioTest, ReconnectBeforeStartUpEndedReloadsTheDescriptions) {
     build(api);
 }
 
+// A played quiz's stored logs go out, and are taken, before the reloads.
 TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshesHome) {
     startUpEnded();
     screens.current = "HomeScreenState";
     failed();
+    storeQuizLog("9003");
     server.reset();
+    ASSERT_TRUE(server.replyResult("Game.sendQuizLogs", R"({"code":1})", 1));
     pressReconnect();
     ASSERT_TRUE(waitFor([this] { return !overlayShowing() || !app->networkFailed; }, std::chrono::seconds(20)));
     settle();
@@ -226,7 +228,14 @@ TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshe
     EXPECT_FALSE(overlayShowing());
     EXPECT_FALSE(busyShowing());
     EXPECT_FALSE(app->networkFailed);
-    EXPECT_EQ(steps, (std::vector<std::string>{"quizLogs", "feedLogs", "tips", "clearCaches"}));
+    EXPECT_EQ(server.count("Game.sendQuizLogs"), 1u);
+    EXPECT_TRUE(storedQuizLogs().empty());
+    std::vector<std::string> calls;
+    for (const auto& request : server.requests())
+        if (request.target.find('.') != std::string::npos && request.target[0] != '/') calls.push_back(request.target);
+    const auto sent = std::find(calls.begin(), calls.end(), "Game.sendQuizLogs");
+    for (const char* reload : {"Auth.getMyProfile", "GameWithFriend.getCurrentGames", "Tips.getTips"})
+        EXPECT_GT(std::find(calls.begin(), calls.end(), reload) - sent, 0) << reload;
     EXPECT_EQ(server.count("Auth.getMyProfile"), 1u);
     EXPECT_EQ(server.count("GameWithFriend.getCurrentGames"), 1u);
     // Home refreshed in place.
@@ -238,10 +247,9 @@ TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshe
     EXPECT_TRUE(overlayShowing());
 }
 
-// The app controller's own steps: Reconnect reaches the real models, the
-// stored removals and reloads going out in the flow's order.
+// Reconnect reaches the models: the stored removals and reloads go out in
+// the flow's order.
 TEST_F(NetworkScenarioTest, ReconnectWithTheAppsOwnModelsSendsThenReloadsInOrder) {
-    useOwnModels();
     zv::FeedLoggerCtrl::resetForTests();
     startUpEnded();
     zv::FeedLoggerCtrl::getInstance()->addTip("7", "dismissTip");
@@ -287,7 +295,6 @@ TEST_F(NetworkScenarioTest, ReconnectGoesHomeByItsRules) {
         {"the user-name step", "SignUp2ScreenState", false, "", {}},
         {"elsewhere home, with the lock cleared", "StatScreenState", false, "", {}},
     };
-    useOwnModels();
     publish("app.init.ended");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +328,6 @@ TEST_F(NetworkScenarioTest, ReconnectGoesHomeByItsRules) {
 }
 
 TEST_F(NetworkScenarioTest, ReconnectDuringATransitionLeavesTheScreenButHidesTheOverlays) {
-    useOwnModels();
     publish("app.init.ended");
     screens.current = "StatScreenState";
     failed();
@@ -344,7 +350,6 @@ TEST_F(NetworkScenarioTest, ReconnectDuringATransitionLeavesTheScreenButHidesThe
 // controller's own models: the overlay stays with its button back, and the
 // next Reconnect, with the server healed, recovers.
 TEST_F(NetworkScenarioTest, AFailingReloadLeavesTheOverlayWithTheButtonBack) {
-    useOwnModels();
     zv::FeedLoggerCtrl::resetForTests();
     publish("app.init.ended");
     screens.current = "StatScreenState";
@@ -378,21 +383,31 @@ TEST_F(NetworkScenarioTest, AFailingReloadLeavesTheOverlayWithTheButtonBack) {
     zv::FeedLoggerCtrl::resetForTests();
 }
 
-// The stored quiz logs refused: a stand-in, since a stored quiz log is a
-// played quiz's header and both players' logs on disk, which only a played
-// quiz writes (the quiz-log tests send real ones).
+// A played quiz's stored logs refused by the server, on the app controller's
+// own models: the overlay stays with its button back, nothing is reloaded,
+// and the logs stay stored for the next send.
 TEST_F(NetworkScenarioTest, RefusedQuizLogsLeaveTheOverlayWithTheButtonBack) {
-    publish("app.init.ended");
+    // The socket's own first reload is over before counting.
+    startUpEnded();
     screens.current = "StatScreenState";
     failed();
-    stepsFail = "quizLogs";
+    storeQuizLog("9001");
+    settle();
+    const std::vector<const char*> reloads = {"Auth.getMyProfile", "GameWithFriend.getCurrentGames", "Tips.getTips"};
+    std::vector<size_t> before;
+    for (const char* reload : reloads) before.push_back(server.count(reload));
     pressReconnect();
     ASSERT_TRUE(eventually([this] { return reconnectEnabled() && !busyShowing(); }));
     settle();
     pump();
     EXPECT_TRUE(overlayShowing());
     EXPECT_TRUE(app->networkFailed);
-    EXPECT_EQ(steps.front(), "quizLogs");
+    EXPECT_EQ(server.count("Game.sendQuizLogs"), 1u);
+    for (size_t i = 0; i < reloads.size(); ++i) {
+        SCOPED_TRACE(reloads[i]);
+        EXPECT_EQ(server.count(reloads[i]), before[i]);
+    }
+    EXPECT_EQ(storedQuizLogs(), std::vector<std::string>{"9001"});
 }
 
 TEST_F(NetworkScenarioTest, TheBusyFlagFollowsTheHttpClient) {

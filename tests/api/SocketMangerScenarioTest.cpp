@@ -1,7 +1,6 @@
 #include "AppFixture.h"
 
 #include "api/SocketMangerScenario.h"
-#include "core/app/ModelSteps.h"
 #include "game/games/GameModel.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +19,6 @@ class SocketMangerScenarioTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        // The pushes reach the app controller's own models.
-        app->modelSteps = zv::ModelSteps::of(*models, api);
         bool loaded = false;
         models->playerProfile.load([&loaded](void*) { loaded = true; }, {});
         ASSERT_TRUE(waitFor([&loaded] { return loaded; }, std::chrono::seconds(20)));

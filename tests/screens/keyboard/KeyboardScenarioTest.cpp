@@ -141,17 +141,21 @@ TEST_F(KeyboardScenarioTest, TheGuardsComeInOrder) {
 
     // A server request running.
     recorder->events.clear();
-    steps.clear();
+    storeQuizLog("9002");
     ASSERT_TRUE(server.hold("Auth.getMyProfile"));
     models->playerProfile.load({}, {});
     ASSERT_TRUE(waitFor([this] { return standing().networkScenario.isRequestPerforming(); }));
     screens.current = "QSResultScreenState";
     back();
     EXPECT_TRUE(log().contains("keyboard.back.press HTTP CLIENT BUYS: BUTTON BACK IGNORE"));
-    EXPECT_TRUE(steps.empty());
     ASSERT_TRUE(waitForRequests("Auth.getMyProfile", 1));
+    EXPECT_TRUE(transitions().empty());
     server.release("Auth.getMyProfile");
     ASSERT_TRUE(waitFor([this] { return !standing().networkScenario.isRequestPerforming(); }));
+    settle();
+    // The quiz was not aborted: its logs were not sent.
+    EXPECT_EQ(server.count("Game.sendQuizLogs"), 0u);
+    EXPECT_EQ(storedQuizLogs(), std::vector<std::string>{"9002"});
 
     // Other keys publish nothing.
     recorder->events.clear();
@@ -159,11 +163,23 @@ TEST_F(KeyboardScenarioTest, TheGuardsComeInOrder) {
     EXPECT_TRUE(recorder->events.empty());
 }
 
+// The single game's loading is cancelled during its held picture download:
+// the game never reports loaded and the picture already in is released.
 TEST_F(KeyboardScenarioTest, OpponentMatchingGoesBackInAndOutsideTheFirstRun) {
+    const std::string path = "/pictures/iphone5/held.jpg";
+    const std::string reply = R"({"quiz":{"id":11,"questions":[{"id":"q1","questionImage":")" + server.url(path) +
+                              R"(","answerImage":""},{"id":"q2","questionImage":")" +
+                              server.url("/pictures/iphone5/quick.jpg") + R"(","answerImage":""}]},"timeout":15000,"opponentBehaviour":{"rightPercent":64},)"
+                              R"("winImage":"w.jpg","loseImage":"l.jpg","levelUpCounter":3})";
     for (bool first : {false, true}) {
         SCOPED_TRACE(first ? "first run" : "later run");
+        ASSERT_TRUE(server.hold(path));
+        ASSERT_TRUE(server.replyResult("Game.getGame", reply, 1));
+        int loaded = 0;
+        models->singleGame.load([&loaded](void*) { ++loaded; });
+        ASSERT_TRUE(waitForRequests(path, 1));
+        ASSERT_TRUE(waitFor([this] { return models->singleGame.getImagesCache().cachedCount() == 1u; }));
         app->firstRun = first;
-        steps.clear();
         recorder->events.clear();
         screens.backs = 0;
         root->getViews().easyStartScreenView.setShowTagline(false);
@@ -175,51 +191,73 @@ TEST_F(KeyboardScenarioTest, OpponentMatchingGoesBackInAndOutsideTheFirstRun) {
         ASSERT_GE(recorder->events.size(), 2u);
         EXPECT_EQ(recorder->events.at(0), "back.button.pressed.on.load.quiz");
         EXPECT_EQ(recorder->events.at(1), "matchingScreen.wheelItems.cancel");
-        EXPECT_EQ(steps, std::vector<std::string>{"cancelLoading"});
         EXPECT_EQ(root->getCtrls().opponentMatchingScreenCtrl.getStopSearchingCount(), first ? 2 : 1);
         EXPECT_EQ(root->getViews().easyStartScreenView.isShowTagline(), first);
         EXPECT_EQ(screens.backs, first ? 1 : 0);
         EXPECT_EQ(transitions(), first ? std::vector<std::string>{} : std::vector<std::string>{"HomeScreenState"});
+        server.release(path);
+        ASSERT_TRUE(settle());
+        pump();
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(models->singleGame.getImagesCache().cachedCount(), 0u);
+        server.reset();
+        advance(2.0);
     }
 }
 
+// A played quiz's stored logs go out before the abort's screen change; the
+// server takes them (a scripted answer) or refuses them (it never handed
+// that quiz out), and the logs leave the disk only when taken.
 TEST_F(KeyboardScenarioTest, TheQuizAbortsAfterSendingItsLogs) {
     struct Case {
         const char* state;
-        const char* failing;
+        bool refused;
         bool hard;
-        std::vector<std::string> steps;
         std::vector<std::string> transitions;
     };
     const std::vector<Case> cases = {
-        {"QSResultScreenState", "", false, {"quizLogs"}, {"HomeScreenState"}},
-        {"QSResultScreenState", "quizLogs", true, {"quizLogs"}, {"QSLoginHardScreenState"}},
-        {"QSResultWithFriendScreenState", "quizLogs", true, {"quizLogs"}, {"HomeScreenState"}},
-        {"QSWinLoseScreenState", "", true, {"quizLogs"}, {"QSLoginHardScreenState"}},
-        {"QSWinLoseScreenState", "quizLogs", false, {"quizLogs"}, {"HomeScreenState"}},
-        {"QSQuestionScreenState", "", false, {"quizLogs", "tips"}, {"HomeScreenState"}},
-        {"QSQuestionScreenState", "quizLogs", true, {"quizLogs"}, {"QSLoginHardScreenState"}},
+        {"QSResultScreenState", false, false, {"HomeScreenState"}},
+        {"QSResultScreenState", true, true, {"QSLoginHardScreenState"}},
+        {"QSResultWithFriendScreenState", true, true, {"HomeScreenState"}},
+        {"QSWinLoseScreenState", false, true, {"QSLoginHardScreenState"}},
+        {"QSWinLoseScreenState", true, false, {"HomeScreenState"}},
+        {"QSQuestionScreenState", false, false, {"HomeScreenState"}},
+        {"QSQuestionScreenState", true, true, {"QSLoginHardScreenState"}},
     };
+    int played = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.state) + " failing " + c.failing);
+        SCOPED_TRACE(std::string(c.state) + (c.refused ? " refused" : " taken"));
         ASSERT_TRUE(c.hard ? hardLogin() : server.patchSession(sid, R"({"profile":{"registrationRequired":0}})"));
         ASSERT_TRUE(loadProfile());
+        settle();
+        for (const std::string& id : storedQuizLogs()) zv::newclass::QuizLogCtrl::getInstance()->removeStoredQuizLog(id);
+        const std::string quiz = std::to_string(9100 + ++played);
+        storeQuizLog(quiz);
         server.reset();
-        stepsFail = c.failing;
-        steps.clear();
+        // A refusal before raised the network failure; each case starts clear.
+        standing().networkScenario.reset();
+        ctrls().networkFailedScreenCtrl.hide();
+        advance(0.6);
+        app->networkFailed = false;
+        if (!c.refused) {
+            ASSERT_TRUE(server.replyResult("Game.sendQuizLogs", R"({"code":1})", 1));
+        }
         recorder->events.clear();
         screens.current = c.state;
         back();
         ASSERT_TRUE(transitioned());
         settle();
         pump();
-        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(server.count("Game.sendQuizLogs"), 1u);
         EXPECT_EQ(transitions(), c.transitions);
-        const bool reloads = std::string(c.failing).empty() &&
+        EXPECT_EQ(app->networkFailed, c.refused);
+        EXPECT_EQ(storedQuizLogs(), c.refused ? std::vector<std::string>{quiz} : std::vector<std::string>{});
+        const bool reloads = !c.refused &&
                              (std::string(c.state) == "QSWinLoseScreenState" || std::string(c.state) == "QSQuestionScreenState");
+        const bool question = std::string(c.state) == "QSQuestionScreenState";
         EXPECT_EQ(server.count("Auth.getMyProfile"), reloads ? 1u : 0u);
-        EXPECT_EQ(server.count("GameWithFriend.getCurrentGames"),
-                  reloads && std::string(c.state) == "QSQuestionScreenState" ? 1u : 0u);
+        EXPECT_EQ(server.count("GameWithFriend.getCurrentGames"), reloads && question ? 1u : 0u);
+        EXPECT_EQ(server.count("Tips.getTips"), !c.refused && question ? 1u : 0u);
     }
 }
 
