@@ -103,6 +103,9 @@ protected:
         ASSERT_TRUE(server->setProfileKind("new-guest"));
         // A folder of its own: a case run again in one test is a new installation.
         folder = std::make_unique<testing_support::TempDir>();
+        // The descriptions come from this suite's server, whichever suite of
+        // the process loaded them before; the next suite loads its own.
+        zv::Api::getInstance()->forgetDescriptions();
         engine::FileUtils::getInstance()->setWritablePath(folder->path());
         journal.clear();
         alerts = 0;
@@ -148,6 +151,7 @@ protected:
         HttpClient::destroyInstance();
         waitFor([] { return HttpClient::getLiveInstanceCount() == 0; }, std::chrono::seconds(20));
         freshProcess();
+        zv::Api::getInstance()->forgetDescriptions();
         zv::EventBus::resetForTesting();
         zv::AppScreenCtrl::resetForTesting();
     }
