@@ -477,4 +477,28 @@ bool FakeGameServer::seedCategories(const std::string& sid, const std::string& c
     return control("POST", "/control/categories", buffer.GetString(), reply);
 }
 
+bool FakeGameServer::rosterAcceptsAtOnce(const std::string& playerId, bool atOnce) {
+    std::string reply;
+    return control("POST", "/control/roster",
+                   "{\"player\":" + quote(playerId) + ",\"accepts\":\"" + (atOnce ? "at-once" : "wait") + "\"}",
+                   reply);
+}
+
+bool FakeGameServer::rosterAnswer(const std::string& playerId, bool accept) {
+    std::string reply;
+    return control("POST", "/control/roster/answer",
+                   "{\"player\":" + quote(playerId) + ",\"answer\":\"" + (accept ? "accept" : "decline") + "\"}",
+                   reply);
+}
+
+bool FakeGameServer::scriptRefreshFbCode(int code) {
+    std::string reply;
+    return control("POST", "/control/roster/refresh-code", "{\"code\":" + std::to_string(code) + "}", reply);
+}
+
+std::string FakeGameServer::roster() const {
+    std::string reply;
+    return control("GET", "/control/roster", "", reply) ? reply : std::string();
+}
+
 }  // namespace testing_support

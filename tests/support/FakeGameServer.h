@@ -185,6 +185,17 @@ public:
     // The categories the session's loads answer from now on (a JSON array).
     bool seedCategories(const std::string& sid, const std::string& categoriesJson);
 
+    // The roster's invitations (tools/fake-server/services/roster.py): whether
+    // roster player `playerId` accepts an invitation at once or waits.
+    bool rosterAcceptsAtOnce(const std::string& playerId, bool atOnce);
+    // A waiting roster player accepts or declines every invitation to them.
+    bool rosterAnswer(const std::string& playerId, bool accept);
+    // "refreshFbFriends" answers `code` from now on.
+    bool scriptRefreshFbCode(int code);
+    // As JSON text: "accepts", "peerFeeds" (each roster player's own feed),
+    // "pretendInvitations" ([{"by", "email"}]) and "refreshCode".
+    std::string roster() const;
+
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();
 

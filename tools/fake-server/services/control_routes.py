@@ -29,6 +29,8 @@ def add_routes(app, server):
     home_feed.add_routes(app, server)
     from . import gallery_avatars
     gallery_avatars.add_routes(app, server)
+    from . import roster
+    roster.add_routes(app, server)
 
 
 async def json_body(request):
