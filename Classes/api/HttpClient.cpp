@@ -163,8 +163,10 @@ HttpClient::~HttpClient() {
     }
     for (engine::HttpRequest* request : left) {
         forgetPendingRequest(request);
+        // Without a network thread the end's sentinel is still queued: it
+        // was never a transfer.
+        if (request != requestSentinel) --transfersInFlight;
         request->release();
-        --transfersInFlight;
     }
     requestSentinel->release();
     --liveInstances;
