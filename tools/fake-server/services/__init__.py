@@ -17,3 +17,4 @@ from . import matching  # noqa: F401,E402  (registers after game and game_with_f
 from . import review_requests  # noqa: F401  (it registers)
 from . import level_up  # noqa: F401  (it registers)
 from . import gallery_avatars  # noqa: F401  (it registers; after auth, whose list it extends)
+from . import friend_rounds  # noqa: F401,E402  (registers after game_with_friend, replacing its round methods)
