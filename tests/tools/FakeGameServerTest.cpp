@@ -657,10 +657,13 @@ TEST_F(FakeGameServerTest, TwoUsersPlayARealRoundAndTheRematchOpensRoundTwo) {
     EXPECT_FALSE(resultsB["result"]["isLevelUpAchieved"].GetBool());
     EXPECT_EQ(resultsB["result"]["updatedProfile"]["totalPoints"].GetInt(), sentB["result"]["totalPoints"].GetInt());
 
-    // B's rematch opens the same game's second round, B first.
+    // B's rematch opens the same game's second round, B first, as B's setting has it without power-ups.
+    EXPECT_FALSE(server.quizSettings(b, R"({"withoutPowerUps":1})"));
+    ASSERT_TRUE(server.quizSettings(b, R"({"withoutPowerUps":true})"));
     rapidjson::Document rematch = friendCall(b, "startNewGame", R"(,"idOpponent":")" + userA + "\"");
     ASSERT_TRUE(rematch.HasMember("result"));
     EXPECT_NE(rematch["result"]["quiz"]["id"].GetInt64(), quiz["id"].GetInt64());
+    EXPECT_TRUE(rematch["result"]["withoutPowerUps"].GetBool());
     EXPECT_EQ(gameOf(b, userA), std::make_tuple(gameId, std::string("wait"), 2));
     EXPECT_EQ(gameOf(a, userB), std::make_tuple(gameId, std::string("challenged"), 2));
 }

@@ -58,14 +58,15 @@ def view(state, game_, uid):
 
 def round_reply(state, session, round_, opponent_answers):
     return {"quiz": round_["quiz"], "timeout": round_["timeout"], "opponentAnswers": opponent_answers,
-            "withoutPowerUps": bool(session.quiz_settings.get("withoutPowerUps")),
+            "withoutPowerUps": round_["withoutPowerUps"],
             "winImage": state.picture_url("friend-win.jpg"), "loseImage": state.picture_url("friend-lose.png")}
 
 
 def open_round(state, session, game_, opponent):
     quiz = quizzes.make_quiz(state, session, [opponent])
     round_ = {"quiz": quiz, "timeout": quizzes.timeout_of(session), "first": user_id(session), "second": opponent,
-              "logs": {}, "points": {}}
+              "logs": {}, "points": {},
+              "withoutPowerUps": bool(session.quiz_settings.get("withoutPowerUps"))}
     game_["rounds"].append(round_)
     return round_reply(state, session, round_, [])
 
