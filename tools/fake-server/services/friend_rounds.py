@@ -8,8 +8,9 @@ the friend's send completes the round. Calls about roster games go on to
 game_with_friend.py as before.
 """
 
-from . import game, game_with_friend, quiz_checker, quiz_results, quizzes  # noqa: F401  (game: registered first)
+from . import game_with_friend, quiz_checker, quiz_results, quizzes
 from .registry import METHODS, Fault, method
+
 
 def shared_games(state):
     if not hasattr(state, "shared_games"):
@@ -212,6 +213,7 @@ def get_game_results(state, args):
     mine = sum(r["questionsPoints"] for r in rounds)
     theirs = sum(r["opponentQuestionsPoints"] for r in rounds)
     bonuses = [dict(quiz_results.WIN_BONUS)] if rounds and mine > theirs else []
+    bonuses += [dict(b) for b in session.quiz_settings["bonuses"]]
     profile = session.profile
     return {"rounds": rounds or [{"questionsPoints": 0, "opponentQuestionsPoints": 0}], "bonuses": bonuses,
             "totalPoints": int(profile.get("totalPoints") or 0), "isLevelUpAchieved": False,
