@@ -11,6 +11,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using testing_support::FakeGameServer;
@@ -523,4 +524,146 @@ TEST_F(FakeGameServerTest, TheSocketChannelServesWssWithItsOwnKeyAndDigitProfile
     EXPECT_TRUE(server.socketSubscriptionAttempts().empty());
     EXPECT_TRUE(server.socketReset());
     EXPECT_EQ(server.log().find(server.socketKey()), std::string::npos);
+}
+
+namespace {
+
+const char* kGame = "/spec/v.3/api-game-jsonwsp.json";
+const char* kFriendGames = "/spec/v.3/api-game-with-friend-jsonwsp.json";
+
+struct Answer {
+    std::string id;  // "" for none
+    int timeMs = 0;
+};
+
+// One player's log of `quiz` ("C1C2P1" shown on every question), answering `answers` in order.
+std::string quizLog(const std::string& user, const rapidjson::Value& quiz, const std::vector<Answer>& answers) {
+    std::string items;
+    const auto& questions = quiz["questions"].GetArray();
+    for (rapidjson::SizeType i = 0; i < questions.Size(); ++i) {
+        const auto& q = questions[i];
+        const auto idOf = [&](const char* type) {
+            const auto& id = q["answers"][type]["id"];
+            return id.IsString() ? std::string(id.GetString()) : std::to_string(id.GetInt64());
+        };
+        const std::string questionId = q["id"].IsString() ? q["id"].GetString() : std::to_string(q["id"].GetInt64());
+        const long begin = 100000L * static_cast<long>(i + 1);
+        if (!items.empty()) items += ",";
+        items += R"({"idQuestion":")" + questionId + R"(","questionBeginTimestamp":")" + std::to_string(begin) +
+                 R"(","answerTimestamp":")" + std::to_string(begin + answers[i].timeMs) + R"(","clicked":")" +
+                 (answers[i].id.empty() ? "0" : "1") + R"(","explanationDisplayedTime":"0","answersCombo":"C1C2P1",)" +
+                 R"("answersComboIds":[")" + idOf("C1") + R"(",")" + idOf("C2") + R"(",")" + idOf("P1") +
+                 R"("],"idAnswer":")" + answers[i].id + R"("})";
+    }
+    return R"({"idUser":")" + user + R"(","idQuiz":)" + std::to_string(quiz["id"].GetInt64()) + R"(,"items":[)" + items +
+           R"(],"powerUps":[]})";
+}
+
+std::string rightId(const rapidjson::Value& question) {
+    const auto& id = question["answers"]["R"]["id"];
+    return id.IsString() ? std::string(id.GetString()) : std::to_string(id.GetInt64());
+}
+
+}  // namespace
+
+// Two sessions of the run play a round against each other: the starter alone,
+// then the friend against the starter's replayed answers, then round 2.
+TEST_F(FakeGameServerTest, TwoUsersPlayARealRoundAndTheRematchOpensRoundTwo) {
+    const std::string a = parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+    const std::string b = parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+    rapidjson::Document stateA, stateB;
+    stateA.Parse(server.sessionState(a).c_str());
+    stateB.Parse(server.sessionState(b).c_str());
+    const std::string userA = stateA["profile"]["id"].GetString(), userB = stateB["profile"]["id"].GetString();
+    const auto friendCall = [&](const std::string& sid, const std::string& method, const std::string& members) {
+        return parse(call("GameWithFriend", kFriendGames, method, R"({"sid":")" + sid + "\"" + members + "}"));
+    };
+    const auto gameOf = [&](const std::string& sid, const std::string& friendId) {
+        rapidjson::Document games = friendCall(sid, "getCurrentGames", "");
+        for (const auto& g : games["result"].GetArray())
+            if (friendId == g["friend"]["id"].GetString())
+                return std::make_tuple(std::string(g["id"].GetString()), std::string(g["stage"].GetString()),
+                                       g["roundNum"].GetInt());
+        return std::make_tuple(std::string(), std::string(), 0);
+    };
+    const auto send = [&](const std::string& sid, const rapidjson::Value& quiz, const std::string& myLog,
+                          const std::string& opponentsLog) {
+        const std::string id = std::to_string(quiz["id"].GetInt64());
+        return parse(call("Game", kGame, "sendQuizLogs",
+                          R"({"sid":")" + sid + R"(","idQuiz":)" + id + R"(,"data":[{"idQuiz":)" + id +
+                              R"(,"timeout":"19000","myLog":)" + myLog + R"(,"opponentsLog":)" + opponentsLog + "}]}"));
+    };
+
+    rapidjson::Document started = friendCall(a, "startNewGame", R"(,"idOpponent":")" + userB + "\"");
+    ASSERT_TRUE(started.HasMember("result")) << "startNewGame failed";
+    const rapidjson::Value& quiz = started["result"]["quiz"];
+    EXPECT_FALSE(started["result"]["withoutPowerUps"].GetBool());
+    EXPECT_EQ(started["result"]["opponentAnswers"].Size(), 0u);
+    const auto [gameId, stageA, roundA] = gameOf(a, userB);
+    ASSERT_FALSE(gameId.empty());
+    EXPECT_EQ(stageA, "wait");
+    EXPECT_EQ(roundA, 1);
+    EXPECT_EQ(std::get<1>(gameOf(b, userA)), "challenged");
+    EXPECT_EQ(std::get<0>(gameOf(b, userA)), gameId);
+
+    // A answers every question right after 3 s except the second, which times out.
+    const rapidjson::SizeType count = quiz["questions"].Size();
+    std::vector<Answer> answersA, answersB, none(count);
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        answersA.push_back({i == 1 ? "" : rightId(quiz["questions"][i]), i == 1 ? 0 : 3000});
+        answersB.push_back({rightId(quiz["questions"][i]), 1000});
+    }
+    rapidjson::Document sentA = send(a, quiz, quizLog(userA, quiz, answersA), quizLog(userB, quiz, none));
+    ASSERT_TRUE(sentA.HasMember("result")) << "the first send was refused";
+    const int pointsA = sentA["result"]["questionsPoints"].GetInt();
+    EXPECT_GT(pointsA, 0);
+
+    rapidjson::Document handed = friendCall(b, "getGameQuiz", R"(,"idGame":")" + gameId + "\"");
+    ASSERT_TRUE(handed.HasMember("result")) << "getGameQuiz failed";
+    const auto& replay = handed["result"]["opponentAnswers"];
+    ASSERT_EQ(replay.Size(), count);
+    EXPECT_EQ(handed["result"]["quiz"]["id"].GetInt64(), quiz["id"].GetInt64());
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        EXPECT_STREQ(handed["result"]["quiz"]["questions"][i]["answerCombo"].GetString(), "C1C2P1");
+        EXPECT_EQ(replay[i]["idAnswer"].GetString(), answersA[i].id) << "question " << i;
+        EXPECT_EQ(replay[i]["time"].GetInt(), answersA[i].timeMs) << "question " << i;
+        EXPECT_STREQ(replay[i]["powerUp"].GetString(), "");
+    }
+
+    // B's opponent log must replay A's answers.
+    std::vector<Answer> misreplayed = answersA;
+    misreplayed[0].timeMs += 500;
+    rapidjson::Document refused = send(b, quiz, quizLog(userB, quiz, answersB), quizLog(userA, quiz, misreplayed));
+    EXPECT_TRUE(refused.HasMember("fault"));
+    EXPECT_EQ(std::get<1>(gameOf(b, userA)), "challenged");
+
+    rapidjson::Document sentB = send(b, quiz, quizLog(userB, quiz, answersB), quizLog(userA, quiz, answersA));
+    ASSERT_TRUE(sentB.HasMember("result")) << "the second send was refused";
+    const int pointsB = sentB["result"]["questionsPoints"].GetInt();
+    EXPECT_EQ(sentB["result"]["opponentQuestionsPoints"].GetInt(), pointsA);
+    EXPECT_GT(pointsB, pointsA);
+    EXPECT_EQ(std::get<1>(gameOf(a, userB)), "results");
+    EXPECT_EQ(std::get<1>(gameOf(b, userA)), "results");
+
+    rapidjson::Document resultsA = friendCall(a, "getGameResults", R"(,"idGame":")" + gameId + "\"");
+    rapidjson::Document resultsB = friendCall(b, "getGameResults", R"(,"idGame":")" + gameId + "\"");
+    ASSERT_EQ(resultsA["result"]["rounds"].Size(), 1u);
+    EXPECT_EQ(resultsA["result"]["rounds"][0]["questionsPoints"].GetInt(), pointsA);
+    EXPECT_EQ(resultsA["result"]["rounds"][0]["opponentQuestionsPoints"].GetInt(), pointsB);
+    EXPECT_EQ(resultsB["result"]["rounds"][0]["questionsPoints"].GetInt(), pointsB);
+    EXPECT_EQ(resultsB["result"]["rounds"][0]["opponentQuestionsPoints"].GetInt(), pointsA);
+    EXPECT_EQ(resultsA["result"]["bonuses"].Size(), 0u);
+    ASSERT_EQ(resultsB["result"]["bonuses"].Size(), 1u);
+    EXPECT_FALSE(resultsB["result"]["isLevelUpAchieved"].GetBool());
+    EXPECT_EQ(resultsB["result"]["updatedProfile"]["totalPoints"].GetInt(), sentB["result"]["totalPoints"].GetInt());
+
+    // B's rematch opens the same game's second round, B first, as B's setting has it without power-ups.
+    EXPECT_FALSE(server.quizSettings(b, R"({"withoutPowerUps":1})"));
+    ASSERT_TRUE(server.quizSettings(b, R"({"withoutPowerUps":true})"));
+    rapidjson::Document rematch = friendCall(b, "startNewGame", R"(,"idOpponent":")" + userA + "\"");
+    ASSERT_TRUE(rematch.HasMember("result"));
+    EXPECT_NE(rematch["result"]["quiz"]["id"].GetInt64(), quiz["id"].GetInt64());
+    EXPECT_TRUE(rematch["result"]["withoutPowerUps"].GetBool());
+    EXPECT_EQ(gameOf(b, userA), std::make_tuple(gameId, std::string("wait"), 2));
+    EXPECT_EQ(gameOf(a, userB), std::make_tuple(gameId, std::string("challenged"), 2));
 }

@@ -28,7 +28,8 @@ async def read_quiz_logs(server, request):
 async def set_quiz_settings(server, request):
     """{"sid", "questionCount"?, "timeout"? (ms), "rightPercent"? (each an
     integer, or null for the usual), "bonuses"? ([{"points", "text"}] added to
-    every result), "profile"? (members to set)}: answers as the read does."""
+    every result), "withoutPowerUps"? (the friend rounds it starts from now on),
+    "profile"? (members to set)}: answers as the read does."""
     options = await json_body(request)
     if not isinstance(options, dict):
         return web.json_response({"ok": False, "error": "settings are an object"}, status=400)

@@ -141,6 +141,8 @@ def apply_settings(session, options):
             isinstance(b, dict) and isinstance(b.get("points"), int) and isinstance(b.get("text"), str)
             for b in bonuses):
         return "bonuses must be a list of {\"points\": integer, \"text\": text}"
+    if not isinstance(options.get("withoutPowerUps", False), bool):
+        return "withoutPowerUps must be true or false"
     profile = options.get("profile", {})
     if not isinstance(profile, dict):
         return "profile must be an object"
@@ -151,6 +153,8 @@ def apply_settings(session, options):
         if key in options:
             settings[key] = options[key]
     settings["bonuses"] = [dict(b) for b in bonuses]
+    if "withoutPowerUps" in options:
+        settings["withoutPowerUps"] = options["withoutPowerUps"]
     level_up.apply_profile_settings(session, profile)
     return None
 
