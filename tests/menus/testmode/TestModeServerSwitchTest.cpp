@@ -199,6 +199,7 @@ TEST_F(TestModeServerSwitchTest, TheSecondServerChosenAndSavedIsTheOneTheNextLau
     // The test mode shows the stored server; one it does not list shows the default.
     root().getCtrls().testModeScreenCtrl.show();
     EXPECT_EQ(view().serverGroup->getSelectedButtonIndex(), 1);
+    EXPECT_FALSE(screenshot("test-mode-second-server").empty());
     root().getCtrls().testModeScreenCtrl.hide();
     engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, "elsewhere.test");
     root().getCtrls().testModeScreenCtrl.show();
