@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kButton = "hs-button.png";
 constexpr const char* kStrip = "toggle-selected-right.png";
 constexpr float kThird = 0.3333f;
+// The share of a third a caption may fill, so neighbouring captions keep a gap.
+constexpr float kCaptionFill = 0.9f;
 // The strips keep the highlight only where the button picture is opaque.
 constexpr unsigned kDstAlpha = 0x0304;
 }  // namespace
@@ -119,6 +121,14 @@ void TripleToggleButton::setTexts(const std::string& left, const std::string& mi
     labels[0]->setString(left);
     labels[1]->setString(middle);
     labels[2]->setString(right);
+    for (engine::Label* label : labels) fitToThird(label);
+}
+
+// A caption wider than its third is shrunk to fit; a narrower one keeps its size.
+void TripleToggleButton::fitToThird(engine::Label* label) {
+    const float room = kCaptionFill * kThird * getContentSize().width;
+    const float width = label->getContentSize().width;
+    label->setScale(width > room ? room / width : 1.0f);
 }
 
 void TripleToggleButton::placeHighlight(int index) {

@@ -50,6 +50,7 @@ private:
     bool renderHighlight();
     void placeHighlight(int index);
     bool select(int index);
+    void fitToThird(engine::Label* label);
 
     int selectedIndex = 1;
     engine::Sprite* background = nullptr;

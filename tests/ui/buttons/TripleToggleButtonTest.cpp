@@ -246,4 +246,38 @@ TEST_F(TripleToggleButtonTest, AScreenshotShowsTheHighlightOverTheChosenThird) {
     for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.expected) << p.x << ", " << p.y;
 }
 
+// A caption wider than its third shrinks into it, a short one keeps its
+// size, and neighbouring captions never touch; new texts fit afresh.
+TEST_F(TripleToggleButtonTest, EachCaptionFitsItsThird) {
+    struct Case {
+        const char* name;
+        std::string left, middle, right;
+    };
+    const std::string wide(40, 'W');
+    const Case cases[] = {
+        {"short", "Slow", "Normal", "Fast"},
+        {"the game's own", "Faster", "Normal", "Slower"},
+        {"one far too wide", "Faster", wide, "Slower"},
+        {"all far too wide", wide, wide, wide},
+        {"short again", "Slow", "Normal", "Fast"},
+    };
+    const float third = 620.0f / 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toggle->setTexts(c.left, c.middle, c.right);
+        for (int j = 0; j < 3; ++j) {
+            engine::Label* label = toggle->getLabel(j);
+            const float natural = label->getContentSize().width;
+            const float shown = natural * label->getScale();
+            EXPECT_LE(shown, 0.9f * third + 0.01f) << j;
+            if (natural <= 0.9f * third) {
+                EXPECT_FLOAT_EQ(label->getScale(), 1.0f) << j;
+            }
+        }
+        for (int j = 0; j < 2; ++j)
+            EXPECT_LT(toggle->getLabel(j)->getBoundingBox().getMaxX(), toggle->getLabel(j + 1)->getBoundingBox().getMinX())
+                << j;
+    }
+}
+
 }  // namespace
