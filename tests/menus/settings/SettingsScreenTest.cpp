@@ -183,9 +183,9 @@ TEST_F(SettingsScreenTest, TheSameRoundTripFromTheUserNameStepOfSignUp) {
     arrive("GalleryScreenState", "SignUp2ScreenState");
     ASSERT_TRUE(eventually([this] { return count("galleryScreen.choosed") == 1; }));
     EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + "ava-2.png"));
-    // The settings screen is not current: it sends nothing.
+    // The settings screen is not current: the one update is the user-name step's own.
     settle();
-    EXPECT_EQ(server.count("Auth.updateAvatar"), 0u);
+    EXPECT_EQ(server.count("Auth.updateAvatar"), 1u);
 }
 
 TEST_F(SettingsScreenTest, SoundToggleAndQuizSpeed) {
