@@ -59,4 +59,6 @@ void Config::setWithoutPowerupsQuery(std::function<bool()> query) { withoutPower
 
 void Config::reloadStoredSettings() { counterLoaded_ = false; }
 
+void Config::restoreDefaults() { *this = Config(); }
+
 }  // namespace zv

@@ -91,6 +91,10 @@ public:
     // (after the settings were reloaded, as at a restart).
     void reloadStoredSettings();
 
+    // Puts every member back to its value at first use, as a fresh process
+    // has it (tests that share one process, each starting clean).
+    void restoreDefaults();
+
 private:
     Config() = default;
 

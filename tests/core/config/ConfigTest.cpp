@@ -9,6 +9,9 @@ namespace {
 
 class ConfigTest : public testing_support::EngineFixture {
 protected:
+    // Earlier tests of this process may have launched the app, which sets
+    // the device's and the server's values.
+    ConfigTest() { config()->restoreDefaults(); }
     ~ConfigTest() override { config()->setWithoutPowerupsQuery(nullptr); }
 
     zv::Config* config() { return zv::Config::getInstance(); }
