@@ -34,7 +34,9 @@ void CategoryScreenView::initWidgets() {
     const UIHelper* metrics = UIHelper::getInstance();
     const float headerHeight = H - metrics->headerBottomY;
     const float footerHeight = metrics->bottomMenuHeight;
-    sizeContaner = engine::Size(W - 2 * (W / 64), H - 0.8742857f * headerHeight - footerHeight);
+    // The list ends at the header's lower edge: any higher and the logo,
+    // drawn over it, hides the top row.
+    sizeContaner = engine::Size(W - 2 * (W / 64), H - headerHeight - footerHeight);
 
     categoriesLayer = engine::Node::create();
     container = engine::Node::create();

@@ -120,8 +120,9 @@ void PowerUpShopScreenView::initWidgets() {
     notice->setLettersScale(0.85f * s);
     notice->setShadowShift(engine::Vec2(0, 0.04f * noticeSize.height * noticeScale));
     noticeHiddenPosition = engine::Vec2(0.5f * W, H - 0.5f * noticeSize.height * noticeScale);
+    // Shown, the notice hangs from the header's lower edge, clear of the logo.
     noticeShownPosition =
-        engine::Vec2(0.5f * W, UIHelper::getInstance()->headerBottomY - 0.3f * noticeSize.height * noticeScale);
+        engine::Vec2(0.5f * W, UIHelper::getInstance()->headerBottomY - 0.5f * noticeSize.height * noticeScale);
     notice->setPosition(noticeShownPosition);
     notice->setVisible(false);
     notice->setCloseListener([this](void*) {

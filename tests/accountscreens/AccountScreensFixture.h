@@ -12,6 +12,7 @@
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
 #include "screens/root/AppScreenView.h"
+#include "support/SecretLogs.h"
 #include "ui/input/ZVEditBox.h"
 
 #include "engine/app/Director.h"
@@ -63,6 +64,17 @@ protected:
         hideLogIn();
         hide(signUpView());
         AppFixture::TearDown();
+        expectNoSecretsLogged();
+    }
+
+    // No password, session id or access token of the run in any log: the
+    // engine's, the Java part's (crash reports, analytics, alerts) or the
+    // fake server's. Every test ends with this check.
+    void expectNoSecretsLogged() {
+        std::vector<testing_support::Secret> all = testing_support::sessionSecrets(sid, facebook, server);
+        all.push_back({"password", kPassword});
+        all.insert(all.end(), secrets.begin(), secrets.end());
+        EXPECT_TRUE(testing_support::noSecretsIn(all, testing_support::logsOf(log(), java, server)));
     }
 
     // The log-in screen's widgets built anew and bound, as an arrival does.
@@ -162,6 +174,8 @@ protected:
     zv::SignUpScreenScenario& signUpFlow() { return standing().signUpScreenScenario; }
 
     std::vector<std::string> alerts;
+    // A test's own secrets, checked with the run's at its end.
+    std::vector<testing_support::Secret> secrets;
 };
 
 }  // namespace accountscreens_test

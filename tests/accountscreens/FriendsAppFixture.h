@@ -11,6 +11,7 @@
 #include "platform/JavaClasses.h"
 #include "screens/root/AppScreenView.h"
 #include "support/FakeFacebook.h"
+#include "support/SecretLogs.h"
 #include "ui/scroll/TableScrollView.h"
 
 #include "engine/app/Director.h"
@@ -63,6 +64,16 @@ protected:
         for (engine::Node* node : view().getScreenWidgets().getNodes()) node->removeFromParent();
         view().getScreenWidgets().clear();
         AppFixture::TearDown();
+        expectNoSecretsLogged();
+    }
+
+    // No session id or access token of the run in any log: the engine's,
+    // the Java part's (crash reports, analytics, alerts) or the fake
+    // server's. Every test ends with this check.
+    void expectNoSecretsLogged() {
+        std::vector<testing_support::Secret> all = testing_support::sessionSecrets(sid, facebook, server);
+        all.insert(all.end(), secrets.begin(), secrets.end());
+        EXPECT_TRUE(testing_support::noSecretsIn(all, testing_support::logsOf(log(), java, server)));
     }
 
     zv::PlayAFriendScreenView& view() { return root->getViews().playAFriendScreenView; }
@@ -102,6 +113,8 @@ protected:
 
     testing_support::FakeFacebook facebook;
     std::vector<std::string> alerts;
+    // A test's own secrets, checked with the run's at its end.
+    std::vector<testing_support::Secret> secrets;
 };
 
 }  // namespace friends_test

@@ -105,6 +105,7 @@ TEST_F(LogInScreenScenarioTest, CodeThreeLetsThePlayerInOnlyFromTheLogInOrSignUp
 
 TEST_F(LogInScreenScenarioTest, WrongPasswordThenOkEmptiesOnlyThePassword) {
     makeAccount(kEmail, true);
+    secrets.push_back({"typed password", "not-the-password"});
     logInWith(kEmail, "not-the-password");
     EXPECT_TRUE(busyGone());
     EXPECT_EQ(lastAlert(), kWrongPassword);
@@ -118,6 +119,7 @@ TEST_F(LogInScreenScenarioTest, WrongPasswordThenOkEmptiesOnlyThePassword) {
 
 TEST_F(LogInScreenScenarioTest, WrongPasswordThenForgotPasswordAsksForARecovery) {
     makeAccount(kEmail, true);
+    secrets.push_back({"typed password", "not-the-password"});
     logInWith(kEmail, "not-the-password");
     answerAlert(kSecond);
     ASSERT_TRUE(answered("Auth.passwordRecover", 1));

@@ -59,6 +59,43 @@ bool expandFrames(const std::string& token, std::vector<std::string>& frames) {
     return true;
 }
 
+// "clear", "frame", "frame:<rim percent>[:<panel percent>]", "round" or
+// "band:<top>-<bottom>".
+bool readShape(const std::string& token, AssetShape& shape, std::string& why) {
+    shape = AssetShape();
+    if (token == "clear") {
+        shape.clear = true;
+    } else if (token == "frame") {
+        shape.frame = true;
+    } else if (token == "round") {
+        shape.round = true;
+    } else if (token.rfind("frame:", 0) == 0) {
+        shape.frame = true;
+        const std::string sizes = token.substr(6);
+        const size_t colon = sizes.find(':');
+        const bool panel = colon != std::string::npos;
+        if (!toInt(sizes.substr(0, colon), shape.rimPercent) || shape.rimPercent <= 0 || shape.rimPercent >= 50 ||
+            (panel && (!toInt(sizes.substr(colon + 1), shape.panelPercent) || shape.panelPercent <= 0 ||
+                       shape.panelPercent >= 90))) {
+            why = "frame:<rim percent>[:<panel percent>] needs a rim from 1 to 49 and a panel from 1 to 89";
+            return false;
+        }
+    } else if (token.rfind("band:", 0) == 0) {
+        const std::string range = token.substr(5);
+        const size_t dash = range.find('-');
+        if (dash == std::string::npos || !toInt(range.substr(0, dash), shape.bandTop) ||
+            !toInt(range.substr(dash + 1), shape.bandBottom) || shape.bandTop < 0 ||
+            shape.bandBottom > 100 || shape.bandTop >= shape.bandBottom) {
+            why = "band:<top>-<bottom> needs percents with 0 <= top < bottom <= 100";
+            return false;
+        }
+    } else {
+        why = "unknown shape " + token + " (clear, frame, frame:<rim>[:<panel>], round, band:<top>-<bottom>)";
+        return false;
+    }
+    return true;
+}
+
 int scaled(int size, double scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
 
 std::string replaceDevice(const std::string& path, const std::string& device) {
@@ -96,19 +133,12 @@ bool readAssetList(const std::string& text, std::vector<AssetEntry>& entries, st
         }
         if (kind == "image") {
             entry.kind = AssetEntry::Kind::IMAGE;
-            // "frame:2": a frame whose rim is 2 % of the shorter side.
-            const bool rimGiven = t.size() == 5 && t[4].rfind("frame:", 0) == 0;
-            if (rimGiven && (!toInt(t[4].substr(6), entry.rimPercent) || entry.rimPercent <= 0 ||
-                             entry.rimPercent >= 50))
-                return fail("frame:<rim percent> needs a percent from 1 to 49");
             if ((t.size() != 4 && t.size() != 5) || !toInt(t[2], entry.width) || !toInt(t[3], entry.height) ||
-                entry.width <= 0 || entry.height <= 0 ||
-                (t.size() == 5 && !rimGiven && t[4] != "clear" && t[4] != "frame" && t[4] != "round"))
-                return fail("image <path> <width> <height> [clear|frame|frame:<rim percent>|round]");
+                entry.width <= 0 || entry.height <= 0)
+                return fail("image <path> <width> <height> [<shape>]");
+            std::string why;
+            if (t.size() == 5 && !readShape(t[4], entry.shape, why)) return fail(why);
             entry.path = t[1];
-            entry.clear = t.size() == 5 && t[4] == "clear";
-            entry.frame = t.size() == 5 && (t[4] == "frame" || rimGiven);
-            entry.round = t.size() == 5 && t[4] == "round";
         } else if (kind == "sheet") {
             entry.kind = AssetEntry::Kind::SHEET;
             if (t.size() < 6 || !toInt(t[3], entry.width) || !toInt(t[4], entry.height) || entry.width <= 0 ||
@@ -116,8 +146,20 @@ bool readAssetList(const std::string& text, std::vector<AssetEntry>& entries, st
                 return fail("sheet <list path> <texture name> <frame width> <frame height> <frame name>...");
             entry.path = t[1];
             entry.textureName = t[2];
-            for (size_t i = 5; i < t.size(); ++i)
-                if (!expandFrames(t[i], entry.frames)) return fail("bad frame range " + t[i]);
+            for (size_t i = 5; i < t.size(); ++i) {
+                // "name.png[band:30-40]": the frame's own shape.
+                std::string name = t[i];
+                AssetShape shape;
+                const size_t open = name.find('[');
+                if (open != std::string::npos) {
+                    std::string why;
+                    if (name.back() != ']' || !readShape(name.substr(open + 1, name.size() - open - 2), shape, why))
+                        return fail(why.empty() ? "frame shape needs name[<shape>]" : why);
+                    name.erase(open);
+                }
+                if (!expandFrames(name, entry.frames)) return fail("bad frame range " + t[i]);
+                entry.frameShapes.resize(entry.frames.size(), shape);
+            }
         } else if (kind == "sound") {
             entry.kind = AssetEntry::Kind::SOUND;
             if (t.size() != 3 || !toInt(t[2], entry.milliseconds) || entry.milliseconds <= 0 ||

@@ -61,15 +61,22 @@ void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, 
     }
 }
 
-// Frame: only the rim (rimPercent of the shorter side) is painted. Round:
-// the disc inside the box, with a darker rim.
-void cutShape(std::vector<unsigned char>& rgba, int w, int h, bool frame, int rimPercent, bool round) {
-    const int rim = std::max(1, std::min(w, h) * rimPercent / 100);
+// Cuts the shape out of the painted box at (x0, y0): a frame keeps only
+// its rim (the lower one as deep as its panel), a band only its rows, a
+// disc darkens its own rim.
+void cutShape(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, int h, const AssetShape& shape) {
+    if (!shape.frame && !shape.round && !shape.isBand()) return;
+    const int rim = std::max(1, std::min(w, h) * shape.rimPercent / 100);
+    const int lowerRim = std::max(rim, h * shape.panelPercent / 100);
+    // At least one row stays, so that a thin band never vanishes when scaled.
+    const int bandTop = h * shape.bandTop / 100;
+    const int bandBottom = std::max(bandTop + 1, (h * shape.bandBottom + 99) / 100);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-            if (frame && x >= rim && y >= rim && x < w - rim && y < h - rim) p[3] = 0;
-            if (!round) continue;
+            unsigned char* p = &rgba[(static_cast<size_t>(y0 + y) * stride + (x0 + x)) * 4];
+            if (shape.frame && x >= rim && y >= rim && x < w - rim && y < h - lowerRim) p[3] = 0;
+            if (shape.isBand() && (y < bandTop || y >= bandBottom)) p[3] = 0;
+            if (!shape.round) continue;
             const double dx = (x + 0.5 - 0.5 * w) / (0.5 * w);
             const double dy = (y + 0.5 - 0.5 * h) / (0.5 * h);
             const double r = std::sqrt(dx * dx + dy * dy);
@@ -127,8 +134,8 @@ bool AssetMaker::make(const AssetEntry& entry) {
 
 bool AssetMaker::makeImage(const AssetEntry& entry) {
     std::vector<unsigned char> rgba(static_cast<size_t>(entry.width) * entry.height * 4);
-    paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.clear);
-    if (entry.frame || entry.round) cutShape(rgba, entry.width, entry.height, entry.frame, entry.rimPercent, entry.round);
+    paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.shape.clear);
+    cutShape(rgba, entry.width, 0, 0, entry.width, entry.height, entry.shape);
     return writePicture(rgba, entry.width, entry.height, target(entry.path));
 }
 
@@ -144,7 +151,9 @@ bool AssetMaker::makeSheet(const AssetEntry& entry) {
     for (int i = 0; i < count; ++i) {
         const int x = (i % columns) * (entry.width + pad);
         const int y = (i / columns) * (entry.height + pad);
-        paint(rgba, width, x, y, entry.width, entry.height, entry.frames[i], false);
+        const AssetShape shape = i < static_cast<int>(entry.frameShapes.size()) ? entry.frameShapes[i] : AssetShape();
+        paint(rgba, width, x, y, entry.width, entry.height, entry.frames[i], shape.clear);
+        cutShape(rgba, width, x, y, entry.width, entry.height, shape);
         engine::ValueMap frame;
         frame["frame"] = rectText(x, y, entry.width, entry.height);
         frame["offset"] = "{0,0}";

@@ -5,9 +5,11 @@
 #include "accountscreens/AddAFriendScreenView.h"
 #include "ui/CommonButton.h"
 #include "ui/input/ZVEditBox.h"
+#include "ui/scroll/TableScrollViewItem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,12 +41,21 @@ protected:
         step();
     }
     void TearDown() override {
-        for (engine::Node* node : view().getScreenWidgets().getNodes()) scene()->addChild(node);
+        for (engine::Node* node : view().getScreenWidgets().getNodes())
+            if (!node->getParent()) scene()->addChild(node);
         for (engine::Node* node : addView().getScreenWidgets().getNodes()) node->removeFromParent();
         addView().getScreenWidgets().clear();
         FriendsAppFixture::TearDown();
     }
     zv::AddAFriendScreenView& addView() { return root->getViews().addAFriendScreenView; }
+    // A step of a screen change, as the transition control reports it.
+    void transition(const char* step, const std::string& from, const std::string& to) {
+        zv::ApiObject data;
+        data["from"] = from;
+        data["to"] = to;
+        recorder->sendEvent(step, data);
+        pump();
+    }
     zv::AddAFriendScreenCtrl& addCtrl() { return ctrls().addAFriendScreenCtrl; }
 
     // Types the text into the box as a player does, then taps the button.
@@ -129,11 +140,34 @@ TEST_F(AddAFriendScreenTest, AnAddedFriendLeadsBackToPlayAFriend) {
     EXPECT_EQ(transitions(), Ids{"PlayAFriendScreenState"});
     EXPECT_TRUE(models->friends.hasFriend("p106"));
     EXPECT_TRUE(alerts.empty());
-    // The play-a-friend screen's arrival shows the reloaded list.
-    ctrl().setFriends(models->friends.getFriends());
-    bool shown = false;
-    for (const zv::FriendModel& record : list()->getFriends()) shown = shown || record.getId() == "p106";
-    EXPECT_TRUE(shown);
+    // The overlay stays over the screen change.
+    EXPECT_TRUE(busyShowing());
+
+    // The change: play-a-friend's widgets replace these, and its arrival
+    // shows the reloaded list.
+    for (engine::Node* node : addView().getScreenWidgets().getNodes()) node->removeFromParent();
+    for (engine::Node* node : view().getScreenWidgets().getNodes()) scene()->addChild(node);
+    screens.current = "PlayAFriendScreenState";
+    transition("screens.makeTransition.begun", "AddAFriendScreenState", "PlayAFriendScreenState");
+    EXPECT_TRUE(busyShowing());
+    // The end of another screen change leaves it.
+    transition("screens.makeTransition.ended", "HomeScreenState", "PlayAFriendScreenState");
+    advance(1);
+    EXPECT_TRUE(busyShowing());
+    transition("screens.makeTransition.ended", "AddAFriendScreenState", "PlayAFriendScreenState");
+    advance(1);
+    EXPECT_FALSE(busyShowing());
+
+    // The new friend waits for an answer: its row offers Withdraw.
+    const Ids shown = shownIds();
+    const auto at = std::find(shown.begin(), shown.end(), "p106");
+    ASSERT_NE(at, shown.end());
+    step();
+    zv::TableScrollViewItem* row = list()->getItem(static_cast<int>(at - shown.begin()));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getType(), 6);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_FALSE(screenshot("play-a-friend-after-adding").empty());
 }
 
 }  // namespace

@@ -318,3 +318,23 @@ TEST_F(CategoryScreenTest, AListTallerThanTheScreenGrowsSoThatItsLastRowCanBeScr
 }
 
 }  // namespace
+
+namespace {
+
+// The list's top is the header's lower edge, so the logo drawn over it
+// hides none of the first row.
+TEST_F(CategoryScreenTest, TheFirstRowStandsClearOfTheHeaderLogo) {
+    enter();
+    const engine::Sprite* logo = root->getViews().headerView.getLogo();
+    ASSERT_NE(logo, nullptr);
+    const float logoBottom = logo->getParent()->convertToWorldSpace(logo->getBoundingBox().origin).y;
+    CategoryWidget* first = row(0);
+    const float rowTop = first->convertToWorldSpace(engine::Vec2(0, first->getContentSize().height)).y;
+    const float listTop =
+        view().getScrollView()->convertToWorldSpace(engine::Vec2(0, view().getScrollView()->getViewSize().height)).y;
+    EXPECT_LE(rowTop, logoBottom + 0.5f);
+    EXPECT_NEAR(listTop, logoBottom, 1.0f);
+    EXPECT_FALSE(screenshot("category-screen-below-header").empty());
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "ui/buttons/Badge.h"
 #include "ui/buttons/Notice.h"
 
+#include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,28 @@ TEST_F(PowerUpShopScreenTest, AVerifiedPurchaseRefreshesTheCounts) {
     EXPECT_EQ(view().getRemove2Badge()->getText()->getString(), "8");
     EXPECT_EQ(view().getCopyCatBadge()->getText()->getString(), "9");
     EXPECT_EQ(view().getDoubleDownBadge()->getText()->getString(), "10");
+}
+
+}  // namespace
+
+namespace {
+
+// The shown notice hangs from the header's lower edge: the logo, drawn over
+// it, hides none of its text.
+TEST_F(PowerUpShopScreenTest, TheShownNoticeStandsClearOfTheHeaderLogo) {
+    publish("app.init.ended");
+    pump();
+    ASSERT_TRUE(go("PowerUpShopScreenState"));
+    zv::Notice* notice = view().getNotice();
+    ASSERT_TRUE(notice->isVisible());
+    const engine::Sprite* logo = root->getViews().headerView.getLogo();
+    ASSERT_NE(logo, nullptr);
+    const float logoBottom = logo->getParent()->convertToWorldSpace(logo->getBoundingBox().origin).y;
+    // The picture is centred on the notice's origin.
+    const engine::Sprite* picture = notice->getImage();
+    const float noticeTop = picture->convertToWorldSpace(engine::Vec2(0, picture->getContentSize().height)).y;
+    EXPECT_NEAR(noticeTop, logoBottom, 1.0f);
+    EXPECT_LE(noticeTop, logoBottom + 0.5f);
 }
 
 }  // namespace
