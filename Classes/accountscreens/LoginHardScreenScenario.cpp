@@ -15,8 +15,10 @@ namespace zv {
 LoginHardScreenScenario::LoginHardScreenScenario() : self_(std::make_shared<LoginHardScreenScenario*>(this)) {
     installListeners();
     on("screens.makeTransition.begun", [this](const Event& event) {
-        const std::string from = event.getData()["from"].getString();
-        const std::string to = event.getData()["to"].getString();
+        const ApiObject& data = event.getData();
+        // Read without writing: other handlers share the payload.
+        const std::string from = data.hasMemeber("from") ? data["from"].getString() : std::string();
+        const std::string to = data.hasMemeber("to") ? data["to"].getString() : std::string();
         runOnMainThread([this, from, to] {
             if (to == kState) arrived(from);
         });
