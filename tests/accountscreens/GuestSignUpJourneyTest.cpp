@@ -2,7 +2,8 @@
 // server, on the real root screen and its transitions: the log-in screen
 // from home and from the statistics screen, the optional prompt after a
 // first quiz, the daily-limit prompt after the last one allowed, then the
-// two sign-up steps and home with the new nickname.
+// two sign-up steps and home with the new nickname; and a guest out of
+// quizzes at launch, who logs in from the daily-limit prompt.
 #include "play/WholeGameFixture.h"
 
 #include "accountscreens/QSLoginHardScreenView.h"
@@ -10,6 +11,7 @@
 #include "accountscreens/QSLoginSoftScreenView.h"
 #include "accountscreens/SignUp2ScreenCtrl.h"
 #include "accountscreens/SignUp2ScreenView.h"
+#include "accountscreens/SignUpScreenScenario.h"
 #include "accountscreens/SignUpScreenView.h"
 #include "menus/HomeScreenView.h"
 #include "menus/StatScreenScenario.h"
@@ -88,6 +90,42 @@ protected:
         const auto presses = playTheQuiz([](int q) { return std::string(q % 3 == 0 ? "W" : "R"); });
         ASSERT_EQ(presses.size(), 10u);
         reach("QSResultScreenState", game);
+    }
+    // An Auth call of the game's facade, waited for.
+    zv::ApiObject call(const std::string& method, const zv::ApiObject& args) {
+        zv::ApiObject reply;
+        bool done = false;
+        zv::Api::getInstance()->call(
+            "Auth", method, args,
+            [&](const zv::ApiObject& result) {
+                reply = result;
+                done = true;
+            },
+            [&done](void*) { done = true; });
+        EXPECT_TRUE(waitFor([&done] { return done; }, std::chrono::seconds(20))) << method;
+        return reply;
+    }
+    // A verified account with this nickname, made by another session.
+    void makeAccount(const std::string& email, const std::string& nickname) {
+        zv::ApiObject create;
+        create["deviceType"] = "iphone5";
+        const std::string other = call("createSession", create).getString();
+        ASSERT_FALSE(other.empty());
+        zv::ApiObject registration;
+        registration["sid"] = other;
+        registration["email"] = email;
+        registration["password"] = kPassword;
+        registration["userName"] = "";
+        ASSERT_EQ(call("register", registration)["code"].getInt(), 1);
+        zv::ApiObject name;
+        name["sid"] = other;
+        name["userName"] = nickname;
+        ASSERT_EQ(call("updateUsername", name)["code"].getInt(), 1);
+        ASSERT_TRUE(server().verifyAccount(email));
+    }
+    void expectPasswordNotLogged() {
+        for (const auto& line : log().lines()) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+        EXPECT_EQ(server().log().find(kPassword), std::string::npos);
     }
     zv::AppScreenView& views() { return root().getViews(); }
 };
@@ -192,7 +230,50 @@ TEST_F(GuestSignUpJourneyTest, AGuestReachesSignUpFromEveryPromptAndLandsHomeWit
     // On screen where the guest's name was: the move into home was not cut short.
     EXPECT_EQ(views().homeScreenView.getNicknameLabel()->getPositionY(), guestLabelAt.y);
     EXPECT_GE(views().homeScreenView.getNicknameLabel()->convertToWorldSpace(engine::Vec2()).x, 0.0f);
+    expectPasswordNotLogged();
     screenshot("journey-home-signed-up");
+}
+
+TEST_F(GuestSignUpJourneyTest, AGuestOutOfQuizzesLogsInFromTheDailyLimitPrompt) {
+    zv::Session::setFirstRunHappened();
+    launchTo("hard-prompt", "QSLoginHardScreenState");
+    zv::QSLoginHardScreenView& hard = views().qsLoginHardScreenView;
+    ASSERT_TRUE(hard.hasWidgets());
+    // Straight after the loading screen; the fresh guest has not asked to be notified.
+    EXPECT_EQ(hard.getMode(), 2);
+    EXPECT_TRUE(hard.getNotifyMeButton()->isVisible());
+    EXPECT_EQ(hard.getNotifyMeButton()->getCaption()->getString(), "Notify me in 24 hours");
+    ASSERT_TRUE(stepServed([&] { return server().count("Auth.saveSealShown") == 1; }, 10));
+    // An address of its own: the run's server keeps the accounts of earlier tests.
+    const std::string email = "kim.login@example.org";
+    makeAccount(email, "Kim");
+
+    // Sign-up, and the back key: out of quizzes, back to the prompt.
+    tap(centreOf(hard.getEmailButton()->getButton()));
+    reach("SignUpScreenState", 1);
+    backKey();
+    reach("QSLoginHardScreenState", 2);
+    ASSERT_TRUE(stepServed([&] { return server().count("Auth.saveSealShown") == 2; }, 10));
+
+    // The address has an account: log in with the typed password.
+    tap(centreOf(hard.getEmailButton()->getButton()));
+    reach("SignUpScreenState", 2);
+    zv::SignUpScreenView& signUp = views().signUpScreenView;
+    typeInto(signUp.getEmailBox(), email);
+    typeInto(signUp.getPasswordBox(), kPassword);
+    typeInto(signUp.getConfirmPasswordBox(), kPassword);
+    tap(centreOf(signUp.getSignUpButton()->getButton()));
+    answer(std::string("Existing email|") + zv::SignUpScreenScenario::kExistingMessage, kSecond);
+    reach("HomeScreenState", 1);
+    EXPECT_EQ(server().count("Auth.register"), 1u);  // the other session's only
+    EXPECT_EQ(models().playerProfile.getNickname(), "Kim");
+    EXPECT_EQ(models().playerProfile.getAuthLevel(), 2);
+    advance(2);
+    EXPECT_EQ(views().homeScreenView.getNicknameLabel()->getString(), "Kim");
+    EXPECT_GE(views().homeScreenView.getNicknameLabel()->convertToWorldSpace(engine::Vec2()).x, 0.0f);
+    EXPECT_EQ(count("Network.fail"), 0);
+    expectPasswordNotLogged();
+    screenshot("journey-home-logged-in");
 }
 
 }  // namespace
