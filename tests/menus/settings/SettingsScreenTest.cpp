@@ -263,6 +263,17 @@ TEST_F(SettingsScreenTest, TheArrivalScrollsThePanelToItsTopInFourTenthsOfASecon
     EXPECT_NEAR(scroll->getContentOffset().x, 0, 0.01);
 }
 
+TEST_F(SettingsScreenTest, ChangePictureSitsClearAboveTheAvatarFrameInsideThePanel) {
+    openSettings();
+    const zv::AvatarFrame* frame = settings().avatarFrame;
+    // The frame is drawn centred on its position.
+    const float frameTop = frame->getPositionY() + frame->getContentSize().height * frame->getScaleY() / 2;
+    const engine::Rect link = settings().changePictureLink->getBoundingBox();
+    EXPECT_GE(link.getMinY(), frameTop);
+    EXPECT_LE(link.getMaxY(), zv::SettingsScreenView::kHeight);
+    EXPECT_NEAR(link.getMidX(), frame->getPositionX(), 1);
+}
+
 TEST_F(SettingsScreenTest, FeedbackFromAnyScreenReachesTheServerAndIsNeverLogged) {
     testing_support::FakeJava java;
     java.handle(platform::java::kFeedbackDialogClass, "showNativeFeedback", "()Ljava/lang/String;",
@@ -348,7 +359,7 @@ TEST_F(SettingsScreenTest, TheGalleryShowsTheServersAvatarsAndGetsPastTheOddOnes
 }
 
 TEST_F(SettingsScreenTest, WithoutASessionTheAvatarIgnoresTapsButChangePictureOpensTheGallery) {
-    // The picture's centre is the frame's position; the link overlaps its top.
+    // The picture's centre is the frame's position.
     auto tapAvatar = [this] {
         zv::AvatarFrame* frame = settings().avatarFrame;
         tap(frame->getParent()->convertToWorldSpace(frame->getPosition()));
