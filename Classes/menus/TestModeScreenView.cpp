@@ -23,6 +23,9 @@ namespace {
 constexpr const char* kBoxPicture = "hs-button.png";
 constexpr const char* kBoxPressedPicture = "hs-button-pressed.png";
 constexpr int kOverlayZOrder = 120;
+constexpr float kSaveButtonShare = 0.2f;
+// The title's font size as a share of the button's side: three lines fill about three quarters of it.
+constexpr float kSaveTitleShare = 0.2f;
 
 engine::Label* pageLabel(const std::string& text, const engine::Vec2& at) {
     engine::Label* label = engine::Label::create();
@@ -65,16 +68,25 @@ void TestModeScreenView::initWidgets() {
     Config::getInstance()->fonts.startScreenFont.configureLabel(idLabel);
     idLabel->setString("id = " + ModelsCtrl::getInstance()->playerProfile.getId());
     const float Lh = idLabel->getContentSize().height;
-    idLabel->setScale(S);
+    // A long id is shrunk to stay clear of the Save button in the corner.
+    const float idRoom = (1 - 2 * kSaveButtonShare) * V.width;
+    const float idWidth = idLabel->getContentSize().width;
+    idLabel->setScale(idWidth * S > idRoom ? idRoom / idWidth : S);
     idLabel->setPosition(engine::Vec2(V.width / 2, V.height - Lh * S));
     overlay->addChild(idLabel);
 
-    saveButton = engine::ui::Button::create("ps-powerup-bg.png");
+    // A square of the overlay's own button picture, a fifth of the screen wide, its three lines filling most
+    // of it: the shop tile's picture gave a large square with a caption too small to read.
+    saveButton = engine::ui::Button::create(kBoxPicture, kBoxPressedPicture);
     if (saveButton) {
+        const float side = kSaveButtonShare * V.width / S;
+        saveButton->setScale9Enabled(true);
+        saveButton->setContentSize(engine::Size(side, side));
         saveButton->setScale(S);
         saveButton->setTitleText("Save\n+\nQuit");
         saveButton->setTitleColor(engine::Color3B(0, 0, 0));
-        saveButton->setTitleFontSize(20);
+        saveButton->setTitleFontSize(kSaveTitleShare * side);
+        saveButton->setTitleAlignment(engine::TextHAlignment::CENTER);
         const engine::Size size = saveButton->getContentSize();
         saveButton->setPosition(engine::Vec2(size.width * S / 2, V.height - size.height * S / 2));
         overlay->addChild(saveButton);
