@@ -121,6 +121,7 @@ protected:
 };
 
 TEST_F(SettingsScreenTest, APictureChosenInTheGalleryBecomesThePlayersPicture) {
+    useSoftwareRenderer();
     openSettings();
     EXPECT_FALSE(screenshot("settings-arrived").empty());
     // "Change Picture" opens the gallery, which remembers where it came from.
@@ -200,6 +201,7 @@ TEST_F(SettingsScreenTest, TheSameRoundTripFromTheUserNameStepOfSignUp) {
 }
 
 TEST_F(SettingsScreenTest, SoundToggleAndQuizSpeed) {
+    useSoftwareRenderer();  // the speed switch draws its highlight once, when built
     ASSERT_FALSE(zv::DataStore::getInstance()->isItemExists("zV.settings.soundEnabled"));
     app->settings.loadSoundEnabled();
     openSettings();
@@ -231,6 +233,8 @@ TEST_F(SettingsScreenTest, SoundToggleAndQuizSpeed) {
     ASSERT_TRUE(eventually([&] { return server.count("Game.setDefaultSpeed") == before + 1; }));
     EXPECT_NE(lastArgs("Game.setDefaultSpeed").find("\"value\":\"faster\""), std::string::npos);
     EXPECT_EQ(models->playerProfile.getGameSpeed(), "faster");
+    tap(worldCentre(sound->getButtons()[1]));
+    ASSERT_FALSE(app->settings.isSoundEnabled());
     EXPECT_FALSE(screenshot("settings-sound-off-faster").empty());
 
     // An unknown stored speed shows Normal on the next arrival.
