@@ -54,9 +54,12 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(shot.screenshotAtFrame(1.0 / 60), 30);
     EXPECT_EQ(shot.windowScale, 0.5f);
     EXPECT_EQ(shot.showState, "HomeScreenState");
-    ASSERT_TRUE(parse({"--script", "/tmp/path.zvs", "--shot-dir", "/tmp/shots"}, shot, error)) << error;
-    EXPECT_EQ(shot.scriptPath, "/tmp/path.zvs");
-    EXPECT_EQ(shot.shotFolder, "/tmp/shots");
+    host::HostOptions scripted;
+    ASSERT_TRUE(parse({"--script", "/tmp/path.zvs", "--shot-dir", "/tmp/shots", "--server", "127.0.0.1:1"}, scripted,
+                      error))
+        << error;
+    EXPECT_EQ(scripted.scriptPath, "/tmp/path.zvs");
+    EXPECT_EQ(scripted.shotFolder, "/tmp/shots");
     ASSERT_TRUE(parse({"--screenshot-frame", "7"}, shot, error));
     EXPECT_EQ(shot.screenshotAtFrame(1.0 / 60), 7);
 
