@@ -3,6 +3,7 @@
 #include "core/app/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/launch/AppDelegate.h"
+#include "core/log/ZVLog.h"
 
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -15,6 +16,9 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/RadioButton.h"
 #include "engine/ui/RadioButtonGroup.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace zv {
 
@@ -41,8 +45,28 @@ engine::Label* pageLabel(const std::string& text, const engine::Vec2& at) {
 std::string TestModeScreenView::getId() const { return "TestModeScreenView"; }
 
 std::vector<std::string>& TestModeScreenView::serversSetting() {
-    static std::vector<std::string> list = {AppDelegate::defaultServerAddress(), "test.zevolant.example"};
+    static std::vector<std::string> list = [] {
+        const char* fromHost = std::getenv("ZV_TEST_SERVERS");
+        std::vector<std::string> named = fromHost ? serversFrom(fromHost) : std::vector<std::string>();
+        if (fromHost && named.empty()) ZV_LOG("--- test mode: ZV_TEST_SERVERS names fewer than two servers; ignored");
+        if (!named.empty()) return named;
+        return std::vector<std::string>{AppDelegate::defaultServerAddress(), "test.zevolant.example"};
+    }();
     return list;
+}
+
+std::vector<std::string> TestModeScreenView::serversFrom(const std::string& list) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, end - start);
+        const size_t first = item.find_first_not_of(" \t");
+        if (first != std::string::npos) names.push_back(item.substr(first, item.find_last_not_of(" \t") - first + 1));
+        start = end + 1;
+    }
+    if (names.size() < 2) names.clear();
+    return names;
 }
 
 void TestModeScreenView::initWidgets() {

@@ -157,6 +157,23 @@ TEST_F(TestModeScreenTest, TheControlsLieOnScreenApartAndSavesCaptionFitsItsButt
     EXPECT_FALSE(screenshot("test-mode-with-id").empty());
 }
 
+TEST(TestModeServersTest, AHostsListNeedsTwoNamesAndLosesItsBlanks) {
+    struct Case {
+        std::string list;
+        std::vector<std::string> servers;
+    };
+    const std::vector<Case> cases = {
+        {"a.test,b.test", {"a.test", "b.test"}},
+        {" 127.0.0.1:4431 ,\t127.0.0.1:4432 ", {"127.0.0.1:4431", "127.0.0.1:4432"}},
+        {"a.test,,b.test,", {"a.test", "b.test"}},
+        {"a.test,b.test,c.test", {"a.test", "b.test", "c.test"}},
+        {"a.test", {}},
+        {"a.test, ,", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zv::TestModeScreenView::serversFrom(c.list), c.servers) << c.list;
+}
+
 TEST_F(TestModeScreenTest, TheOverlayTakesEveryTouchAndCrashReachesTheReporter) {
     int under = 0;
     auto* listener = engine::EventListenerTouchOneByOne::create();
