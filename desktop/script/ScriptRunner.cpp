@@ -111,11 +111,17 @@ int ScriptRunner::run() {
 
 void ScriptRunner::frame() {
     engine::Director* director = engine::Director::getInstance();
-    const auto limit = std::chrono::steady_clock::now() + options_.requestLimit;
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = start + options_.requestLimit;
     while (Client::getTransfersInFlight() > 0 && std::chrono::steady_clock::now() < limit) {
         director->pumpMainThreadQueue();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited > kSlowTransfers)
+        engine::log("zevolant script: a frame waited %lld ms for transfers in flight (%d left)",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()),
+                    Client::getTransfersInFlight());
     director->mainLoop(kFrame);
 }
 

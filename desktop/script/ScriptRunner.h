@@ -42,6 +42,8 @@ class ScriptRunner {
 public:
     static constexpr double kFrame = 1.0 / 60;
     static constexpr double kActionWaitSeconds = 15;
+    // A frame that waits longer for transfers says so in the log.
+    static constexpr std::chrono::milliseconds kSlowTransfers{1000};
 
     struct Options {
         // Where shot steps write their pictures (created when missing).
