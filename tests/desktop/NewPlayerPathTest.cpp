@@ -85,7 +85,10 @@ protected:
     // The run, bounded in time; stdout and stderr.
     int run(std::string& output, std::string& log) {
         const std::string logPath = folder.path() + "host-log.txt";
-        const std::string command = "timeout 400 " + host() + " --headless --frame-size " + std::to_string(kWidth) +
+        // The push channel too, as scripts/run gives it.
+        const std::string channel = "ZV_SOCKET_SCHEME=wss ZV_SOCKET_PORT=" + std::to_string(server.socketPort()) +
+                                    " ZV_SOCKET_AUTH_KEY=" + server.socketKey() + " ";
+        const std::string command = channel + "timeout 400 " + host() + " --headless --frame-size " + std::to_string(kWidth) +
                                     "x" + std::to_string(kHeight) + " --writable " + folder.path() + "app --server " +
                                     server.address() + " --ca-file " + server.caFile() + " --script " + scriptPath() +
                                     " --shot-dir " + shotFolder + " 2>" + logPath;
@@ -179,10 +182,11 @@ TEST_F(NewPlayerPathTest, ANewPlayerSignsUpAddsAFriendAndStartsAGameWithThem) {
     EXPECT_EQ(server.count("Friends.addFriend"), 1u);
     EXPECT_EQ(server.count("GameWithFriend.startNewGame"), 1u);
 
-    // Neither the password nor the session id reached a log.
+    // Neither the password, the session id nor the feed key reached a log.
     for (const std::string& text : {output, log, server.log(), readFile(folder.path() + "app/desktop-java-part.log")}) {
         EXPECT_EQ(text.find(kPassword), std::string::npos);
         EXPECT_EQ(text.find(sid), std::string::npos);
+        EXPECT_EQ(text.find(server.socketKey()), std::string::npos);
     }
 }
 
