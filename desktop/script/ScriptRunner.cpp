@@ -142,9 +142,7 @@ bool ScriptRunner::frameUntil(const std::function<bool()>& done, double seconds,
 bool ScriptRunner::fail(const Step& step, const std::string& why) {
     failure_ = step.describe() + " failed: " + why;
     if (overRealLimit_)
-        failure_ += " (over " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options_.stepLimit).count()) +
-                    " s of real time)";
+        failure_ += " (over " + std::to_string(options_.stepLimit.count()) + " ms of real time)";
     if (engine::Director::getInstance()->isEndRequested()) failure_ += " (the game ended)";
     return false;
 }

@@ -277,6 +277,22 @@ TEST_F(ScriptRunnerTest, FramesWaitForTransfersInFlightWithoutGameTimePassing) {
     EXPECT_EQ(replies, 1);
     EXPECT_GE(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(450));
     EXPECT_NEAR(static_cast<double>(engine::Clock::nowMillis() - before), 50, 1);
+
+    // A transfer that hangs holds each frame only up to the request limit,
+    // and the step ends at its real-time limit.
+    server.hang("/hang");
+    auto* hanging = new engine::HttpRequest();
+    hanging->setRequestType(engine::HttpRequest::Type::GET);
+    hanging->setUrl(server.url("/hang"));
+    hanging->setResponseCallback([](engine::HttpClient*, engine::HttpResponse*) {});
+    client->sendImmediate(hanging);
+    hanging->release();
+    ScriptRunner::Options bounded;
+    bounded.requestLimit = std::chrono::milliseconds(100);
+    bounded.stepLimit = std::chrono::milliseconds(300);
+    EXPECT_EQ(run("run 5", bounded), 1);
+    EXPECT_EQ(runner->failure(), "line 1 (run 5) failed: the run took too long (over 300 ms of real time)");
+    server.releaseHangs();
     server.stop();
     Client::destroyInstance();
     EXPECT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
