@@ -1,7 +1,53 @@
 #include "accountscreens/LoginSoftScreenScenario.h"
 
+#include "accountscreens/QSLoginSoftScreenCtrl.h"
+#include "core/app/ModelsCtrl.h"
+#include "screens/root/AppScreenView.h"
+#include "screens/root/AppScreenViewCtrls.h"
+
 namespace zv {
 
-LoginSoftScreenScenario::LoginSoftScreenScenario() = default;
+LoginSoftScreenScenario::LoginSoftScreenScenario() : self_(std::make_shared<LoginSoftScreenScenario*>(this)) {
+    installListeners();
+    detectTransitionToBegun(kState, [this](void*) {
+        runOnMainThread([this] {
+            if (!listenersInstalled) installListeners();
+            QSLoginSoftScreenCtrl* screen = ctrl();
+            ModelsCtrl* data = models();
+            if (screen && data) screen->setTotalPoints(data->playerProfile.getTotalPointsStr());
+        });
+    });
+    on("facebook.end.login.failed", [this](const Event&) {
+        AppScreenView* screens = views();
+        QSLoginSoftScreenCtrl* screen = ctrl();
+        if (screens && screen && screens->qsLoginSoftScreenView.isInited()) screen->setEnabled(true);
+    });
+}
+
+QSLoginSoftScreenCtrl* LoginSoftScreenScenario::ctrl() {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    return ctrls ? &ctrls->qsLoginSoftScreenCtrl : nullptr;
+}
+
+void LoginSoftScreenScenario::installListeners() {
+    QSLoginSoftScreenCtrl* screen = ctrl();
+    if (!screen) return;
+    listenersInstalled = true;
+    // The controller outlives this scenario: each listener checks it is still there.
+    const std::weak_ptr<LoginSoftScreenScenario*> alive = self_;
+    screen->setSignupEmailListener([alive](void*) {
+        if (auto owner = alive.lock()) (*owner)->makeTransition("SignUpScreenState");
+    });
+    screen->setSignupFacebookListener([alive](void*) {
+        if (auto owner = alive.lock()) (*owner)->sendEvent("facebook.login");
+    });
+    screen->setPlayAgainWithoutLoginListener([alive](void*) {
+        auto owner = alive.lock();
+        if (!owner) return;
+        (*owner)->sendEvent("game.single.setup");
+        // The setup above may replace scenarios; this one is standing.
+        (*owner)->sendEvent("game.single.start");
+    });
+}
 
 }  // namespace zv

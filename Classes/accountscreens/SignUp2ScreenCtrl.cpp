@@ -116,8 +116,10 @@ void SignUp2ScreenCtrl::submitPressed() {
 }
 
 void SignUp2ScreenCtrl::changePicturePressed() {
-    setEnabled(false);
+    // The listener keeps Submit's state for the return from the gallery:
+    // it must see the state before everything is disabled.
     call(changePictureListener);
+    setEnabled(false);
 }
 
 void SignUp2ScreenCtrl::textChanged() {

@@ -126,13 +126,17 @@ void HomeScreenCtrl::showNickname(const std::string& text) {
     engine::Label* label = view->getNicknameLabel();
     AvatarFrame* frame = view->getAvatarFrame();
     if (!label || !frame || label->getString() == text) return;
-    label->stopAllActions();
+    // Only an earlier fade: a transition may be moving the label in.
+    constexpr int kFadeTag = 0x6e69636b;
+    label->stopAllActionsByTag(kFadeTag);
     label->setOpacity(0);
     const float width = 2.2f * frame->getContentSize().width * view->getAvatarScale();
     // The label is scaled: fit in its own units.
     const float scale = label->getScale() > 0 ? label->getScale() : 1.0f;
     LabelsTools::fitLabel(*label, width / scale, text);
-    label->runAction(engine::FadeIn::create(Config::getInstance()->widgetFadeTime));
+    engine::Action* fade = engine::FadeIn::create(Config::getInstance()->widgetFadeTime);
+    fade->setTag(kFadeTag);
+    label->runAction(fade);
 }
 
 void HomeScreenCtrl::showAvatar(const std::string& path) {

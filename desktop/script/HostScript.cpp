@@ -64,7 +64,12 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-std::string HostScript::Step::describe() const { return "line " + std::to_string(line) + " (" + source + ")"; }
+std::string HostScript::Step::describe() const {
+    // Typed text may be a password: reports never show it.
+    const std::string shown =
+        kind == Kind::Type ? "type " + name + " " + std::to_string(index) + " " + kHiddenText : source;
+    return "line " + std::to_string(line) + " (" + shown + ")";
+}
 
 bool HostScript::parseLine(const std::string& line, int number, Step& step, std::string& error) {
     step = Step();
@@ -80,7 +85,9 @@ bool HostScript::parseLine(const std::string& line, int number, Step& step, std:
         rest = line.substr(at);
     };
     auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(number) + ": " + why + " in \"" + line + "\"";
+        // A type line is quoted up to its text, which may be a password.
+        const std::string quoted = command == "type" ? std::string("type ") + kHiddenText : line;
+        error = "line " + std::to_string(number) + ": " + why + " in \"" + quoted + "\"";
         return false;
     };
     auto expectWords = [&](size_t least, size_t most, const char* usage) {

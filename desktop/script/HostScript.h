@@ -9,7 +9,8 @@ namespace desktop {
 //   wait <state> [seconds]         until the root screen shows that state
 //   tap <view id> <widget index>   a tap on the centre of a view's widget
 //   tap-at <x> <y>                 a tap at a frame pixel (from the top left)
-//   type <view id> <widget index> <text>   the text into an edit box
+//   type <view id> <widget index> <text>   the text into an edit box, in
+//                                  place of what it holds
 //   alert <button>                 answers the native alert shown
 //                                  (positive, negative, neutral or a caption)
 //   run <seconds>                  lets the game run
@@ -30,11 +31,13 @@ public:
         double seconds = 0;    // wait's limit, run's length
         std::string text;      // typed text
 
-        // "line 7 (tap HomeScreen 2)", for reports.
+        // "line 7 (tap HomeScreen 2)", for reports; a type step's text is
+        // shown as kHiddenText.
         std::string describe() const;
     };
 
     static constexpr double kDefaultWaitSeconds = 30;
+    static constexpr const char* kHiddenText = "***";
     // Longest wait or run a line may ask for.
     static constexpr double kMaxSeconds = 3600;
 

@@ -111,18 +111,24 @@ int ScriptRunner::run() {
 
 void ScriptRunner::frame() {
     engine::Director* director = engine::Director::getInstance();
-    const auto limit = std::chrono::steady_clock::now() + options_.requestLimit;
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = start + options_.requestLimit;
     while (Client::getTransfersInFlight() > 0 && std::chrono::steady_clock::now() < limit) {
         director->pumpMainThreadQueue();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited > kSlowTransfers)
+        engine::log("zevolant script: a frame waited %lld ms for transfers in flight (%d left)",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()),
+                    Client::getTransfersInFlight());
     director->mainLoop(kFrame);
 }
 
-bool ScriptRunner::frameUntil(const std::function<bool()>& done, double seconds) {
+bool ScriptRunner::frameUntil(const std::function<bool()>& done, double seconds, bool frameFirst) {
     const long frames = static_cast<long>(seconds / kFrame + 0.5);
     for (long i = 0; i < frames; ++i) {
-        if (done()) return true;
+        if ((i > 0 || !frameFirst) && done()) return true;
         if (engine::Director::getInstance()->isEndRequested()) return false;
         if (std::chrono::steady_clock::now() - stepStart_ > options_.stepLimit) {
             overRealLimit_ = true;
@@ -136,9 +142,7 @@ bool ScriptRunner::frameUntil(const std::function<bool()>& done, double seconds)
 bool ScriptRunner::fail(const Step& step, const std::string& why) {
     failure_ = step.describe() + " failed: " + why;
     if (overRealLimit_)
-        failure_ += " (over " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options_.stepLimit).count()) +
-                    " s of real time)";
+        failure_ += " (over " + std::to_string(options_.stepLimit.count()) + " ms of real time)";
     if (engine::Director::getInstance()->isEndRequested()) failure_ += " (the game ended)";
     return false;
 }
@@ -195,14 +199,18 @@ engine::Node* ScriptRunner::widgetFor(const Step& step) {
     auto ready = [&] {
         const std::vector<engine::Node*>& nodes = view->getScreenWidgets().getNodes();
         widget = static_cast<size_t>(step.index) < nodes.size() ? nodes[static_cast<size_t>(step.index)] : nullptr;
-        return widget && ScriptViews::isOnScreen(*widget) && inputFree();
+        return widget && ScriptViews::isOnScreen(*widget) && inputFree() && Client::getTransfersInFlight() == 0;
     };
-    if (frameUntil(ready, kActionWaitSeconds)) return widget;
+    // A frame first: what the last step set off (a reply on its way, a
+    // check as typed) has run before the next action.
+    if (frameUntil(ready, kActionWaitSeconds, true)) return widget;
     const size_t count = view->getScreenWidgets().getNodes().size();
     if (static_cast<size_t>(step.index) >= count)
         fail(step, "the view has " + std::to_string(count) + " widgets; the screen shows " + shownState());
     else if (!ScriptViews::isOnScreen(*widget))
         fail(step, "the widget is not on screen; the screen shows " + shownState());
+    else if (Client::getTransfersInFlight() > 0)
+        fail(step, "requests stayed in flight; the screen shows " + shownState());
     else
         fail(step, "the input stayed locked or busy; the screen shows " + shownState());
     return nullptr;
@@ -232,6 +240,8 @@ bool ScriptRunner::tapAt(const Step& step) {
     if (step.x > visible.width || step.y > visible.height)
         return fail(step, "the point is outside the " + std::to_string(static_cast<int>(visible.width)) + "x" +
                               std::to_string(static_cast<int>(visible.height)) + " frame");
+    if (!frameUntil([] { return Client::getTransfersInFlight() == 0; }, kActionWaitSeconds, true))
+        return fail(step, "requests stayed in flight; the screen shows " + shownState());
     // Frame pixels count from the top left, design points from the bottom left.
     touch(engine::Vec2(step.x, visible.height - step.y));
     return true;
@@ -245,6 +255,9 @@ bool ScriptRunner::type(const Step& step) {
     const engine::Size& size = box->getContentSize();
     touch(box->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     if (engine::ui::EditBox::getEditingBox() != box) return fail(step, "the edit box did not take the focus");
+    // What the box holds goes first, one Backspace a character, as a player
+    // clears it; each is a change the game sees.
+    for (size_t left = box->getText().size(); left > 0 && !box->getText().empty(); --left) box->deleteBackward();
     box->insertText(step.text);
     return true;
 }

@@ -33,14 +33,17 @@ namespace desktop {
 // renderer; a shot draws the scene once more with a software renderer of
 // the runner's, without time passing. A step that cannot complete within its
 // game time, or within stepLimit of real time, ends the run, its report
-// naming the step. Steps that act on the screen (tap, type) first wait, up
-// to kActionWaitSeconds, until their widget is on screen and no transition,
-// input lock or busy overlay is up; alert waits as long for an alert. Main
-// thread.
+// naming the step. Steps that act on the screen (tap, tap-at, type) first run a
+// frame, then wait, up to kActionWaitSeconds, until their widget is on
+// screen and no transition, input lock, busy overlay or transfer is up
+// (tap-at: no transfer);
+// alert waits as long for an alert. Main thread.
 class ScriptRunner {
 public:
     static constexpr double kFrame = 1.0 / 60;
     static constexpr double kActionWaitSeconds = 15;
+    // A frame that waits longer for transfers says so in the log.
+    static constexpr std::chrono::milliseconds kSlowTransfers{1000};
 
     struct Options {
         // Where shot steps write their pictures (created when missing).
@@ -77,8 +80,8 @@ private:
     // One frame after the game's transfers are done (or the limit passed).
     void frame();
     // Frames until `done` holds, at most `seconds` of game time; false when
-    // it did not hold by then.
-    bool frameUntil(const std::function<bool()>& done, double seconds);
+    // it did not hold by then. With frameFirst `done` is asked after a frame.
+    bool frameUntil(const std::function<bool()>& done, double seconds, bool frameFirst = false);
     bool runStep(const Step& step);
     bool wait(const Step& step);
     bool tap(const Step& step);

@@ -3,6 +3,9 @@
 #include "accountscreens/SignUp2ScreenCtrl.h"
 #include "accountscreens/SignUp2ScreenScenario.h"
 #include "accountscreens/SignUp2ScreenView.h"
+#include "account/avatars/AvatarModel.h"
+#include "menus/GalleryScreenCtrl.h"
+#include "menus/GalleryScreenView.h"
 
 #include "engine/storage/UserDefault.h"
 
@@ -47,6 +50,17 @@ protected:
             ASSERT_TRUE(answered("Auth.checkUserNameNotTaken", checks));
         }
         frames(3);
+    }
+
+    // The server's code for a user name, asked outside the game.
+    int serverCode(const std::string& method, const std::string& name) {
+        zv::ApiObject args;
+        args["sid"] = sid;
+        args["userName"] = name;
+        int code = -1;
+        api.call("Auth", method, args, [&code](const zv::ApiObject& result) { code = result["code"].getInt(); }, {});
+        EXPECT_TRUE(waitFor([&code] { return code != -1; }, std::chrono::seconds(20)));
+        return code;
     }
 
     zv::SignUp2ScreenView& view() { return root->getViews().signUp2ScreenView; }
@@ -157,6 +171,100 @@ TEST_F(SignUp2ScreenTest, AnUnsafePictureNameSendsNoUpdate) {
     frames(3);
     EXPECT_TRUE(settle());
     EXPECT_EQ(server.count("Auth.updateAvatar"), 0u);
+}
+
+TEST_F(SignUp2ScreenTest, ATakenNameIsRefusedByTheServerWithCode25) {
+    typeAndCheck("bram", 1);  // a roster player's name in other letters
+    EXPECT_EQ(step2().getErrorString(), "User Name not available, please try again");
+    EXPECT_FALSE(step2().getSubmitEnabled());
+    // Submit sent anyway is refused the same way.
+    step2().setUserName("Bram", false);
+    step2().submitPressed();
+    ASSERT_TRUE(answered("Auth.updateUsername", 1));
+    EXPECT_EQ(lastAlert(), "Error|Username is not valid.|Ok||");
+    EXPECT_NE(std::string(state()["profile"]["nickname"].GetString()), "Bram");
+}
+
+// The server checks a name's rules in the order of its codes: emptiness,
+// length, blanks, the first letter, whether it is taken, the characters.
+TEST_F(SignUp2ScreenTest, TheServerChecksTheNameRulesInTheOrderOfTheirCodes) {
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {
+        {"", 21},
+        {"ab", 22},
+        {"a b c d e f g h", 22},  // too long and with blanks: the length first
+        {"a b", 23},
+        {"1 ab", 23},             // blanks before the first letter
+        {"1abc", 24},
+        {"_abc", 24},
+        {"Ada", 25},
+        {"ada", 25},
+        {"ab$c", 26},
+        {"kim-42", 26},
+        {"abcdefghijkl", 1},
+        {"kim_42", 1},
+    };
+    for (const char* method : {"checkUserNameNotTaken", "updateUsername"})
+        for (const auto& c : cases) EXPECT_EQ(serverCode(method, c.name), c.code) << method << " " << c.name;
+    EXPECT_EQ(std::string(state()["profile"]["nickname"].GetString()), "kim_42");
+}
+
+TEST_F(SignUp2ScreenTest, ChangePictureThroughTheGalleryKeepsNameErrorAndSubmit) {
+    zv::AvatarModel::getAvatarsURLs() = {server.url("/pictures/iphone5/avatar-1.png"),
+                                         server.url("/pictures/iphone5/avatar-2.png"),
+                                         server.url("/pictures/iphone5/avatar-3.png")};
+    typeAndCheck("kim_42", 1);
+    ASSERT_TRUE(step2().getSubmitEnabled());
+    step2().changePicturePressed();
+    EXPECT_EQ(transitions(), std::vector<std::string>{"GalleryScreenState"});
+    engine::UserDefault* stored = engine::UserDefault::getInstance();
+    EXPECT_EQ(stored->getStringForKey(Scenario2::kUserNameKey, ""), "kim_42");
+    EXPECT_TRUE(stored->getBoolForKey(Scenario2::kSubmitKey, false));
+
+    // Into the gallery: the step's widgets go, the gallery's come.
+    hide(view());
+    zv::GalleryScreenView& galleryView = root->getViews().galleryScreenView;
+    zv::GalleryScreenCtrl& gallery = ctrls().galleryScreenCtrl;
+    galleryView.initWidgets();
+    for (engine::Node* node : galleryView.getScreenWidgets().getNodes()) scene()->addChild(node);
+    gallery.init(&galleryView);
+    screens.current = "GalleryScreenState";
+    transitionBegun(Scenario2::kState, "GalleryScreenState");
+    transitionEnded(Scenario2::kState, "GalleryScreenState");
+    frames(3);
+    ASSERT_NE(gallery.getShownGallery(), nullptr);
+    standing().galleryScreenScenario.onPictureChosen(server.url("/pictures/iphone5/avatar-2.png"));
+    EXPECT_EQ(transitions().back(), Scenario2::kState);
+
+    // Back: the step is built anew, then filled from the stored state.
+    hide(galleryView);
+    gallery.deinit();
+    screens.current = Scenario2::kState;
+    showStep();
+    transitionBegun("GalleryScreenState", Scenario2::kState);
+    EXPECT_EQ(step2().getUserName(), "kim_42");
+    EXPECT_EQ(step2().getErrorString(), "");
+    EXPECT_TRUE(step2().getSubmitEnabled());
+    transitionEnded("GalleryScreenState", Scenario2::kState);
+    ASSERT_TRUE(answered("Auth.updateAvatar", 1));
+    // The profile reloads under the busy overlay.
+    for (int i = 0; i < 100 && busyShowing(); ++i) {
+        frames(1);
+        settle();
+    }
+    EXPECT_FALSE(busyShowing());
+    const auto sent = args(server.requests("Auth.updateAvatar").at(0));
+    EXPECT_EQ(std::string(sent["filename"].GetString()), "avatar-2.png");
+    EXPECT_EQ(std::string(state()["profile"]["image"].GetString()), server.url("/pictures/iphone5/avatar-2.png"));
+    EXPECT_EQ(step2().getAvatar(), models->playerProfile.getAvatar());
+    EXPECT_NE(step2().getAvatar().find("avatar-2.png"), std::string::npos);
+    // The name, its error and Submit are as they were, a while later too.
+    advance(1.5);
+    EXPECT_EQ(step2().getUserName(), "kim_42");
+    EXPECT_TRUE(step2().getSubmitEnabled());
+    screenshot("signup2-after-gallery");
 }
 
 }  // namespace

@@ -100,7 +100,12 @@ TEST(HostScriptTest, ABadLineIsAnErrorNamingItsNumber) {
         EXPECT_FALSE(HostScript::parse(source, script, error));
         EXPECT_EQ(error.rfind("line 5: ", 0), 0u) << error;
         EXPECT_NE(error.find(row.why), std::string::npos) << error;
-        EXPECT_NE(error.find(row.line), std::string::npos) << error;
+        // A type line's text may be a password: it is never quoted.
+        const bool typed = std::string(row.line).rfind("type ", 0) == 0;
+        EXPECT_NE(error.find(typed ? "in \"type ***\"" : row.line), std::string::npos) << error;
+        if (typed) {
+            EXPECT_EQ(error.find("hello"), std::string::npos) << error;
+        }
         EXPECT_TRUE(script.steps().empty());
     }
 }
@@ -118,6 +123,9 @@ TEST(HostScriptTest, CommentsAndBlankLinesAreSkippedAndLinesKeepTheirNumbers) {
     EXPECT_EQ(script.steps()[1].line, 6);
     EXPECT_EQ(script.steps()[2].line, 7);
     EXPECT_EQ(script.steps()[1].describe(), "line 6 (tap EasyStartScreen 0)");
+    ASSERT_TRUE(HostScript::parse("\ntype LogInScreen 4 secret-pass-1", script, error));
+    EXPECT_EQ(script.steps()[0].text, "secret-pass-1");
+    EXPECT_EQ(script.steps()[0].describe(), "line 2 (type LogInScreen 4 ***)");
     ASSERT_TRUE(HostScript::parse("", script, error));
     EXPECT_TRUE(script.steps().empty());
 }

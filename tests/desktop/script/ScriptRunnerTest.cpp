@@ -108,8 +108,9 @@ TEST_F(ScriptRunnerTest, StepsRunInOrderAndEachIsReported) {
     // Frame pixels from the top left are design points from the bottom left.
     EXPECT_FLOAT_EQ(touched[1].x, 10);
     EXPECT_FLOAT_EQ(touched[1].y, 620);
-    // The run's half second is the only game time that passed.
-    EXPECT_NEAR(static_cast<double>(engine::Clock::nowMillis() - start), 500, 1);
+    // The run's half second and a frame before each tap is all the game
+    // time that passed.
+    EXPECT_NEAR(static_cast<double>(engine::Clock::nowMillis() - start), 500 + 2000.0 / 60, 1);
     EXPECT_EQ(reports, (std::vector<std::string>{
                            "zevolant script: line 1 (wait EasyStartScreenState 5) done",
                            "zevolant script: line 3 (tap EasyStartScreen 0) done",
@@ -133,7 +134,7 @@ TEST_F(ScriptRunnerTest, AStepThatCannotCompleteEndsTheRunNamingIt) {
         {"tap EasyStartScreen 7", 0,
          "line 1 (tap EasyStartScreen 7) failed: the view has 2 widgets; the screen shows EasyStartScreenState"},
         {"tap HomeScreen 0", 0, "line 1 (tap HomeScreen 0) failed: the view has 0 widgets"},
-        {"type EasyStartScreen 0 hello", 0, "line 1 (type EasyStartScreen 0 hello) failed: the widget holds no edit box"},
+        {"type EasyStartScreen 0 hello", 0, "line 1 (type EasyStartScreen 0 ***) failed: the widget holds no edit box"},
         {"tap-at 400 10", 0, "line 1 (tap-at 400 10) failed: the point is outside the 360x640 frame"},
         {"alert positive", 0, "line 1 (alert positive) failed: no native alerts in this run"},
         {"shot first", 0, "line 1 (shot first) failed: no shot folder given (--shot-dir)"},
@@ -161,8 +162,9 @@ TEST_F(ScriptRunnerTest, AWaitTimesOutAfterItsGameTime) {
     EXPECT_NEAR(static_cast<double>(engine::Clock::nowMillis() - before), 2000, 20);
 }
 
-TEST_F(ScriptRunnerTest, TypedTextGoesIntoTheEditBoxOfTheWidget) {
+TEST_F(ScriptRunnerTest, TypedTextReplacesWhatTheEditBoxOfTheWidgetHolds) {
     show("SignUpScreenState");
+    root().getViews().signUpScreenView.getEmailBox()->setText("old@example.org");
     EXPECT_EQ(run("wait SignUpScreenState 5\ntype SignUpScreen 0 new.player@example.org\ntype SignUpScreen 1 pass word"),
               0)
         << runner->failure();
@@ -275,6 +277,22 @@ TEST_F(ScriptRunnerTest, FramesWaitForTransfersInFlightWithoutGameTimePassing) {
     EXPECT_EQ(replies, 1);
     EXPECT_GE(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(450));
     EXPECT_NEAR(static_cast<double>(engine::Clock::nowMillis() - before), 50, 1);
+
+    // A transfer that hangs holds each frame only up to the request limit,
+    // and the step ends at its real-time limit.
+    server.hang("/hang");
+    auto* hanging = new engine::HttpRequest();
+    hanging->setRequestType(engine::HttpRequest::Type::GET);
+    hanging->setUrl(server.url("/hang"));
+    hanging->setResponseCallback([](engine::HttpClient*, engine::HttpResponse*) {});
+    client->sendImmediate(hanging);
+    hanging->release();
+    ScriptRunner::Options bounded;
+    bounded.requestLimit = std::chrono::milliseconds(100);
+    bounded.stepLimit = std::chrono::milliseconds(300);
+    EXPECT_EQ(run("run 5", bounded), 1);
+    EXPECT_EQ(runner->failure(), "line 1 (run 5) failed: the run took too long (over 300 ms of real time)");
+    server.releaseHangs();
     server.stop();
     Client::destroyInstance();
     EXPECT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));

@@ -71,16 +71,16 @@ def user_name_code(state, session, name):
     """The server's rules for a user name, in the order they are checked."""
     if not name:
         return NAME_EMPTY
-    if any(c.isspace() for c in name):
-        return NAME_BLANKS
     if not 3 <= len(name) <= 12:
         return NAME_LENGTH
+    if any(c.isspace() for c in name):
+        return NAME_BLANKS
     if not ("a" <= name[0].lower() <= "z"):
         return NAME_FIRST_NOT_LETTER
-    if not all(c.isascii() and (c.isalnum() or c == "_") for c in name):
-        return NAME_OTHER_CHARACTERS
     if name_taken(state, session, name):
         return NAME_TAKEN
+    if not all(c.isascii() and (c.isalnum() or c == "_") for c in name):
+        return NAME_OTHER_CHARACTERS
     return NAME_FREE
 
 

@@ -8,8 +8,7 @@ std::string ScreenStateResultToLoginHard::getId() const { return "ResultToLoginH
 
 void ScreenStateResultToLoginHard::set() {}
 
-// No transition uses it: the hard prompt's entrance never reports, so this
-// morph would never end.
+// No transition uses it; the hard prompt's view calls back at once.
 void ScreenStateResultToLoginHard::show() {
     AppScreen* screen = getScreen();
     if (!screen) return;

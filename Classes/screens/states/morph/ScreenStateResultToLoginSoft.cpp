@@ -17,6 +17,7 @@ void ScreenStateResultToLoginSoft::show() {
     AppScreenView& views = screen->getViews();
     QSLoginSoftScreenView& loginSoft = views.qsLoginSoftScreenView;
     loginSoft.setVisible(false);
+    loginSoft.prepareEntrance(views.qsResultScreenView.getTotalPoints());
     views.qsResultScreenView.transformFromResultScreenToNextActionScreenLoginSoft();
     auto finished = shownLater();
     loginSoft.transformFromResultScreenToNextActionScreenLoginSoft([&loginSoft, finished](void*) {

@@ -115,9 +115,10 @@ TEST_F(MorphStateTest, ResultToLoginSoftShowsTheSoftPromptWidgets) {
     EXPECT_TRUE(widget->isVisible());
 }
 
-TEST_F(MorphStateTest, ResultToLoginHardNeverReports) {
+// The hard prompt's view has nothing to animate and calls back at once.
+TEST_F(MorphStateTest, ResultToLoginHardReportsOnce) {
     zv::ScreenStateResultToLoginHard morph(&views().qsResultScreenView, nullptr);
-    EXPECT_EQ(0, showCounting(morph));
+    EXPECT_EQ(1, showCounting(morph));
 }
 
 // The one-round result's avatar frames are read from its sixth and ninth
