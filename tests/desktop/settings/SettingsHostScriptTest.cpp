@@ -127,7 +127,7 @@ protected:
 TEST_F(SettingsHostScriptTest, ThePlayerChangesThePictureSwitchesSoundAndSpeedAndSendsFeedback) {
     const std::string feedback = "Scripted words for the team";
     const std::string settings = write("desktop.json", "{\"feedbackText\": \"" + feedback + "\"}");
-    const std::string script = std::string(ZV_SOURCE_DIR) + "/tests/desktop/settings/settings-round-trip.script";
+    const std::string script = std::string(ZV_SOURCE_DIR) + "/tests/desktop/scripts/settings-round-trip.zvs";
     const Run run = launch(first, script, "--server " + first.address() + " --ca-file " + first.caFile() +
                                               " --desktop-settings " + settings);
     ASSERT_EQ(run.status, 0) << run.output;
