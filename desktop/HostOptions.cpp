@@ -117,6 +117,14 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             }
             options.showState = value;
             ++i;
+        } else if (arg == "--script" || arg == "--shot-dir") {
+            if (!needValue()) return false;
+            if (!*value) {
+                error = "option " + arg + " needs a path";
+                return false;
+            }
+            (arg == "--script" ? options.scriptPath : options.shotFolder) = value;
+            ++i;
         } else if (arg == "--writable") {
             if (!needValue()) return false;
             options.writablePath = value;
@@ -186,6 +194,11 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             return false;
         }
     }
+    if (!options.scriptPath.empty() && (!options.showState.empty() || options.frames >= 0 || options.seconds > 0 ||
+                                        !options.screenshotPath.empty())) {
+        error = "--script runs on its own: not with --show, --frames, --seconds or --screenshot";
+        return false;
+    }
     return true;
 }
 
@@ -197,6 +210,7 @@ std::string hostUsage(const char* program) {
         "                [--window-scale X] [--screenshot PNG [--screenshot-frame N | --screenshot-at S]]\n"
         "                [--show STATE] [--server HOST[:PORT]] [--ca-file FILE] [--desktop-settings FILE]\n"
         "                [--referrer KEY=TEXT]... [--open-notification JSON] [--dpi N]\n"
+        "                [--script FILE [--shot-dir DIR]]\n"
         "  --frame-size WxH  frame in pixels (default 1080x1920)\n"
         "  --writable DIR    the app's writable folder\n"
         "  --resources DIR   the folder that holds res/\n"
@@ -212,7 +226,9 @@ std::string hostUsage(const char* program) {
         "  --desktop-settings FILE  answers of the desktop dialogs, push token, purchases and Facebook\n"
         "  --referrer KEY=TEXT      an install-referrer field handed over at start (repeatable)\n"
         "  --open-notification JSON the payload of the notification that opened the app\n"
-        "  --dpi N           dots per inch of the screen (default 160)\n";
+        "  --dpi N           dots per inch of the screen (default 160)\n"
+        "  --script FILE     run the script's steps headless on the game's clock; 0 when every step completed\n"
+        "  --shot-dir DIR    the folder the script's shots are written to\n";
     return text;
 }
 

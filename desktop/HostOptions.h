@@ -42,6 +42,10 @@ struct HostOptions {
     double screenshotSeconds = 0;
     // A root-screen state to build and show ("HomeScreenState", ...).
     std::string showState;
+    // A script of steps to run headless on the game's clock
+    // (desktop/script/HostScript.h), and where its shots go.
+    std::string scriptPath;
+    std::string shotFolder;
     bool helpRequested = false;
 
     static constexpr int kDefaultFrames = 10;

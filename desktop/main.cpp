@@ -6,12 +6,15 @@
 #include "engine/app/Device.h"
 #include "desktop/StateShow.h"
 #include "desktop/Window.h"
+#include "desktop/script/HostScript.h"
+#include "desktop/script/ScriptRunner.h"
 #include "core/app/GameLaunch.h"
 #include "core/launch/AppDelegate.h"
 #include "engine/storage/UserDefault.h"
 #include "platform/AppInitHook.h"
 #include "engine/app/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/network/SocketIO.h"
@@ -142,6 +145,31 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     return status;
 }
 
+// A script's run: headless frames on the game's clock, one step after
+// another, each alert held open for the script to answer. 0 when every step
+// completed, 1 when one failed.
+int runScript(const host::HostOptions& options, const desktop::HostScript& script, platform::DesktopDialogs& dialogs,
+              desktop::LaunchWatch* watch) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView())
+        director->setVisibleSize(
+            engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
+    if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
+    desktop::ScriptRunner::Options run;
+    dialogs.setAlertAnswer(platform::DesktopDialogs::AlertAnswer::Open);
+    run.dialogs = &dialogs;
+    run.shotFolder = options.shotFolder;
+    run.report = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    desktop::ScriptRunner runner(script, run);
+    const int status = runner.run();
+    if (watch && watch->isOver()) std::printf("%s\n", watch->report().c_str());
+    engine::log("zevolant desktop host ran %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +182,15 @@ int main(int argc, char** argv) {
     if (options.helpRequested) {
         std::printf("%s", host::hostUsage(argv[0]).c_str());
         return 0;
+    }
+    desktop::HostScript script;
+    if (!options.scriptPath.empty()) {
+        if (!desktop::HostScript::load(options.scriptPath, script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        // The game's time moves only with the script's frames; it starts now.
+        engine::Clock::useVirtualClock(engine::Clock::nowMillis());
     }
     engine::Device::setDPI(options.dpi);
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -175,8 +212,10 @@ int main(int argc, char** argv) {
     // before the launch did.
     std::unique_ptr<desktop::LaunchWatch> watch;
     if (!options.serverAddress.empty()) watch = std::make_unique<desktop::LaunchWatch>();
-    const int status = platform::AppInitHook::launch(
-        [&options, &services, &watch] { return runFrames(options, services.javaPart().dialogs(), watch.get()); });
+    const int status = platform::AppInitHook::launch([&options, &services, &watch, &script] {
+        if (!options.scriptPath.empty()) return runScript(options, script, services.javaPart().dialogs(), watch.get());
+        return runFrames(options, services.javaPart().dialogs(), watch.get());
+    });
     watch.reset();
     // Leaving is going to the background: the span ends, for the next run's
     // session check.

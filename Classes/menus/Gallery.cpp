@@ -310,8 +310,13 @@ void Gallery::addPicture(uint32_t index) {
         return;
     }
     engine::TextureCache::getInstance()->removeTextureForKey(path);
-    const float ownHeight = picture->getContentSize().height;
-    if (ownHeight > 0) picture->setScale(kPictureShare * cellHeight / ownHeight);
+    const engine::Size own = picture->getContentSize();
+    if (own.height > 0) {
+        // A picture wider than it is tall would reach into the next cells: it is kept to its frame's width.
+        float scale = kPictureShare * cellHeight / own.height;
+        if (own.width * scale > cellWidth) scale = cellWidth / own.width;
+        picture->setScale(scale);
+    }
     picture->setPosition(engine::Vec2(colToX(index % columns), rowToY(index / columns)));
     getContainer()->addChild(picture, 0, static_cast<int>(index));
 }

@@ -105,7 +105,9 @@ void SettingsScreenView::initWidgets() {
 
     changePictureLink = Link::createWithTTF(Config::getInstance()->fonts.largeTextFont, "Change Picture");
     changePictureLink->setScale(s1);
-    changePictureLink->setPosition(engine::Vec2(0.75f * W, y8 + 0.55f * scaledHeight(avatarFrame)));
+    // Centred on the frame, the link would cover its top at 0.55 of the frame's height: it sits just above it.
+    const float y9 = y8 + scaledHeight(avatarFrame) / 2 + 7 + scaledHeight(changePictureLink) / 2;
+    changePictureLink->setPosition(engine::Vec2(0.75f * W, std::min(y9, kHeight - scaledHeight(changePictureLink) / 2)));
 
     for (engine::Node* node : std::initializer_list<engine::Node*>{
              feedbackButton, questionsLabel, speedNoteLabel, speedToggle, speedLabel, categoriesButton, soundToggle,

@@ -3,6 +3,7 @@
 #include "core/app/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/launch/AppDelegate.h"
+#include "core/log/ZVLog.h"
 
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -16,6 +17,9 @@
 #include "engine/ui/RadioButton.h"
 #include "engine/ui/RadioButtonGroup.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace zv {
 
 namespace {
@@ -23,6 +27,9 @@ namespace {
 constexpr const char* kBoxPicture = "hs-button.png";
 constexpr const char* kBoxPressedPicture = "hs-button-pressed.png";
 constexpr int kOverlayZOrder = 120;
+constexpr float kSaveButtonShare = 0.2f;
+// The title's font size as a share of the button's side: three lines fill about three quarters of it.
+constexpr float kSaveTitleShare = 0.2f;
 
 engine::Label* pageLabel(const std::string& text, const engine::Vec2& at) {
     engine::Label* label = engine::Label::create();
@@ -38,8 +45,28 @@ engine::Label* pageLabel(const std::string& text, const engine::Vec2& at) {
 std::string TestModeScreenView::getId() const { return "TestModeScreenView"; }
 
 std::vector<std::string>& TestModeScreenView::serversSetting() {
-    static std::vector<std::string> list = {AppDelegate::defaultServerAddress(), "test.zevolant.example"};
+    static std::vector<std::string> list = [] {
+        const char* fromHost = std::getenv("ZV_TEST_SERVERS");
+        std::vector<std::string> named = fromHost ? serversFrom(fromHost) : std::vector<std::string>();
+        if (fromHost && named.empty()) ZV_LOG("--- test mode: ZV_TEST_SERVERS names fewer than two servers; ignored");
+        if (!named.empty()) return named;
+        return std::vector<std::string>{AppDelegate::defaultServerAddress(), "test.zevolant.example"};
+    }();
     return list;
+}
+
+std::vector<std::string> TestModeScreenView::serversFrom(const std::string& list) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, end - start);
+        const size_t first = item.find_first_not_of(" \t");
+        if (first != std::string::npos) names.push_back(item.substr(first, item.find_last_not_of(" \t") - first + 1));
+        start = end + 1;
+    }
+    if (names.size() < 2) names.clear();
+    return names;
 }
 
 void TestModeScreenView::initWidgets() {
@@ -65,16 +92,25 @@ void TestModeScreenView::initWidgets() {
     Config::getInstance()->fonts.startScreenFont.configureLabel(idLabel);
     idLabel->setString("id = " + ModelsCtrl::getInstance()->playerProfile.getId());
     const float Lh = idLabel->getContentSize().height;
-    idLabel->setScale(S);
+    // A long id is shrunk to stay clear of the Save button in the corner.
+    const float idRoom = (1 - 2 * kSaveButtonShare) * V.width;
+    const float idWidth = idLabel->getContentSize().width;
+    idLabel->setScale(idWidth * S > idRoom ? idRoom / idWidth : S);
     idLabel->setPosition(engine::Vec2(V.width / 2, V.height - Lh * S));
     overlay->addChild(idLabel);
 
-    saveButton = engine::ui::Button::create("ps-powerup-bg.png");
+    // A square of the overlay's own button picture, a fifth of the screen wide, its three lines filling most
+    // of it: the shop tile's picture gave a large square with a caption too small to read.
+    saveButton = engine::ui::Button::create(kBoxPicture, kBoxPressedPicture);
     if (saveButton) {
+        const float side = kSaveButtonShare * V.width / S;
+        saveButton->setScale9Enabled(true);
+        saveButton->setContentSize(engine::Size(side, side));
         saveButton->setScale(S);
         saveButton->setTitleText("Save\n+\nQuit");
         saveButton->setTitleColor(engine::Color3B(0, 0, 0));
-        saveButton->setTitleFontSize(20);
+        saveButton->setTitleFontSize(kSaveTitleShare * side);
+        saveButton->setTitleAlignment(engine::TextHAlignment::CENTER);
         const engine::Size size = saveButton->getContentSize();
         saveButton->setPosition(engine::Vec2(size.width * S / 2, V.height - size.height * S / 2));
         overlay->addChild(saveButton);

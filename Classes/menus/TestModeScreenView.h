@@ -26,7 +26,11 @@ public:
     void initWidgets() override;
 
     // The servers to choose from, host names: the default game server first.
+    // The build's pair unless the host names its own in ZV_TEST_SERVERS.
     static std::vector<std::string>& serversSetting();
+    // The servers of a comma-separated list (blanks around names dropped);
+    // empty unless it names at least two.
+    static std::vector<std::string> serversFrom(const std::string& list);
 
     engine::Layer* overlay = nullptr;
     engine::ui::Button* saveButton = nullptr;

@@ -54,6 +54,12 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(shot.screenshotAtFrame(1.0 / 60), 30);
     EXPECT_EQ(shot.windowScale, 0.5f);
     EXPECT_EQ(shot.showState, "HomeScreenState");
+    host::HostOptions scripted;
+    ASSERT_TRUE(parse({"--script", "/tmp/path.zvs", "--shot-dir", "/tmp/shots", "--server", "127.0.0.1:1"}, scripted,
+                      error))
+        << error;
+    EXPECT_EQ(scripted.scriptPath, "/tmp/path.zvs");
+    EXPECT_EQ(scripted.shotFolder, "/tmp/shots");
     ASSERT_TRUE(parse({"--screenshot-frame", "7"}, shot, error));
     EXPECT_EQ(shot.screenshotAtFrame(1.0 / 60), 7);
 
@@ -81,6 +87,9 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
         {"--screenshot"},           {"--screenshot", ""},       {"--screenshot-frame", "0"},
         {"--screenshot-at", "-1"},  {"--window-scale", "0"},    {"--window-scale", "big"},
         {"--show"},                 {"--show", ""},
+        {"--script"},               {"--script", ""},           {"--shot-dir"},
+        {"--shot-dir", ""},         {"--script", "a.zvs", "--show", "HomeScreenState"},
+        {"--script", "a.zvs", "--frames", "3"},                 {"--script", "a.zvs", "--screenshot", "a.png"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));

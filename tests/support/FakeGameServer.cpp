@@ -501,4 +501,13 @@ std::string FakeGameServer::roster() const {
     return control("GET", "/control/roster", "", reply) ? reply : std::string();
 }
 
+std::string FakeGameServer::account(const std::string& email) const {
+    // Plain addresses only: nothing that would need escaping in the query.
+    for (char c : email)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '@' && c != '.' && c != '_' && c != '-') return {};
+    std::string reply;
+    if (email.empty() || !control("GET", "/control/accounts?email=" + email, "", reply)) return {};
+    return reply;
+}
+
 }  // namespace testing_support

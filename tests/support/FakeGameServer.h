@@ -195,6 +195,9 @@ public:
     // As JSON text: "accepts", "peerFeeds" (each roster player's own feed),
     // "pretendInvitations" ([{"by", "email"}]) and "refreshCode".
     std::string roster() const;
+    // The e-mail account with this address as JSON text: "email", "id",
+    // "nickname", "authLevel", "userNameRequired". Empty when there is none.
+    std::string account(const std::string& email) const;
 
     // Stops the server; true when it ended by itself after SIGTERM.
     bool stop();

@@ -93,6 +93,41 @@ TEST_F(GalleryLoadingTest, PartsOfThreeInListOrderAndFilesAlreadyPresentAreNotFe
     EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(folder + "g-0.png"), nullptr);
 }
 
+TEST_F(GalleryLoadingTest, EveryPictureStaysInsideItsCell) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const std::vector<Case> cases = {{"square.png", 40, 40}, {"tall.png", 40, 120}, {"wide.png", 120, 40},
+                                     {"very-wide.png", 360, 40}};
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        const test_images::Bytes png = test_images::makePng(c.width, c.height, 6);
+        std::ofstream(folder + c.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        names.push_back(c.name);
+    }
+    gallery = build(pictures(names));
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_TRUE(loaded(gallery, static_cast<int>(cases.size())));
+    const float w = gallery->getCellWidth();
+    const float h = gallery->getCellHeight();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const engine::Node* shown = gallery->getContainer()->getChildByTag(static_cast<int>(i));
+        ASSERT_NE(shown, nullptr) << cases[i].name;
+        const engine::Size size = shown->getBoundingBox().size;
+        EXPECT_LE(size.width, w + 0.01f) << cases[i].name;
+        EXPECT_LE(size.height, 0.8f * h + 0.01f) << cases[i].name;
+        // As tall as 0.8 of the cell unless that would make it wider than the cell.
+        if (cases[i].width * 0.8f * h / cases[i].height <= w)
+            EXPECT_NEAR(size.height, 0.8f * h, 0.01f) << cases[i].name;
+        else
+            EXPECT_NEAR(size.width, w, 0.01f) << cases[i].name;
+        EXPECT_NEAR(shown->getPositionX(), gallery->colToX(static_cast<uint32_t>(i % 3)), 0.01f) << cases[i].name;
+    }
+    EXPECT_TRUE(fetched().empty());
+}
+
 TEST_F(GalleryLoadingTest, AReconnectWhileAPartIsInFlightFetchesItOnce) {
     ASSERT_TRUE(server.hold("/pictures/iphone5/h-0.png"));
     gallery = build(pictures(gallery_test::names(4, "h-")));

@@ -11,9 +11,12 @@
 #include "ui/ImageButton.h"
 #include "ui/buttons/ToggleButton.h"
 #include "ui/buttons/TripleToggleButton.h"
+#include "ui/scroll/ScrollView.h"
 #include "ui/text/Link.h"
 
 #include "core/config/DataStore.h"
+
+#include "engine/app/AudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,14 @@ protected:
         }
         return predicate();
     }
+    // Clicks the audio engine was asked to play, with whether each one got an id.
+    static std::vector<bool> clicks() {
+        std::vector<bool> played;
+        for (const auto& call : engine::AudioEngine::getInstance()->getCalls())
+            if (call.op == engine::AudioEngine::Op::PLAY_EFFECT && call.path == "Click-2.wav")
+                played.push_back(call.id != 0);
+        return played;
+    }
     std::string lastArgs(const std::string& target) const {
         const auto found = server.requests(target);
         return found.empty() ? "" : found.back().body;
@@ -110,6 +121,7 @@ protected:
 };
 
 TEST_F(SettingsScreenTest, APictureChosenInTheGalleryBecomesThePlayersPicture) {
+    useSoftwareRenderer();
     openSettings();
     EXPECT_FALSE(screenshot("settings-arrived").empty());
     // "Change Picture" opens the gallery, which remembers where it came from.
@@ -189,17 +201,22 @@ TEST_F(SettingsScreenTest, TheSameRoundTripFromTheUserNameStepOfSignUp) {
 }
 
 TEST_F(SettingsScreenTest, SoundToggleAndQuizSpeed) {
+    useSoftwareRenderer();  // the speed switch draws its highlight once, when built
     ASSERT_FALSE(zv::DataStore::getInstance()->isItemExists("zV.settings.soundEnabled"));
     app->settings.loadSoundEnabled();
     openSettings();
     zv::ToggleButton* sound = settings().soundToggle;
     EXPECT_EQ(sound->getPressedIndex(), 0) << "no stored item shows sound on";
+    engine::AudioEngine::getInstance()->clearCalls();
     tap(worldCentre(sound->getButtons()[1]));
     EXPECT_EQ(zv::DataStore::getInstance()->getItem("zV.settings.soundEnabled", ""), "0");
     EXPECT_FALSE(app->settings.isSoundEnabled());
+    EXPECT_EQ(clicks(), std::vector<bool>{}) << "turning sound off is silent";
     tap(worldCentre(sound->getButtons()[0]));
     EXPECT_TRUE(app->settings.isSoundEnabled());
     EXPECT_EQ(zv::DataStore::getInstance()->getItem("zV.settings.soundEnabled", ""), "1");
+    // One click, played once sound is on again (an effect asked for while it is off never reaches the engine).
+    EXPECT_EQ(clicks(), std::vector<bool>{true});
 
     // The stored speed sends nothing; another sends "setDefaultSpeed".
     models->playerProfile.setGameSpeed("normal");
@@ -210,16 +227,55 @@ TEST_F(SettingsScreenTest, SoundToggleAndQuizSpeed) {
     speed->setButtonPressedIndex(1);
     settle();
     EXPECT_EQ(server.count("Game.setDefaultSpeed"), before);
+    engine::AudioEngine::getInstance()->clearCalls();
     speed->setButtonPressedIndex(0);
+    EXPECT_EQ(clicks(), std::vector<bool>{true}) << "a speed chosen clicks";
     ASSERT_TRUE(eventually([&] { return server.count("Game.setDefaultSpeed") == before + 1; }));
     EXPECT_NE(lastArgs("Game.setDefaultSpeed").find("\"value\":\"faster\""), std::string::npos);
     EXPECT_EQ(models->playerProfile.getGameSpeed(), "faster");
+    tap(worldCentre(sound->getButtons()[1]));
+    ASSERT_FALSE(app->settings.isSoundEnabled());
     EXPECT_FALSE(screenshot("settings-sound-off-faster").empty());
 
     // An unknown stored speed shows Normal on the next arrival.
     models->playerProfile.setGameSpeed("warp");
     arrive("HomeScreenState", "SettingsScreenState");
     EXPECT_EQ(speed->getSelectedIndex(), 1);
+}
+
+TEST_F(SettingsScreenTest, TheArrivalScrollsThePanelToItsTopInFourTenthsOfASecond) {
+    build(root->getViews().settingsScreenView, root->getCtrls().settingsScreenCtrl);
+    zv::ScrollView* scroll = settings().scrollView;
+    engine::Node* content = settings().content;
+    ASSERT_NE(scroll, nullptr);
+    const float top = scroll->getViewSize().height - content->getContentSize().height * content->getScaleY();
+    // Left scrolled down, as a visit before may leave it.
+    content->setPosition(engine::Vec2(0, top - 300));
+    zv::ApiObject data;
+    data["from"] = "HomeScreenState";
+    data["to"] = "SettingsScreenState";
+    screens.current = "SettingsScreenState";
+    recorder->sendEvent("screens.makeTransition.begun", data);
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, top - 300) << "nothing moves before the transition ends";
+    recorder->sendEvent("screens.makeTransition.ended", data);
+    advance(0.2);
+    const float halfway = scroll->getContentOffset().y;
+    EXPECT_GT(halfway, top - 300);
+    EXPECT_LT(halfway, top);
+    advance(0.25);
+    EXPECT_NEAR(scroll->getContentOffset().y, top, 0.01);
+    EXPECT_NEAR(scroll->getContentOffset().x, 0, 0.01);
+}
+
+TEST_F(SettingsScreenTest, ChangePictureSitsClearAboveTheAvatarFrameInsideThePanel) {
+    openSettings();
+    const zv::AvatarFrame* frame = settings().avatarFrame;
+    // The frame is drawn centred on its position.
+    const float frameTop = frame->getPositionY() + frame->getContentSize().height * frame->getScaleY() / 2;
+    const engine::Rect link = settings().changePictureLink->getBoundingBox();
+    EXPECT_GE(link.getMinY(), frameTop);
+    EXPECT_LE(link.getMaxY(), zv::SettingsScreenView::kHeight);
+    EXPECT_NEAR(link.getMidX(), frame->getPositionX(), 1);
 }
 
 TEST_F(SettingsScreenTest, FeedbackFromAnyScreenReachesTheServerAndIsNeverLogged) {
@@ -307,7 +363,7 @@ TEST_F(SettingsScreenTest, TheGalleryShowsTheServersAvatarsAndGetsPastTheOddOnes
 }
 
 TEST_F(SettingsScreenTest, WithoutASessionTheAvatarIgnoresTapsButChangePictureOpensTheGallery) {
-    // The picture's centre is the frame's position; the link overlaps its top.
+    // The picture's centre is the frame's position.
     auto tapAvatar = [this] {
         zv::AvatarFrame* frame = settings().avatarFrame;
         tap(frame->getParent()->convertToWorldSpace(frame->getPosition()));

@@ -4,9 +4,11 @@
 #include "menus/TestModeScreenScenario.h"
 #include "menus/TestModeScreenView.h"
 
+#include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/RadioButton.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +56,11 @@ protected:
         for (const std::string& key : kKeys)
             if (settings->hasKey(key)) out[key] = settings->getStringForKey(key);
         return out;
+    }
+    // More than a pixel in common: the server buttons touch, as a list does.
+    static bool overlap(const engine::Rect& a, const engine::Rect& b) {
+        return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 1 &&
+               std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 1;
     }
     std::vector<std::string> servers;
 };
@@ -109,6 +117,61 @@ TEST_F(TestModeScreenTest, AnUnknownStoredServerShowsTheDefaultAndIsKept) {
     EXPECT_FALSE(screenshot("test-mode").empty());
     tap(centre(view().saveButton));
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("zv.server.address"), "elsewhere.test");
+}
+
+TEST_F(TestModeScreenTest, TheControlsLieOnScreenApartAndSavesCaptionFitsItsButton) {
+    // An id as long as the server's longest.
+    const std::string id = "5f3a9c2e8b1d4e7f6a0b2c3d";
+    models->playerProfile.set(std::string(R"({"id": ")") + id + R"(", "nickname": "Tester"})");
+    ctrl().show();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    std::vector<std::pair<std::string, engine::Node*>> controls = {
+        {"Save", view().saveButton},           {"Reset session", view().resetSessionBox},
+        {"First start", view().firstStartBox}, {"Tutorial", view().tutorialBox},
+        {"Clear cache", view().clearCacheBox}, {"Crash", view().crashButton}};
+    for (size_t i = 0; i < view().serverGroup->getNumberOfRadioButtons(); ++i)
+        controls.emplace_back("server " + std::to_string(i), view().serverGroup->getRadioButtonByIndex(static_cast<int>(i)));
+    for (engine::Node* child : view().overlay->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child); label && label->getString() == "id = " + id)
+            controls.emplace_back("id label", label);
+    ASSERT_EQ(controls.back().first, "id label");
+    const engine::Rect screen(0, 0, visible.width, visible.height);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        ASSERT_NE(controls[i].second, nullptr) << controls[i].first;
+        const engine::Rect box = controls[i].second->getBoundingBox();
+        EXPECT_TRUE(screen.containsPoint(box.origin) &&
+                    screen.containsPoint(engine::Vec2(box.getMaxX(), box.getMaxY())))
+            << controls[i].first;
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(overlap(box, controls[j].second->getBoundingBox()))
+                << controls[i].first << " and " << controls[j].first;
+    }
+    // A button, not the shop's tile: a fifth of the screen wide, with a pressed picture.
+    engine::ui::Button* save = view().saveButton;
+    EXPECT_NEAR(save->getBoundingBox().size.width, 0.2f * visible.width, 1);
+    EXPECT_TRUE(save->isPressedTextureLoaded());
+    const engine::Size title = save->getTitleRenderer()->getContentSize();
+    EXPECT_LT(title.width, save->getContentSize().width);
+    EXPECT_LT(title.height, save->getContentSize().height);
+    EXPECT_GT(title.height, 0.5f * save->getContentSize().height) << "the caption is readable";
+    EXPECT_FALSE(screenshot("test-mode-with-id").empty());
+}
+
+TEST(TestModeServersTest, AHostsListNeedsTwoNamesAndLosesItsBlanks) {
+    struct Case {
+        std::string list;
+        std::vector<std::string> servers;
+    };
+    const std::vector<Case> cases = {
+        {"a.test,b.test", {"a.test", "b.test"}},
+        {" 127.0.0.1:4431 ,\t127.0.0.1:4432 ", {"127.0.0.1:4431", "127.0.0.1:4432"}},
+        {"a.test,,b.test,", {"a.test", "b.test"}},
+        {"a.test,b.test,c.test", {"a.test", "b.test", "c.test"}},
+        {"a.test", {}},
+        {"a.test, ,", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zv::TestModeScreenView::serversFrom(c.list), c.servers) << c.list;
 }
 
 TEST_F(TestModeScreenTest, TheOverlayTakesEveryTouchAndCrashReachesTheReporter) {

@@ -122,8 +122,9 @@ protected:
         waitFor([] { return HttpClient::getLiveInstanceCount() == 0; }, std::chrono::seconds(20));
     }
 
-    // A new process after shutDown; the socket channel of the server chosen
-    // goes with it.
+    // A new process after shutDown. The channel's host comes from the stored
+    // server address; its port is a deployment setting, and the two servers
+    // here share 127.0.0.1, so the port of the server chosen goes with it.
     void relaunch(const testing_support::FakeGameServer& server) {
         freshProcess();
         zv::SocketManger::settings() = {"wss", server.socketPort(), server.socketKey()};
@@ -139,6 +140,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
+    }
+
+    static size_t acceptedSubscriptions(const testing_support::FakeGameServer& server) {
+        size_t accepted = 0;
+        for (const auto& attempt : server.socketSubscriptionAttempts())
+            if (attempt.second) ++accepted;
+        return accepted;
     }
 
     zv::AppScreen& root() { return *zv::AppScreenCtrl::getInstance()->get(); }
@@ -165,6 +173,9 @@ TEST_F(TestModeServerSwitchTest, TheSecondServerChosenAndSavedIsTheOneTheNextLau
     ASSERT_TRUE(runUntil([this] { return ended; }));
     EXPECT_GE(first.count("Auth.getMyProfile"), 1u);
     EXPECT_EQ(second.requests().size(), 0u);
+    // The push channel follows the server too.
+    ASSERT_TRUE(runUntil([this] { return acceptedSubscriptions(first) >= 1; }));
+    EXPECT_EQ(second.socketSubscriptionAttempts().size(), 0u);
 
     root().getCtrls().testModeScreenCtrl.show();
     EXPECT_EQ(view().serverGroup->getSelectedButtonIndex(), 0);
@@ -181,8 +192,14 @@ TEST_F(TestModeServerSwitchTest, TheSecondServerChosenAndSavedIsTheOneTheNextLau
     // What the first launch still loads ends with its process.
     shutDown();
     const size_t firstBefore = first.requests().size();
+    const size_t firstSubscriptionsBefore = first.socketSubscriptionAttempts().size();
+    ASSERT_TRUE(runUntil([this] { return first.socketConnectedCount() == 0; })) << "the old channel closed";
     relaunch(second);
     ASSERT_TRUE(runUntil([this] { return ended; }));
+    ASSERT_TRUE(runUntil([this] { return acceptedSubscriptions(second) >= 1; }));
+    EXPECT_EQ(second.socketConnectedCount(), 1u);
+    EXPECT_EQ(first.socketConnectedCount(), 0u);
+    EXPECT_EQ(first.socketSubscriptionAttempts().size(), firstSubscriptionsBefore);
     {
         const auto seen = first.requests();
         std::string late;

@@ -19,3 +19,22 @@ def add_account_routes(app, server):
         return web.json_response({"ok": True})
 
     app.router.add_post("/control/accounts/verify", verify)
+    add_account_read_route(app, server)
+
+
+def add_account_read_route(app, server):
+    """GET /control/accounts?email=...: that account as the server keeps it,
+    {"email", "id", "nickname", "authLevel", "userNameRequired"} (never its
+    password hash); 404 when no account has the address."""
+
+    async def read(request):
+        email = request.query.get("email", "")
+        account = server.state.world.accounts.get(email.lower()) if email else None
+        if account is None:
+            return web.json_response({"ok": False, "error": "no account with this address"}, status=404)
+        profile = account["profile"]
+        return web.json_response({"email": account["email"], "id": profile.get("id"),
+                                  "nickname": profile.get("nickname"), "authLevel": profile.get("authLevel"),
+                                  "userNameRequired": profile.get("userNameRequired")})
+
+    app.router.add_get("/control/accounts", read)
