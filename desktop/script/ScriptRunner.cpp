@@ -204,8 +204,10 @@ engine::Node* ScriptRunner::widgetFor(const Step& step) {
     // A frame first: what the last step set off (a reply on its way, a
     // check as typed) has run before the next action.
     if (frameUntil(ready, kActionWaitSeconds, true)) return widget;
-    const size_t count = view->getScreenWidgets().getNodes().size();
-    if (static_cast<size_t>(step.index) >= count)
+    const std::vector<engine::Node*>& nodes = view->getScreenWidgets().getNodes();
+    const size_t count = nodes.size();
+    widget = static_cast<size_t>(step.index) < count ? nodes[static_cast<size_t>(step.index)] : nullptr;
+    if (!widget)
         fail(step, "the view has " + std::to_string(count) + " widgets; the screen shows " + shownState());
     else if (!ScriptViews::isOnScreen(*widget))
         fail(step, "the widget is not on screen; the screen shows " + shownState());
