@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace engine {
@@ -99,13 +100,18 @@ std::vector<DrawCommand> Renderer::endRenderTarget() {
 
 void Renderer::render() {
     if (!targets_.empty()) log("Renderer: %zu render targets still begun at the end of the frame", targets_.size());
-    const auto frameStart = pending_.begin() + static_cast<std::ptrdiff_t>(groupedCommands_);
-    if (!std::is_sorted(frameStart, pending_.end(), byGlobalZ)) std::stable_sort(frameStart, pending_.end(), byGlobalZ);
+    // Commands are large: sort their indices, then move each once.
+    std::vector<size_t> order(pending_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    const auto frameStart = order.begin() + static_cast<std::ptrdiff_t>(groupedCommands_);
+    const auto byIndexGlobalZ = [this](size_t a, size_t b) { return byGlobalZ(pending_[a], pending_[b]); };
+    if (!std::is_sorted(frameStart, order.end(), byIndexGlobalZ)) std::stable_sort(frameStart, order.end(), byIndexGlobalZ);
     groupedCommands_ = 0;
     std::vector<DrawCommand> ordered;
     ordered.reserve(pending_.size());
     ordered_ = &ordered;
-    for (DrawCommand& command : pending_) {
+    for (size_t index : order) {
+        DrawCommand& command = pending_[index];
         // The function may record scissor changes into `ordered`: keep a copy.
         std::function<void()> callback = command.kind == DrawCommand::Kind::Custom ? command.callback : nullptr;
         ordered.push_back(std::move(command));
