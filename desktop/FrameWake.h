@@ -11,12 +11,13 @@ namespace desktop {
 // The frame loop's wait between frames, cut short when another thread hands
 // work to the main thread (a reply, a socket message): its frame then comes
 // at once instead of up to one interval later. Work the main thread queues
-// for itself still waits for the next frame on time.
+// for itself does not end a wait; the loop asks dueFor() when its next frame
+// is due instead, so that a next tick a frame left behind comes soon.
 class FrameWake {
 public:
     using Clock = std::chrono::steady_clock;
     // Frames started early keep at least this much apart.
-    static constexpr std::chrono::milliseconds kShortestFrame{4};
+    static constexpr std::chrono::milliseconds kShortestFrame{1};
 
     FrameWake();
     ~FrameWake();
@@ -26,6 +27,11 @@ public:
     // Until `deadline`, or until work comes from another thread (but not
     // before `earliest`).
     void waitUntil(Clock::time_point earliest, Clock::time_point deadline);
+
+    // When the frame after the one begun at `last` is due: on time, or the
+    // shortest frame after it while work waits for the main thread (the
+    // next tick of a start-up step, say).
+    static Clock::time_point dueFor(Clock::time_point last, Clock::time_point onTime);
 
 private:
     struct Shared {

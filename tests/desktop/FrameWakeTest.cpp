@@ -44,6 +44,24 @@ TEST(FrameWakeTest, OnlyAnotherThreadsWorkBringsTheFrameForward) {
     director->removeAllRunOnMainThread();
 }
 
+// The loop's next frame: on time with nothing queued, the shortest frame
+// after the last one while work waits, never later than on time.
+TEST(FrameWakeTest, QueuedWorkMakesTheNextFrameDueSoon) {
+    engine::Director* director = engine::Director::getInstance();
+    director->removeAllRunOnMainThread();
+    const auto last = Clock::now();
+    const auto onTime = last + milliseconds(16);
+    EXPECT_EQ(desktop::FrameWake::dueFor(last, onTime), onTime);
+
+    director->runOnMainThread([] {});
+    EXPECT_EQ(desktop::FrameWake::dueFor(last, onTime), last + desktop::FrameWake::kShortestFrame);
+    EXPECT_EQ(desktop::FrameWake::dueFor(last, last), last);
+
+    director->pumpMainThreadQueue();
+    EXPECT_EQ(desktop::FrameWake::dueFor(last, onTime), onTime);
+    director->removeAllRunOnMainThread();
+}
+
 TEST(FrameWakeTest, GoneWithTheWakeThePushesTellNoOne) {
     engine::Director* director = engine::Director::getInstance();
     { desktop::FrameWake wake; }
