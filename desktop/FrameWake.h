@@ -28,10 +28,14 @@ public:
     // before `earliest`).
     void waitUntil(Clock::time_point earliest, Clock::time_point deadline);
 
+    // Frames in a row that queued work may bring forward; a chain of ticks
+    // that never ends then still leaves the frames on time in between.
+    static constexpr int kMostEarlyTicks = 4;
+
     // When the frame after the one begun at `last` is due: on time, or the
     // shortest frame after it while work waits for the main thread (the
-    // next tick of a start-up step, say).
-    static Clock::time_point dueFor(Clock::time_point last, Clock::time_point onTime);
+    // next tick of a start-up step, say), at most kMostEarlyTicks in a row.
+    Clock::time_point dueFor(Clock::time_point last, Clock::time_point onTime);
 
 private:
     struct Shared {
@@ -41,6 +45,7 @@ private:
     };
 
     const std::thread::id mainThread_;
+    int earlyTicks_ = 0;
     // Shared with the observer, which a thread may still be running when
     // the wake goes.
     std::shared_ptr<Shared> shared_;

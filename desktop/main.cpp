@@ -104,7 +104,7 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     auto lastOnTime = last - std::chrono::duration_cast<Clock::duration>(interval);
     for (int frame = 0; frame < frames && !director->isEndRequested();) {
         const auto onTime = lastOnTime + std::chrono::duration_cast<Clock::duration>(interval);
-        wake.waitUntil(last + desktop::FrameWake::kShortestFrame, desktop::FrameWake::dueFor(last, onTime));
+        wake.waitUntil(last + desktop::FrameWake::kShortestFrame, wake.dueFor(last, onTime));
         const bool early = Clock::now() < onTime;
         if (!early) {
             lastOnTime = Clock::now();
