@@ -28,4 +28,13 @@ void FrameWake::waitUntil(Clock::time_point earliest, Clock::time_point deadline
     shared_->workWaiting = false;
 }
 
+FrameWake::Clock::time_point FrameWake::dueFor(Clock::time_point last, Clock::time_point onTime) {
+    if (engine::Director::getInstance()->waitingMainThreadFunctions() == 0 || earlyTicks_ >= kMostEarlyTicks) {
+        earlyTicks_ = 0;
+        return onTime;
+    }
+    ++earlyTicks_;
+    return std::min(onTime, last + kShortestFrame);
+}
+
 }  // namespace desktop

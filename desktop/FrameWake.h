@@ -11,12 +11,13 @@ namespace desktop {
 // The frame loop's wait between frames, cut short when another thread hands
 // work to the main thread (a reply, a socket message): its frame then comes
 // at once instead of up to one interval later. Work the main thread queues
-// for itself still waits for the next frame on time.
+// for itself does not end a wait; the loop asks dueFor() when its next frame
+// is due instead, so that a next tick a frame left behind comes soon.
 class FrameWake {
 public:
     using Clock = std::chrono::steady_clock;
     // Frames started early keep at least this much apart.
-    static constexpr std::chrono::milliseconds kShortestFrame{4};
+    static constexpr std::chrono::milliseconds kShortestFrame{1};
 
     FrameWake();
     ~FrameWake();
@@ -27,6 +28,15 @@ public:
     // before `earliest`).
     void waitUntil(Clock::time_point earliest, Clock::time_point deadline);
 
+    // Frames in a row that queued work may bring forward; a chain of ticks
+    // that never ends then still leaves the frames on time in between.
+    static constexpr int kMostEarlyTicks = 4;
+
+    // When the frame after the one begun at `last` is due: on time, or the
+    // shortest frame after it while work waits for the main thread (the
+    // next tick of a start-up step, say), at most kMostEarlyTicks in a row.
+    Clock::time_point dueFor(Clock::time_point last, Clock::time_point onTime);
+
 private:
     struct Shared {
         std::mutex mutex;
@@ -35,6 +45,7 @@ private:
     };
 
     const std::thread::id mainThread_;
+    int earlyTicks_ = 0;
     // Shared with the observer, which a thread may still be running when
     // the wake goes.
     std::shared_ptr<Shared> shared_;

@@ -99,15 +99,15 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     const int shotFrame = options.screenshotAtFrame(intervalSeconds);
     bool shot = false;
     int status = 0;
-    // Frames on time count; frames another thread's work brought forward
-    // come in between and leave the count and the cadence alone.
+    // Frames on time count; frames that work for the main thread brought
+    // forward come in between and leave the count and the cadence alone.
     desktop::FrameWake wake;
     // The first frame comes at once: nothing was drawn yet to wait for.
     auto last = Clock::now();
     auto lastOnTime = last - std::chrono::duration_cast<Clock::duration>(interval);
     for (int frame = 0; frame < frames && !director->isEndRequested();) {
         const auto onTime = lastOnTime + std::chrono::duration_cast<Clock::duration>(interval);
-        wake.waitUntil(last + desktop::FrameWake::kShortestFrame, onTime);
+        wake.waitUntil(last + desktop::FrameWake::kShortestFrame, wake.dueFor(last, onTime));
         const bool early = Clock::now() < onTime;
         if (!early) {
             lastOnTime = Clock::now();

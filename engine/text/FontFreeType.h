@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ private:
     float ascender_ = 0;
     float descender_ = 0;
     float lineGap_ = 0;
-    std::vector<unsigned char> fontData_;
+    // The file's bytes, shared by the faces of every size made of it.
+    std::shared_ptr<const std::vector<unsigned char>> fontData_;
     FT_FaceRec_* face_ = nullptr;
     mutable std::map<char32_t, GlyphMetrics> glyphs_;
 };

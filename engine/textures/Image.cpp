@@ -74,10 +74,17 @@ void pngFlush(png_structp) {}
 // Warnings logged for one picture; more of them add nothing but noise.
 constexpr int kLoggedJpegWarnings = 5;
 
+// libjpeg's error manager of one picture, with the recovery point its
+// errors jump back to.
 struct JpegErrors {
     jpeg_error_mgr manager;
     jmp_buf recovery;
     int warnings = 0;
+
+    // Errors logged and jumping to `recovery`; a decoder's warnings as
+    // jpegMessage treats them, an encoder's as libjpeg does.
+    jpeg_error_mgr* forDecoding();
+    jpeg_error_mgr* forEncoding();
 };
 
 void jpegErrorExit(j_common_ptr info) {
@@ -99,6 +106,38 @@ void jpegMessage(j_common_ptr info, int level) {
     char message[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, message);
     engine::log("jpeg warning: %s", message);
+}
+
+jpeg_error_mgr* JpegErrors::forEncoding() {
+    jpeg_std_error(&manager);
+    manager.error_exit = jpegErrorExit;
+    return &manager;
+}
+
+jpeg_error_mgr* JpegErrors::forDecoding() {
+    forEncoding();
+    manager.emit_message = jpegMessage;
+    return &manager;
+}
+
+// Reads the header of JPEG bytes and runs `body` on the decoder, under one
+// recovery point: a libjpeg error (logged) ends it with false. `body` holds
+// nothing that needs destroying, as the jump would skip it.
+template <class Body>
+bool withJpegDecoder(const unsigned char* data, ssize_t dataLen, Body&& body) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = errors.forDecoding();
+    if (setjmp(errors.recovery)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLen));
+    jpeg_read_header(&info, TRUE);
+    const bool ok = body(info);
+    jpeg_destroy_decompress(&info);
+    return ok;
 }
 
 }  // namespace
@@ -352,21 +391,9 @@ bool Image::readLayout(const unsigned char* data, ssize_t dataLen, int& width, i
         return ok;
     }
     if (isJpg(data, dataLen)) {
-        jpeg_decompress_struct info;
-        JpegErrors errors;
-        info.err = jpeg_std_error(&errors.manager);
-        errors.manager.error_exit = jpegErrorExit;
-        errors.manager.emit_message = jpegMessage;
-        if (setjmp(errors.recovery)) {
-            jpeg_destroy_decompress(&info);
-            return false;
-        }
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLen));
-        jpeg_read_header(&info, TRUE);
-        const bool ok = prepareJpg(info, width, height, format);
-        jpeg_destroy_decompress(&info);
-        return ok;
+        return withJpegDecoder(data, dataLen, [&width, &height, &format](jpeg_decompress_struct& info) {
+            return prepareJpg(info, width, height, format);
+        });
     }
     return false;
 }
@@ -420,56 +447,41 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen) {
 
 bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen) {
     if (!data || dataLen <= 0) return false;
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = jpegErrorExit;
-    errors.manager.emit_message = jpegMessage;
-    if (setjmp(errors.recovery)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLen));
-    jpeg_read_header(&info, TRUE);
-
-    ssize_t length = 0;
-    if (!computeDataLength(static_cast<int>(info.image_width), static_cast<int>(info.image_height), 3, length)) {
-        engine::log("jpeg error: picture of %ux%u is too large", info.image_width, info.image_height);
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    PixelFormat format = PixelFormat::RGB888;
-    if (info.jpeg_color_space == JCS_GRAYSCALE) {
-        format = PixelFormat::I8;
-    } else {
-        info.out_color_space = JCS_RGB;
-    }
-    jpeg_start_decompress(&info);
-    const int components = info.output_components;
-    if (components != bytesPerPixel(format) ||
-        !computeDataLength(static_cast<int>(info.output_width), static_cast<int>(info.output_height), components,
-                           length) ||
-        !allocateData(length)) {
-        engine::log("jpeg error: unexpected layout or no memory");
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(info.output_width) * static_cast<size_t>(components);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = _data + static_cast<size_t>(info.output_scanline) * rowBytes;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) {
-            engine::log("jpeg error: no scanline");
-            jpeg_destroy_decompress(&info);
+    return withJpegDecoder(data, dataLen, [this](jpeg_decompress_struct& info) {
+        ssize_t length = 0;
+        if (!computeDataLength(static_cast<int>(info.image_width), static_cast<int>(info.image_height), 3, length)) {
+            engine::log("jpeg error: picture of %ux%u is too large", info.image_width, info.image_height);
             return false;
         }
-    }
-    _width = static_cast<int>(info.output_width);
-    _height = static_cast<int>(info.output_height);
-    _renderFormat = format;
-    _hasPremultipliedAlpha = false;
-    jpeg_destroy_decompress(&info);
-    return true;
+        PixelFormat format = PixelFormat::RGB888;
+        if (info.jpeg_color_space == JCS_GRAYSCALE) {
+            format = PixelFormat::I8;
+        } else {
+            info.out_color_space = JCS_RGB;
+        }
+        jpeg_start_decompress(&info);
+        const int components = info.output_components;
+        if (components != bytesPerPixel(format) ||
+            !computeDataLength(static_cast<int>(info.output_width), static_cast<int>(info.output_height), components,
+                               length) ||
+            !allocateData(length)) {
+            engine::log("jpeg error: unexpected layout or no memory");
+            return false;
+        }
+        const size_t rowBytes = static_cast<size_t>(info.output_width) * static_cast<size_t>(components);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = _data + static_cast<size_t>(info.output_scanline) * rowBytes;
+            if (jpeg_read_scanlines(&info, &row, 1) != 1) {
+                engine::log("jpeg error: no scanline");
+                return false;
+            }
+        }
+        _width = static_cast<int>(info.output_width);
+        _height = static_cast<int>(info.output_height);
+        _renderFormat = format;
+        _hasPremultipliedAlpha = false;
+        return true;
+    });
 }
 
 bool Image::initWithTGAData(const unsigned char* data, ssize_t dataLen) {
@@ -577,8 +589,7 @@ bool Image::saveToFile(const std::string& path, bool dropAlpha) const {
     if (jpeg) {
         jpeg_compress_struct info;
         JpegErrors errors;
-        info.err = jpeg_std_error(&errors.manager);
-        errors.manager.error_exit = jpegErrorExit;
+        info.err = errors.forEncoding();
         // libjpeg allocates the output and stores it here through the pointer.
         unsigned char* output = nullptr;
         unsigned long outputLength = 0;

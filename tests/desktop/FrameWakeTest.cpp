@@ -44,6 +44,31 @@ TEST(FrameWakeTest, OnlyAnotherThreadsWorkBringsTheFrameForward) {
     director->removeAllRunOnMainThread();
 }
 
+// The loop's next frame: on time with nothing queued, the shortest frame
+// after the last one while work waits, never later than on time; a chain
+// of ticks brings at most kMostEarlyTicks frames in a row forward.
+TEST(FrameWakeTest, QueuedWorkMakesTheNextFrameDueSoon) {
+    engine::Director* director = engine::Director::getInstance();
+    director->removeAllRunOnMainThread();
+    desktop::FrameWake wake;
+    const auto last = Clock::now();
+    const auto onTime = last + milliseconds(16);
+    const auto soon = last + desktop::FrameWake::kShortestFrame;
+    EXPECT_EQ(wake.dueFor(last, onTime), onTime);
+
+    director->runOnMainThread([] {});
+    EXPECT_EQ(wake.dueFor(last, last), last);
+    for (int tick = 1; tick < desktop::FrameWake::kMostEarlyTicks; ++tick) EXPECT_EQ(wake.dueFor(last, onTime), soon);
+    EXPECT_EQ(wake.dueFor(last, onTime), onTime);
+    EXPECT_EQ(wake.dueFor(last, onTime), soon);
+
+    director->pumpMainThreadQueue();
+    EXPECT_EQ(wake.dueFor(last, onTime), onTime);
+    director->runOnMainThread([] {});
+    EXPECT_EQ(wake.dueFor(last, onTime), soon);
+    director->removeAllRunOnMainThread();
+}
+
 TEST(FrameWakeTest, GoneWithTheWakeThePushesTellNoOne) {
     engine::Director* director = engine::Director::getInstance();
     { desktop::FrameWake wake; }

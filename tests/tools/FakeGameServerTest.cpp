@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -170,8 +171,12 @@ TEST_F(FakeGameServerTest, EveryPictureInAReplyIsHostedAtItsOwnAddress) {
     ASSERT_EQ(topics["result"].Size(), 30u);
     urls.push_back(topics["result"][29].GetString());
     rapidjson::Document friends = parse(call("Friends", "/spec/v.3/api-friends-jsonwsp.json", "getFriendList", withSid));
-    ASSERT_EQ(friends["result"].Size(), 2u);
-    for (const auto& record : friends["result"].GetArray()) urls.push_back(record["image"].GetString());
+    ASSERT_EQ(friends["result"].Size(), 4u);
+    std::vector<std::string> friendIds;
+    for (const auto& record : friends["result"].GetArray()) {
+        urls.push_back(record["image"].GetString());
+        friendIds.push_back(record["id"].GetString());
+    }
     rapidjson::Document games =
         parse(call("GameWithFriend", "/spec/v.3/api-game-with-friend-jsonwsp.json", "getCurrentGames", withSid));
     // Every session starts with a challenge and a game with results.
@@ -179,7 +184,12 @@ TEST_F(FakeGameServerTest, EveryPictureInAReplyIsHostedAtItsOwnAddress) {
     ASSERT_EQ(games["result"].Size(), 2u);
     EXPECT_STREQ(games["result"][0]["stage"].GetString(), "challenged");
     EXPECT_STREQ(games["result"][1]["stage"].GetString(), "results");
-    for (const auto& record : games["result"].GetArray()) urls.push_back(record["friend"]["image"].GetString());
+    for (const auto& record : games["result"].GetArray()) {
+        urls.push_back(record["friend"]["image"].GetString());
+        // The world agrees: every game's friend is in the friend list.
+        const std::string friendId = record["friend"]["id"].GetString();
+        EXPECT_NE(std::find(friendIds.begin(), friendIds.end(), friendId), friendIds.end()) << friendId;
+    }
     for (const auto& url : urls) {
         EXPECT_EQ(url.rfind(server.url("/pictures/iphone5/"), 0), 0u) << url;
         EXPECT_EQ(fetch(url, server.caFile()).status, 200) << url;
@@ -192,9 +202,11 @@ TEST_F(FakeGameServerTest, ASessionsStateCanBeReadAndPatched) {
     state.Parse(server.sessionState(sid).c_str());
     ASSERT_TRUE(state.IsObject());
     EXPECT_EQ(state["profile"]["authLevel"].GetInt(), 0);
-    ASSERT_EQ(state["friends"].Size(), 2u);
+    ASSERT_EQ(state["friends"].Size(), 4u);
     EXPECT_TRUE(state["friends"][0]["status"].IsNull());
     EXPECT_STREQ(state["friends"][1]["status"].GetString(), "friendAccept");
+    EXPECT_TRUE(state["friends"][2]["status"].IsNull());
+    EXPECT_TRUE(state["friends"][3]["status"].IsNull());
     EXPECT_TRUE(state["fbPlayer"].IsNull());
 
     ASSERT_TRUE(server.patchSession(sid, R"({"profile":{"authLevel":1,"nickname":"Me"},"expiredTokens":["t1"],)"

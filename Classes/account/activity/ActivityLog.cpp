@@ -28,8 +28,10 @@ void ActivityLog::clear() {
     activityEndTimestamp_ = 0;
 }
 
-void ActivityLog::logActivityBegin() {
-    activityBeginTimestamp_ = Lib::getTimestampInMillis();
+void ActivityLog::logActivityBegin() { logActivityBegin(Lib::getTimestampInMillis()); }
+
+void ActivityLog::logActivityBegin(uint64_t timestamp) {
+    activityBeginTimestamp_ = timestamp;
     saveToDisk();
 }
 

@@ -18,6 +18,8 @@ public:
     void clear();
     // Stamps the begin or the end with the current time and saves the span.
     void logActivityBegin();
+    // The begin stamped with a time taken earlier.
+    void logActivityBegin(uint64_t timestamp);
     void logActivityEnd();
     // Replaces the span file and lists the id in the index.
     void saveToDisk() const;

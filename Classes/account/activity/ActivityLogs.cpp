@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <system_error>
+#include <utility>
 
 namespace zv {
 
@@ -24,6 +26,10 @@ bool isPlainId(const std::string& key) {
 
 Files* files() { return Files::getInstance(); }
 
+// Set on the thread writing a span begun in the background: its own calls
+// do not wait for themselves.
+thread_local bool writingInBackground = false;
+
 }  // namespace
 
 ActivityLogs* ActivityLogs::getInstance() {
@@ -41,14 +47,55 @@ std::mutex& ActivityLogs::indexMutex() {
     return mutex;
 }
 
-void ActivityLogs::resetForTests() { getInstance()->currentActivityLog.clear(); }
+void ActivityLogs::resetForTests() {
+    getInstance()->waitForWrites();
+    getInstance()->currentActivityLog.clear();
+}
+
+// The last writes reach the disk before the process ends.
+ActivityLogs::~ActivityLogs() { waitForWrites(); }
+
+ActivityLog* ActivityLogs::getCurrentActivityLog() {
+    waitForWrites();
+    return &currentActivityLog;
+}
+
+void ActivityLogs::waitForWrites() {
+    if (writingInBackground) return;
+    std::future<void> pending;
+    {
+        std::lock_guard<std::mutex> lock(writesMutex);
+        pending = std::move(writes);
+    }
+    if (pending.valid()) pending.wait();
+}
+
+void ActivityLogs::beginNewActivityLogInBackground() {
+    const uint64_t begin = Lib::getTimestampInMillis();
+    auto work = [this, begin] {
+        writingInBackground = true;
+        resetCurrentActivityLog();
+        currentActivityLog.logActivityBegin(begin);
+        writingInBackground = false;
+    };
+    waitForWrites();
+    std::lock_guard<std::mutex> lock(writesMutex);
+    try {
+        writes = std::async(std::launch::async, work);
+    } catch (const std::system_error& error) {
+        ZV_LOG("ActivityLogs: no thread for the span's writes (%s); written now", error.what());
+        work();
+    }
+}
 
 void ActivityLogs::resetCurrentActivityLog() {
+    waitForWrites();
     currentActivityLog.clear();
     currentActivityLog.setId(getNewId());
 }
 
 int ActivityLogs::getNewId() {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(indexMutex());
     engine::ValueMap index = files()->readValueMapFromFile(kIndexFileName);
     auto last = index.find(kLastId);
@@ -61,6 +108,7 @@ int ActivityLogs::getNewId() {
 }
 
 void ActivityLogs::addStoredActivityLogId(int id) {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(indexMutex());
     engine::ValueMap index = files()->readValueMapFromFile(kIndexFileName);
     engine::Value& ids = index[kLogIds];
@@ -70,6 +118,7 @@ void ActivityLogs::addStoredActivityLogId(int id) {
 }
 
 void ActivityLogs::removeStoredActivityLogId(int id) {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(indexMutex());
     engine::ValueMap index = files()->readValueMapFromFile(kIndexFileName);
     auto ids = index.find(kLogIds);
@@ -79,6 +128,7 @@ void ActivityLogs::removeStoredActivityLogId(int id) {
 }
 
 engine::ValueMap ActivityLogs::readActivityLogsDataSafely() {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(indexMutex());
     return files()->readValueMapFromFile(kIndexFileName);
 }
@@ -106,6 +156,7 @@ void ActivityLogs::getAllOldActivityLogs(std::vector<ActivityLog>& out) {
 }
 
 void ActivityLogs::getAllOldActivityLogs(std::vector<ActivityLog>& out, std::vector<std::string>& oldKeys) {
+    waitForWrites();
     const int current = currentActivityLog.getId();
     for (const std::string& key : listedKeys(readActivityLogsDataSafely())) {
         if (key == to_string(current)) continue;
@@ -125,6 +176,7 @@ void ActivityLogs::removeActivityLogs(const std::vector<std::string>& keys) { re
 
 // Every key but the current one when `keys` is null, else those keys.
 void ActivityLogs::removeKeys(const std::vector<std::string>* keys) {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(indexMutex());
     engine::ValueMap index = files()->readValueMapFromFile(kIndexFileName);
     const std::string current = to_string(currentActivityLog.getId());

@@ -4,6 +4,7 @@
 
 #include "engine/base/Value.h"
 
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ namespace zv {
 // "activity-logs.plist", which lists the stored spans under "logIds" and
 // hands out ids from "lastId" (1, 2, 3, ... across runs, never reused).
 // Main thread; the span files and the index each have a lock, taken in that
-// order.
+// order. A span begun in the background writes its files on a thread of its
+// own; every other call waits for those writes first.
 class ActivityLogs {
 public:
     static constexpr const char* kIndexFileName = "activity-logs.plist";
@@ -26,9 +28,14 @@ public:
     // Forgets the span open now, as a restart of the process does.
     static void resetForTests();
 
-    ActivityLog* getCurrentActivityLog() { return &currentActivityLog; }
+    ActivityLog* getCurrentActivityLog();
     // A new span with a fresh id, not begun yet.
     void resetCurrentActivityLog();
+    // A new span with a fresh id, begun now, its files written in the
+    // background: a slow disk does not hold up the caller.
+    void beginNewActivityLogInBackground();
+    // Until the writes of a span begun in the background are on the disk.
+    void waitForWrites();
     int getNewId();
 
     void addStoredActivityLogId(int id);
@@ -52,11 +59,14 @@ public:
 
 private:
     ActivityLogs() = default;
+    ~ActivityLogs();
 
     std::vector<std::string> listedKeys(const engine::ValueMap& index) const;
     void removeKeys(const std::vector<std::string>* keys);
 
     ActivityLog currentActivityLog;
+    std::mutex writesMutex;
+    std::future<void> writes;
 };
 
 }  // namespace zv

@@ -176,15 +176,19 @@ void Session::onChecked(const ApiObject& reply, const std::string& storedSid,
         reportFailedCall();
         return;
     }
-    ActivityLogs::getInstance()->removeActivityLogs(sentSpans);
     if (valid) {
         ZV_LOG("Session: the stored session is valid");
         ApiObject record;
         record["sid"] = storedSid;
         set(record.getJSONString());
+        // The next requests leave before the spans' files are rewritten
+        // (the keys copied: the step may drop this answer's handler).
+        const std::vector<std::string> sent = sentSpans;
         if (done) done(nullptr);
+        ActivityLogs::getInstance()->removeActivityLogs(sent);
         return;
     }
+    ActivityLogs::getInstance()->removeActivityLogs(sentSpans);
     ZV_LOG("Session: the stored session was refused, a new one is created");
     settings()->deleteValueForKey(kSessionKey);
     init(done);

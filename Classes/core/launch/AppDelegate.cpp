@@ -47,10 +47,9 @@ constexpr const char* kViewName = "Zevolant";
 constexpr float kViewWidth = 540;
 constexpr float kViewHeight = 1104;
 
-void startActivitySpan() {
-    ActivityLogs::getInstance()->resetCurrentActivityLog();
-    ActivityLogs::getInstance()->getCurrentActivityLog()->logActivityBegin();
-}
+// Its files are written while the launch goes on; the session check, which
+// reads the spans, waits for them.
+void startActivitySpan() { ActivityLogs::getInstance()->beginNewActivityLogInBackground(); }
 
 void runStep(const std::function<void()>& step, const char* name) {
     if (step) {

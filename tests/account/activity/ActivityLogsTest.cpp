@@ -53,6 +53,36 @@ protected:
     bool spanFile(int id) { return fs::exists(files()->getFullPath(zv::ActivityLog::fileName(std::to_string(id)))); }
 };
 
+// The launch's span begun in the background: the same files as a begin in
+// place, the time of the call, and every later call sees them written.
+TEST_F(ActivityLogsTest, ASpanBegunInTheBackgroundIsWrittenBeforeAnyLaterCall) {
+    foreground();
+    advance(1);
+    background();
+    restart();
+
+    const uint64_t start = zv::Lib::getTimestampInMillis();
+    logs()->beginNewActivityLogInBackground();
+    advance(3);
+    EXPECT_EQ(oldIds(), std::vector<int>{1});
+    EXPECT_EQ(logs()->getCurrentActivityLog()->getId(), 2);
+    EXPECT_EQ(logs()->getCurrentActivityLog()->getActivityBeginTimestamp(), start);
+    EXPECT_EQ(logs()->getCurrentActivityLog()->getActivityEndTimestamp(), 0u);
+    logs()->waitForWrites();
+    ValueMap span = files()->readValueMapFromFile("activity-log-2.plist");
+    EXPECT_EQ(span["activityBeginTimestamp"].asString(), zv::to_string(static_cast<unsigned long long>(start)));
+    EXPECT_EQ(index()["lastId"].asInt(), 3);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"1", "2"}));
+
+    // Two begins in a row: the second waits for the first's writes.
+    logs()->beginNewActivityLogInBackground();
+    logs()->beginNewActivityLogInBackground();
+    EXPECT_EQ(logs()->getCurrentActivityLog()->getId(), 4);
+    EXPECT_EQ(index()["lastId"].asInt(), 5);
+    EXPECT_TRUE(spanFile(3));
+    EXPECT_TRUE(spanFile(4));
+}
+
 TEST_F(ActivityLogsTest, AFreshLaunchWritesSpanOneAndTheIndex) {
     const uint64_t start = zv::Lib::getTimestampInMillis();
     foreground();

@@ -98,8 +98,12 @@ TEST_F(FriendsFixture, AGuestSeesTheSeededFriendsWithTheirPicturesOnDisk) {
     // One picture is on disk from an earlier run.
     writeFile("cleo.jpg", "earlier");
     ASSERT_TRUE(load());
-    EXPECT_EQ(listed(), (std::vector<std::string>{"p103/", "p104/friendAccept"}));
-    EXPECT_EQ(pictureRequests(), std::vector<std::string>{picturePath("dario.jpg")});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"p103/", "p104/friendAccept", "p101/", "p102/"}));
+    // The missing pictures only, downloaded side by side.
+    std::vector<std::string> requested = pictureRequests();
+    std::sort(requested.begin(), requested.end());
+    EXPECT_EQ(requested, (std::vector<std::string>{picturePath("ada.jpg"), picturePath("bram.png"),
+                                                   picturePath("dario.jpg")}));
     for (const FriendModel& f : friends->getFriends()) {
         EXPECT_EQ(f.getAvatar().find('/'), std::string::npos) << f.getAvatar();
         EXPECT_TRUE(onDisk(f.getAvatar())) << f.getAvatar();
@@ -159,7 +163,7 @@ struct AddRow {
 void PrintTo(const AddRow& row, std::ostream* out) { *out << row.name; }
 
 const AddRow kAddRows[] = {
-    {"ByNickname", true, false, "Ada", nullptr, 1},
+    {"ByNickname", true, false, "Femi", nullptr, 1},
     {"ByEmail", true, true, "edda@example.org", nullptr, 1},
     {"EmptyNickname", true, false, "", nullptr, 0},
     {"MalformedEmail", true, true, "edda.example.org", nullptr, 0},
@@ -199,8 +203,8 @@ TEST_P(AddFriendTest, OkOnlyOnceTheFriendsWithPicturesAndTheGamesAreIn) {
         EXPECT_EQ(server.release(kGames), 0);
     } else {
         // The friends and their pictures come in; the games are held.
-        const std::string added = row.byEmail ? "p105" : "p101";
-        const std::string file = row.byEmail ? "edda.png" : "ada.jpg";
+        const std::string added = row.byEmail ? "p105" : "p106";
+        const std::string file = row.byEmail ? "edda.png" : "femi.jpg";
         ASSERT_TRUE(waitForRequests(kGames, 1));
         ASSERT_TRUE(waitFor([&] { return friends->hasFriend(added) && onDisk(file); }, std::chrono::seconds(20)));
         // The download's end reaches the join through the main thread.
@@ -379,7 +383,7 @@ TEST_F(FriendsFixture, ADroppedInvitationAnswerLeavesTheListAndCallsNothing) {
     ASSERT_TRUE(settle());
     pump();
     EXPECT_EQ(done.calls, 0);
-    EXPECT_EQ(listed(), (std::vector<std::string>{"p103/", "p104/friendAccept"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"p103/", "p104/friendAccept", "p101/", "p102/"}));
 }
 
 TEST_F(FriendsFixture, ALinkedPlayerAddsAFriendByNicknameAndAnswersAnInvitation) {
@@ -388,14 +392,15 @@ TEST_F(FriendsFixture, ALinkedPlayerAddsAFriendByNicknameAndAnswersAnInvitation)
     Heard ok;
     friends->addFriendWithNickname("Femi", ok.callback(), {});
     ASSERT_TRUE(waitFor([&] { return ok.calls > 0; }, std::chrono::seconds(30)));
-    EXPECT_EQ(listed(), (std::vector<std::string>{"p103/", "p104/friendAccept", "p106/friendAwaitingResponse"}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{"p103/", "p104/friendAccept", "p102/", "p106/friendAwaitingResponse"}));
     EXPECT_TRUE(onDisk("femi.jpg"));
     Heard done;
     friends->acceptInvitation(friends->getFriendById("p104"), done.callback());
     ASSERT_TRUE(waitFor([&] { return done.calls > 0; }, std::chrono::seconds(30)));
     EXPECT_EQ(done.arguments, std::vector<std::optional<int>>{1});
     ASSERT_TRUE(load());
-    EXPECT_EQ(listed(), (std::vector<std::string>{"p103/", "p104/", "p106/friendAwaitingResponse"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"p103/", "p104/", "p102/", "p106/friendAwaitingResponse"}));
     for (const FriendModel& f : friends->getFriends()) EXPECT_TRUE(onDisk(f.getAvatar())) << f.getAvatar();
 }
 

@@ -179,8 +179,10 @@ ROSTER = [
     {"id": "p106", "userName": "Femi", "email": "femi@example.org", "level": 3, "picture": "femi.jpg"},
 ]
 
-# Every new session's friends list: an accepted friend and an invitation.
-SEEDED_FRIENDS = [("p103", ""), ("p104", "friendAccept")]
+# Every new session's friends list: an accepted friend, an invitation, then
+# the friends of the seeded games (game_with_friend.seed_games), so that
+# every game's friend is in the list.
+SEEDED_FRIENDS = [("p103", ""), ("p104", "friendAccept"), ("p101", ""), ("p102", "")]
 
 # A new player's statistics, every member the statistics screen shows.
 STAT_INFO = {
