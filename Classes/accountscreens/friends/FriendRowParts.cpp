@@ -4,6 +4,7 @@
 #include "core/native/FirebaseManager.h"
 #include "ui/AvatarFrame.h"
 #include "ui/CommonButton.h"
+#include "ui/LabelRichTTF.h"
 #include "ui/scroll/TableScrollView.h"
 #include "ui/scroll/TableScrollViewItem.h"
 
@@ -54,6 +55,16 @@ CommonButton* addButton(engine::Node& row, float widthShare, const std::string& 
                                      0.5f * rowSize.height - 0.5f * sy * size.height));
     button->setTouchArea(engine::Size(size.width, size.height * 1.6f));
     button->setText(caption);
+    // A caption wider than the button would wrap onto a second line that
+    // runs out of the button: shrink it to one line.
+    const LabelRichTTF* label = button->getAnswerLabel();
+    const float textWidth = button->getAnswerTextWidth(caption);
+    const float room = label ? 0.95f * button->getAnswerLabelWidth() * label->getScaleX() : 0;
+    if (textWidth > room && room > 0) {
+        const float fit = room / textWidth;
+        button->setLettersScale(button->getLettersScaleX() * fit, button->getLettersScaleY() * fit);
+        button->setText(caption);
+    }
     row.addChild(button);
     return button;
 }
