@@ -302,6 +302,34 @@ TEST_F(TwoFriendsWholeGameTest, TwoFriendsPlayBothRoundsOfAGameOnOneClient) {
     EXPECT_NE(quizOf(accepted[0]), quizOf(accepted[2]));
     expectReplayed(accepted[0]["entry"], accepted[1]["entry"]);
     expectReplayed(accepted[2]["entry"], accepted[3]["entry"]);
+
+    // A opens the finished game again from the games list: busy, then the
+    // win/lose screen without the header and the bottom menu, after 4 s the
+    // result screen without asking for the results again.
+    ASSERT_TRUE(served([&](const zv::Callback& ok, const zv::Callback& fail) { models().games.load(ok, fail); }));
+    const zv::ApiObject finished = gameAgainst(b);
+    EXPECT_EQ(finished["stage"].getString(), "results");
+    journal.clear();
+    zv::ApiObject home;
+    home["to"] = "HomeScreenState";
+    zv::EventBus::instance()->publish("screens.makeTransition", home);
+    ASSERT_TRUE(stepServed([&] { return noted("ended HomeScreenState"); }, 30));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(root().getCtrls().headerCtrl.isShown());
+    ASSERT_TRUE(server().reset());
+    journal.clear();
+    zv::EventBus::instance()->publish("game.with.friend.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.with.friend.show_results.from_game_list", finished);
+    EXPECT_TRUE(root().getCtrls().busyScreenCtrl.isShowing());
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
+    EXPECT_FALSE(root().getCtrls().headerCtrl.isShown());
+    ASSERT_TRUE(stepServed([&] { return noted("game.with.friend.show_results_of_declined_game"); }, 10));
+    EXPECT_FALSE(root().getCtrls().busyScreenCtrl.isShowing());
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 60));
+    EXPECT_EQ(server().count("GameWithFriend.getGameResults"), 1u);
+    EXPECT_EQ(count("game.with.friend.show_results_of_declined_game"), 1);
+    EXPECT_EQ(count("Network.fail"), 0);
 }
 
 }  // namespace
