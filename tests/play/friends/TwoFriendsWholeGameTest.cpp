@@ -7,6 +7,7 @@
 
 #include "play/PlayWithFriendScenario.h"
 #include "quizscreens/QSNextActionLoggedInScreenView.h"
+#include "screens/root/ZVScreens.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 
@@ -326,10 +327,39 @@ TEST_F(TwoFriendsWholeGameTest, TwoFriendsPlayBothRoundsOfAGameOnOneClient) {
     ASSERT_TRUE(stepServed([&] { return noted("game.with.friend.show_results_of_declined_game"); }, 10));
     EXPECT_FALSE(root().getCtrls().busyScreenCtrl.isShowing());
     ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
+    // A late second request for these results, as a replaced game's 4 s
+    // timer sends it, is absorbed on the result screen...
+    zv::EventBus::instance()->publish("game.with.friend.show_results_of_declined_game", finished);
     ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 60));
+    EXPECT_EQ(count("show.result.animation"), 1);
+    // ... and changes nothing once the next-action screen is shown.
+    zv::EventBus::instance()->publish("game.with.friend.show_results_of_declined_game", finished);
+    frames(120);
+    EXPECT_EQ(zv::ZVScreens::getInstance()->getCurrentScreenStateName(), "QSNextActionLoggedInScreenState");
+    EXPECT_EQ(count("ended QSResultScreenState"), 2);  // the first, and the absorbed one at once
+    EXPECT_EQ(count("show.result.animation"), 1);
     EXPECT_EQ(server().count("GameWithFriend.getGameResults"), 1u);
-    EXPECT_EQ(count("game.with.friend.show_results_of_declined_game"), 1);
     EXPECT_EQ(count("Network.fail"), 0);
+
+    // A friend's name too long for the main button is cut to fit its
+    // caption, measured on the built screen; " again" follows the cut.
+    std::string text = models().friendGame.getGameData().getJSONString();
+    const std::string name = R"("userName":"Bert")";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), R"("userName":"Bartholomew Maximilian Fitzgerald-Ostrowski")");
+    zv::ApiObject renamed;
+    renamed.parseJSON(text);
+    models().friendGame.setGameData(renamed);
+    zv::ApiObject toNext;
+    toNext["from"] = "QSResultScreenState";
+    toNext["to"] = "QSNextActionLoggedInScreenState";
+    zv::EventBus::instance()->publish("screens.makeTransition.begun", toNext);
+    const std::string caption = next.getMainButton()->getAnswerLabel()->getString();
+    EXPECT_EQ(caption.rfind("Play Barth", 0), 0u) << caption;
+    EXPECT_GE(caption.size(), std::string("...again").size());
+    EXPECT_EQ(caption.substr(caption.size() - 9), "... again") << caption;
+    frames(10);
+    screenshot("friends-long-name-next-action");
 }
 
 }  // namespace
