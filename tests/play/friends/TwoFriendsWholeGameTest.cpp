@@ -30,7 +30,14 @@ constexpr const char* kPassword = "secret-pass-1";
 
 class TwoFriendsWholeGameTest : public WholeGameFixture {
 protected:
+    void SetUp() override {
+        WholeGameFixture::SetUp();
+        // A shorter look at each answer: four whole quizzes stay within a test's time.
+        savedExplanationTime = zv::Config::getInstance()->explanationTime;
+        zv::Config::getInstance()->explanationTime = 1.0f;
+    }
     void TearDown() override {
+        zv::Config::getInstance()->explanationTime = savedExplanationTime;
         friendEvents.reset();
         WholeGameFixture::TearDown();
     }
@@ -121,6 +128,7 @@ protected:
         }
     };
     std::unique_ptr<FriendEvents> friendEvents;
+    float savedExplanationTime = 0;
 };
 
 // An accepted log's answer time of one item, in ms.
@@ -169,6 +177,8 @@ TEST_F(TwoFriendsWholeGameTest, TwoFriendsPlayBothRoundsOfAGameOnOneClient) {
     const std::string b = signUp("bert@example.org", "Bert");
     ASSERT_FALSE(a.empty());
     ASSERT_NE(a, b);
+    // Rounds of 8 s questions: a question left to time out costs less.
+    ASSERT_TRUE(server().quizSettings(zv::Session::getSid(), R"({"timeout":8000})"));
 
     // Round 1, A first: matching, ten questions alone, the waiting text.
     logIn("anna@example.org", a);
