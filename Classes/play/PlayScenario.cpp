@@ -3,6 +3,10 @@
 #include "core/app/ModelsCtrl.h"
 #include "game/quiz/QuestionModel.h"
 #include "screens/root/AppScreenViewCtrls.h"
+#include "screens/root/ZVScreens.h"
+#include "screens/services/DialogsCtrl.h"
+
+#include <utility>
 
 namespace zv {
 
@@ -28,6 +32,39 @@ int PlayScenario::intOf(const ApiObject& data, const std::string& key) {
 
 std::string PlayScenario::stringOf(const ApiObject& data, const std::string& key) {
     return data.isKeySet(key) ? data[key].getString() : std::string();
+}
+
+void PlayScenario::offerLevelUp(std::function<void()> recount) {
+    AppScreenViewCtrls* ctrls = viewCtrls();
+    if (!ctrls) return;
+    QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
+    screen.setTotalPoints("0");
+    // The 10,000th point opens the level-up and is not counted again.
+    if (overflowPoints >= 1) {
+        --overflowPoints;
+        screen.setLeftPlayerScore(std::to_string(overflowPoints));
+    } else if (!overflowBonuses.empty() && overflowBonuses.front().points > 0) {
+        --overflowBonuses.front().points;
+    }
+    if (ZVScreens* screens = ZVScreens::getInstance()) screens->fadeDarkBackground();
+    Profile& player = models()->playerProfile;
+    const std::string message =
+        "Congratulations on earning 10k points. You now have the opportunity to level-up!\nFor this level, you have " +
+        player.getTriesLevelUpStr() + " chances each " + player.getHoursLevelUpStr() +
+        "-hours to beat the Zevolant. If you win, you will advance to the next level.";
+    auto pressed = [this, alive = std::weak_ptr<int>(levelUpLife), recount = std::move(recount)] {
+        if (alive.expired()) return;
+        if (recount) recount();
+        AppScreenViewCtrls* c = viewCtrls();
+        if (!c) return;
+        c->qsResultScreenCtrl.transferResultPointsAndShowBonuses(
+            overflowPoints, overflowBonuses, [this, alive](void*) {
+                if (!alive.expired()) makeTransition("QSNextActionLoggedInScreenState");
+            });
+    };
+    DialogsCtrl().showMessageBoxWithCallback("Info", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
+                                             [pressed](int, NativeAlert::ButtonType) { pressed(); });
+    player.setLevelUpMessageShown(true);
 }
 
 }  // namespace zv

@@ -452,33 +452,4 @@ void PlayWithFriendScenario::transferPlain() {
         whileAlive([this] { makeTransition("QSNextActionLoggedInScreenState"); }));
 }
 
-void PlayWithFriendScenario::offerLevelUp() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    if (!ctrls) return;
-    QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
-    screen.setTotalPoints("0");
-    // The 10,000th point opens the level-up and is not counted again.
-    if (overflowPoints >= 1) {
-        --overflowPoints;
-        screen.setLeftPlayerScore(std::to_string(overflowPoints));
-    } else if (!overflowBonuses.empty() && overflowBonuses.front().points >= 1) {
-        --overflowBonuses.front().points;
-    }
-    if (ZVScreens* screens = ZVScreens::getInstance()) screens->fadeDarkBackground();
-    Profile& player = models()->playerProfile;
-    const std::string message =
-        "Congratulations on earning 10k points. You now have the opportunity to level-up!\nFor this level, you have " +
-        player.getTriesLevelUpStr() + " chances each " + player.getHoursLevelUpStr() +
-        "-hours to beat the Zevolant. If you win, you will advance to the next level.";
-    auto pressed = whileAlive([this] {
-        AppScreenViewCtrls* c = viewCtrls();
-        if (!c) return;
-        c->qsResultScreenCtrl.transferResultPointsAndShowBonuses(
-            overflowPoints, overflowBonuses, whileAlive([this] { makeTransition("QSNextActionLoggedInScreenState"); }));
-    });
-    DialogsCtrl().showMessageBoxWithCallback("Info", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
-                                             [pressed](int, NativeAlert::ButtonType) { pressed(nullptr); });
-    player.setLevelUpMessageShown(true);
-}
-
 }  // namespace zv

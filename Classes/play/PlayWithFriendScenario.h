@@ -45,8 +45,6 @@ protected:
 
     int winLosePlayerPoints = 0;
     int winLoseOpponentPoints = 0;
-    int overflowPoints = 0;
-    std::vector<QuizBonusModel> overflowBonuses;
     FriendModel opponentFriend;
     bool resultsShown = false;
     bool resultsPreloaded = false;
@@ -91,7 +89,6 @@ private:
     void callGate();
     void countPoints();
     void transferPlain();
-    void offerLevelUp();
 };
 
 }  // namespace zv

@@ -46,7 +46,7 @@ private:
     // The result phase.
     void onResultScreenBegun();
     void showResult();
-    void offerLevelUp();
+    void recountAfterLevelUp();
     void transferPlain();
     void showNextScreen();
     void onNextActionScreenBegun();
@@ -55,9 +55,6 @@ private:
 
     bool levelUpActiveAtResult = false;
     int32_t totalPointsAtResult = 0;
-    // What did not fit under the level-up limit.
-    int32_t overflowPoints = 0;
-    std::vector<QuizBonusModel> overflowBonuses;
 };
 
 }  // namespace zv

@@ -15,6 +15,9 @@
 namespace zv {
 namespace {
 
+// The free text's fade, told apart from the screen's moves.
+constexpr int kTextFadeTag = 0x7e47;
+
 void call(const Callback& listener) {
     if (listener) listener(nullptr);
 }
@@ -92,7 +95,7 @@ void QSNextActionLoggedInScreenCtrl::setText(const std::string& text) {
     record("setText(" + text + ")");
     QSNextActionLoggedInScreenView* v = widgets("setText");
     if (!v) return;
-    v->getFreeText()->stopAllActions();
+    v->getFreeText()->stopActionByTag(kTextFadeTag);
     v->getFreeText()->setString(text);
     v->getFreeText()->setOpacity(255);
 }
@@ -102,10 +105,13 @@ void QSNextActionLoggedInScreenCtrl::showText(const std::string& text) {
     QSNextActionLoggedInScreenView* v = widgets("showText");
     if (!v) return;
     LabelRichTTF* label = v->getFreeText();
-    label->stopAllActions();
+    // Only the text's own fade: the screen's slide-in may be moving the label.
+    label->stopActionByTag(kTextFadeTag);
     label->setString(text);
     label->setOpacity(0);
-    label->runAction(engine::FadeIn::create(Config::getInstance()->slideTime));
+    engine::Action* fade = engine::FadeIn::create(Config::getInstance()->slideTime);
+    fade->setTag(kTextFadeTag);
+    label->runAction(fade);
 }
 
 void QSNextActionLoggedInScreenCtrl::setButtonText(const std::string& text) {

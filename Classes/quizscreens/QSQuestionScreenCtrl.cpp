@@ -413,10 +413,10 @@ void QSQuestionScreenCtrl::hidePowerUpsTutorial() {
     panel->setPosition(home.x + engine::Director::getInstance()->getVisibleSize().width, home.y);
     panel->setVisible(true);
     panel->runAction(engine::MoveTo::create(time, home));
-    // The view keeps the layer until the screen is removed.
-    layer->runAction(engine::Sequence::create(engine::FadeOut::create(time), engine::Call::create([layer] {
-        if (layer->getParent()) layer->getParent()->removeChild(layer, false);
-    })));
+    // Hidden, not detached: the layer is one of the screen's moved widgets,
+    // and a leaving screen's move that ends on a detached node never ends.
+    layer->runAction(engine::Sequence::create(engine::FadeOut::create(time),
+                                              engine::Call::create([layer] { layer->setVisible(false); })));
 }
 
 bool QSQuestionScreenCtrl::pressAnswer(int index) {

@@ -199,11 +199,14 @@ TEST_F(PlayWithFriendServerTest, ResultsFromTheListOrANotificationOnSuccessAndFa
         bool fails;
         const char* goesTo;
         const char* staysOff;
+        bool notification;
     } cases[] = {
-        {"game.with.friend.show_results.from_game_list", false, "QSWinLoseScreenState", "HomeScreenState"},
-        {"game.with.friend.show_results.from_game_list", true, "", "QSWinLoseScreenState"},
-        {"game.with.friend.show_results.from_notification_open_app", false, "QSWinLoseScreenState", "HomeScreenState"},
-        {"game.with.friend.show_results.from_notification_open_app", true, "HomeScreenState", "QSWinLoseScreenState"},
+        {"game.with.friend.show_results.from_game_list", false, "QSWinLoseScreenState", "HomeScreenState", false},
+        {"game.with.friend.show_results.from_game_list", true, "", "QSWinLoseScreenState", false},
+        {"game.with.friend.show_results.from_notification_open_app", false, "QSWinLoseScreenState", "HomeScreenState",
+         true},
+        {"game.with.friend.show_results.from_notification_open_app", true, "HomeScreenState", "QSWinLoseScreenState",
+         true},
     };
     for (const auto& c : cases) {
         const std::string label = std::string(c.event) + (c.fails ? " failing" : "");
@@ -216,6 +219,8 @@ TEST_F(PlayWithFriendServerTest, ResultsFromTheListOrANotificationOnSuccessAndFa
                                            R"({"rounds":[{"questionsPoints":70,"opponentQuestionsPoints":70}]})", 1));
         testing_support::LogCapture log;
         zv::EventBus::instance()->publish(c.event, json(R"({"id":"g1","stage":"results"})"));
+        // Busy while loading, from the games list only.
+        EXPECT_EQ(busy(), !c.notification) << label;
         ASSERT_TRUE(waitFor(
             [&] {
                 return c.fails ? log.contains("the results did not load") : askedFor("QSWinLoseScreenState");
@@ -231,6 +236,88 @@ TEST_F(PlayWithFriendServerTest, ResultsFromTheListOrANotificationOnSuccessAndFa
         }
         EXPECT_FALSE(askedFor(c.staysOff)) << label;
         ASSERT_TRUE(server.reset());
+    }
+}
+
+// The 4 s win/lose timer of a finished round publishes the results once;
+// a new game begun within those seconds (a rematch) stops it. (The base
+// game alone: the one-round game hands off after 2 s of its own.)
+TEST_F(PlayWithFriendServerTest, TheWinLoseTimerIsStoppedByAGameBegunBeforeItFires) {
+    game.reset();
+    for (const bool rematch : {false, true}) {
+        auto base = std::make_unique<zv::PlayWithFriendScenario>();
+        base->setAnalytics([](const std::string&) {});
+        auto results = record("game.with.friend.show_results_of_declined_game");
+        root->getCtrls().qsWinLoseScreenCtrl.clearJournal();
+        models->friendGame.setGameData(json(R"({"id":"g1","stage":"results","friend":{"id":"f1","userName":"Kim"}})"));
+        screens.current = "QSWinLoseScreenState";
+        transition("begun", "QSQuestionScreenState", "QSWinLoseScreenState");
+        transition("ended", "QSQuestionScreenState", "QSWinLoseScreenState");
+        const auto pictureShown = [&] {
+            for (const std::string& line : root->getCtrls().qsWinLoseScreenCtrl.getJournal())
+                if (line.rfind("showImage(", 0) == 0) return true;
+            return false;
+        };
+        ASSERT_TRUE(waitFor(pictureShown, std::chrono::seconds(30))) << rematch;
+        advance(2.0);
+        EXPECT_TRUE(results->events.empty()) << rematch;
+        if (rematch) {
+            zv::EventBus::instance()->publish("game.with.friend.startnew", json(R"({"id":"f1","userName":"Kim"})"));
+            screens.current = "OpponentMatchingScreenState";
+        }
+        advance(3.0);
+        EXPECT_EQ(results->events.size(), rematch ? 0u : 1u) << rematch;
+        settle();
+        pump();
+    }
+}
+
+// The result screen counts once both its transition has ended and the
+// results, tips and games are in, in either order; results loaded from the
+// games list are not asked for again.
+TEST_F(PlayWithFriendServerTest, TheCountWaitsForTheScreenAndTheLoadsInEitherOrder) {
+    const ApiObject game1 = json(R"({"id":"g1","stage":"results","friend":{"id":"f1","userName":"Kim"}})");
+    for (const bool preloaded : {false, true}) {
+        for (const bool screenFirst : {false, true}) {
+            const std::string label = std::string(preloaded ? "preloaded" : "fresh") + (screenFirst ? ", screen first" : "");
+            ASSERT_TRUE(server.reset());
+            ASSERT_TRUE(server.replyResult("GameWithFriend.getGameResults",
+                                           R"({"rounds":[{"questionsPoints":70,"opponentQuestionsPoints":50}]})"));
+            models->playerProfile.set(R"({"authLevel":2,"totalPoints":500,"isLevelUpActive":false,"level":3})");
+            game = std::make_unique<zv::PlayWithFriendOneRoundScenario>();
+            game->setAnalytics([](const std::string&) {});
+            transitions->events.clear();
+            auto animation = record("show.result.animation");
+            if (preloaded) {
+                zv::EventBus::instance()->publish("game.with.friend.show_results.from_game_list", game1);
+                ASSERT_TRUE(waitFor([&] { return askedFor("QSWinLoseScreenState"); }, std::chrono::seconds(30)))
+                    << label;
+            }
+            zv::EventBus::instance()->publish("game.with.friend.show_results_of_declined_game", game1);
+            ASSERT_TRUE(askedFor("QSResultScreenState")) << label;
+            screens.current = "QSResultScreenState";
+            transition("begun", "QSWinLoseScreenState", "QSResultScreenState");
+            if (screenFirst) {
+                transition("ended", "QSWinLoseScreenState", "QSResultScreenState");
+                EXPECT_TRUE(animation->events.empty()) << label;
+                ASSERT_TRUE(waitFor([&] { return !animation->events.empty(); }, std::chrono::seconds(30))) << label;
+            } else {
+                ASSERT_TRUE(waitFor([&] { return server.count("GameWithFriend.getCurrentGames") >= 1; },
+                                    std::chrono::seconds(30)))
+                    << label;
+                settle();
+                pump();
+                EXPECT_TRUE(animation->events.empty()) << label;
+                transition("ended", "QSWinLoseScreenState", "QSResultScreenState");
+                EXPECT_EQ(animation->events.size(), 1u) << label;
+            }
+            settle();
+            pump();
+            EXPECT_EQ(animation->events.size(), 1u) << label;
+            EXPECT_EQ(server.count("GameWithFriend.getGameResults"), 1u) << label;
+            ASSERT_TRUE(waitFor([&] { return askedFor("QSNextActionLoggedInScreenState"); }, std::chrono::seconds(30)))
+                << label;
+        }
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(WholeSingleGameTest, TheThirdGameKeepsTheAnswersHiddenUnderTheTutorialUnt
     EXPECT_TRUE(answers->isVisible());
     // The panel slides back in while the tutorial fades out; the quiz runs.
     frames(60);
-    EXPECT_EQ(root().getViews().qsQuestionScreenView.getTutorialLayer()->getParent(), nullptr);
+    EXPECT_FALSE(root().getViews().qsQuestionScreenView.getTutorialLayer()->isVisible());
     EXPECT_TRUE(stepServed([&] { return answersOpen(); }, 10));
     screenshot("whole-single-game-after-tutorial");
 }

@@ -217,7 +217,8 @@ TEST_F(PowerUpsTutorialTest, OkIsInertUntilTheOverlayIsShownAndFromItsHide) {
     EXPECT_FLOAT_EQ(view.getAnswers()->getPositionX(), home.x + 1080);
     advance(0.6);
     EXPECT_EQ(view.getAnswers()->getPosition(), home);
-    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_FALSE(layer->isVisible());
+    EXPECT_NE(layer->getParent(), nullptr);
     EXPECT_EQ(view.getTutorialLayer(), layer);
 }
 

@@ -679,3 +679,63 @@ TEST_F(FakeGameServerTest, TwoUsersPlayARealRoundAndTheRematchOpensRoundTwo) {
     EXPECT_EQ(gameOf(b, userA), std::make_tuple(gameId, std::string("wait"), 2));
     EXPECT_EQ(gameOf(a, userB), std::make_tuple(gameId, std::string("challenged"), 2));
 }
+
+// The friend's send that takes the total past 10,000 reaches the next level
+// for a player without level-up periods, and opens a level-up period for the
+// others; the round's results say which, from that player's side only.
+TEST_F(FakeGameServerTest, FriendRoundResultsSayWhetherThePlayersSendReachedTheNextLevel) {
+    const struct {
+        const char* profile;
+        bool achieved;
+        bool levelUpActive;
+    } cases[] = {
+        {R"({"totalPoints":9990,"level":2,"zvModifiers":["withoutLevelUp"]})", true, false},
+        {R"({"totalPoints":9990,"level":2})", false, true},
+        {R"({"totalPoints":100,"level":2,"zvModifiers":["withoutLevelUp"]})", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string a =
+            parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+        const std::string b =
+            parse(call("Auth", kAuth, "createSession", R"({"deviceType":"phone"})"))["result"].GetString();
+        rapidjson::Document stateA, stateB;
+        stateA.Parse(server.sessionState(a).c_str());
+        stateB.Parse(server.sessionState(b).c_str());
+        const std::string userA = stateA["profile"]["id"].GetString(), userB = stateB["profile"]["id"].GetString();
+        ASSERT_TRUE(server.patchSession(b, std::string(R"({"profile":)") + c.profile + "}")) << c.profile;
+        const auto friendCall = [&](const std::string& sid, const std::string& method, const std::string& members) {
+            return parse(call("GameWithFriend", kFriendGames, method, R"({"sid":")" + sid + "\"" + members + "}"));
+        };
+        const auto send = [&](const std::string& sid, const rapidjson::Value& quiz, const std::string& myLog,
+                              const std::string& opponentsLog) {
+            const std::string id = std::to_string(quiz["id"].GetInt64());
+            return parse(call("Game", kGame, "sendQuizLogs",
+                              R"({"sid":")" + sid + R"(","idQuiz":)" + id + R"(,"data":[{"idQuiz":)" + id +
+                                  R"(,"timeout":"19000","myLog":)" + myLog + R"(,"opponentsLog":)" + opponentsLog +
+                                  "}]}"));
+        };
+        rapidjson::Document started = friendCall(a, "startNewGame", R"(,"idOpponent":")" + userB + "\"");
+        ASSERT_TRUE(started.HasMember("result")) << c.profile;
+        const rapidjson::Value& quiz = started["result"]["quiz"];
+        const rapidjson::SizeType count = quiz["questions"].Size();
+        std::vector<Answer> right, none(count);
+        for (rapidjson::SizeType i = 0; i < count; ++i) right.push_back({rightId(quiz["questions"][i]), 2000});
+        ASSERT_TRUE(send(a, quiz, quizLog(userA, quiz, none), quizLog(userB, quiz, none)).HasMember("result"));
+        rapidjson::Document games = friendCall(b, "getCurrentGames", "");
+        std::string gameId;
+        for (const auto& g : games["result"].GetArray())
+            if (userA == g["friend"]["id"].GetString()) gameId = g["id"].GetString();
+        ASSERT_FALSE(gameId.empty()) << c.profile;
+        ASSERT_TRUE(friendCall(b, "getGameQuiz", R"(,"idGame":")" + gameId + "\"").HasMember("result"));
+        rapidjson::Document sent = send(b, quiz, quizLog(userB, quiz, right), quizLog(userA, quiz, none));
+        ASSERT_TRUE(sent.HasMember("result")) << c.profile;
+        EXPECT_EQ(sent["result"]["isLevelUpAchieved"].GetBool(), c.achieved) << c.profile;
+
+        rapidjson::Document resultsB = friendCall(b, "getGameResults", R"(,"idGame":")" + gameId + "\"");
+        rapidjson::Document resultsA = friendCall(a, "getGameResults", R"(,"idGame":")" + gameId + "\"");
+        EXPECT_EQ(resultsB["result"]["isLevelUpAchieved"].GetBool(), c.achieved) << c.profile;
+        EXPECT_EQ(resultsB["result"]["updatedProfile"]["isLevelUpActive"].GetBool(), c.levelUpActive) << c.profile;
+        EXPECT_EQ(resultsB["result"]["updatedProfile"]["level"].GetInt(), c.achieved ? 3 : 2) << c.profile;
+        EXPECT_FALSE(resultsA["result"]["isLevelUpAchieved"].GetBool()) << c.profile;
+    }
+}

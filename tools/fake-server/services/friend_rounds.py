@@ -27,9 +27,18 @@ def user_session(state, uid):
     return next((s for s in state.sessions.values() if str(s.profile.get("id")) == str(uid)), None)
 
 
-def user_record(state, uid):
+def user_profile(state, uid):
+    """User `uid`'s profile: a session's, or an account's nobody is logged in
+    as now (one client logs in as each friend in turn); None for nobody."""
     found = user_session(state, uid)
-    profile = found.profile if found is not None else {}
+    if found is not None:
+        return found.profile
+    accounts = getattr(getattr(state, "world", None), "accounts", None) or {}
+    return next((a["profile"] for a in accounts.values() if str(a["profile"].get("id")) == str(uid)), None)
+
+
+def user_record(state, uid):
+    profile = user_profile(state, uid) or {}
     return {"id": str(uid), "userName": profile.get("nickname", ""), "fb_name": "", "email": profile.get("email", ""),
             "status": None, "image": profile.get("image", ""), "level": profile.get("level", 1), "text": ""}
 
@@ -66,7 +75,7 @@ def round_reply(state, session, round_, opponent_answers):
 def open_round(state, session, game_, opponent):
     quiz = quizzes.make_quiz(state, session, [opponent])
     round_ = {"quiz": quiz, "timeout": quizzes.timeout_of(session), "first": user_id(session), "second": opponent,
-              "logs": {}, "points": {},
+              "logs": {}, "points": {}, "levelUp": {},
               "withoutPowerUps": bool(session.quiz_settings.get("withoutPowerUps"))}
     game_["rounds"].append(round_)
     return round_reply(state, session, round_, [])
@@ -91,7 +100,7 @@ def get_current_games(state, args):
 def start_new_game(state, args):
     session = state.session(args)
     uid, opponent = user_id(session), str(args.get("idOpponent"))
-    if opponent == uid or user_session(state, opponent) is None:
+    if opponent == uid or user_profile(state, opponent) is None:
         return base_start_new_game(state, args)
     for found in shared_games(state).values():
         # A game of one finished round goes on with its second, the caller first.
@@ -139,6 +148,11 @@ def get_game_quiz(state, args):
     quiz = dict(round_["quiz"])
     quiz["questions"] = [dict(q, answerCombo=first_items[str(q.get("id"))]["answersCombo"])
                          if str(q.get("id")) in first_items else dict(q) for q in quiz["questions"]]
+    known = session.handed.get(str(round_["quiz"].get("id")))
+    if known is not None and known.result is not None:
+        # The first player sent it from this session under another login:
+        # the friend's log is checked and scored afresh.
+        del session.handed[str(round_["quiz"].get("id"))]
     quiz_results.remember(session, round_["quiz"], round_["timeout"], [round_["first"]])
     reply = round_reply(state, session, round_, opponent_answers(round_))
     reply["quiz"] = quiz
@@ -195,6 +209,8 @@ def send_quiz_logs(state, args):
         round_["logs"][uid] = entry
         result = session.handed[str(entry["idQuiz"])].result
         round_["points"][uid] = result["questionsPoints"] if result else 0
+        # Whether this player's send of the round reached the next level.
+        round_["levelUp"][uid] = bool(result.get("isLevelUpAchieved")) if result else False
     return reply
 
 
@@ -215,6 +231,9 @@ def get_game_results(state, args):
     bonuses = [dict(quiz_results.WIN_BONUS)] if rounds and mine > theirs else []
     bonuses += [dict(b) for b in session.quiz_settings["bonuses"]]
     profile = session.profile
+    finished = [r for r in found["rounds"] if stage_of(r, uid) == "results"]
+    # The level reached by the send of the round these results end.
+    achieved = bool(finished and finished[-1].get("levelUp", {}).get(uid))
     return {"rounds": rounds or [{"questionsPoints": 0, "opponentQuestionsPoints": 0}], "bonuses": bonuses,
-            "totalPoints": int(profile.get("totalPoints") or 0), "isLevelUpAchieved": False,
+            "totalPoints": int(profile.get("totalPoints") or 0), "isLevelUpAchieved": achieved,
             "updatedProfile": dict(profile)}
