@@ -62,7 +62,11 @@ PlayWithFriendScenario::PlayWithFriendScenario() {
     on("quiz.ended", [this](const Event& event) { onQuizEnded(event.getData()); });
     detectTransitionBegun("QSQuestionScreenState", "QSNextActionLoggedInScreenState", [this](void*) {
         runOnMainThread([this] {
-            if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->qsNextActionLoggedInScreenCtrl.showText(kWaitingText);
+            if (AppScreenViewCtrls* ctrls = viewCtrls()) {
+                ctrls->qsNextActionLoggedInScreenCtrl.showText(kWaitingText);
+                // No result screen came before to hand its total over.
+                ctrls->qsNextActionLoggedInScreenCtrl.setTotalPoints(models()->playerProfile.getTotalPointsStr());
+            }
             models()->friendGame.clearCache();
         });
     });

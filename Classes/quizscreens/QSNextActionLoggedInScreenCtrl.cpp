@@ -7,6 +7,7 @@
 #include "quizscreens/next/ReviewRequestAnswer.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
+#include "ui/score/FlipScore.h"
 #include "ui/text/Link.h"
 
 #include "engine/actions/interval/FadeIn.h"
@@ -112,6 +113,11 @@ void QSNextActionLoggedInScreenCtrl::showText(const std::string& text) {
     engine::Action* fade = engine::FadeIn::create(Config::getInstance()->slideTime);
     fade->setTag(kTextFadeTag);
     label->runAction(fade);
+}
+
+void QSNextActionLoggedInScreenCtrl::setTotalPoints(const std::string& text) {
+    record("setTotalPoints(" + text + ")");
+    if (QSNextActionLoggedInScreenView* v = widgets("setTotalPoints")) v->getTotalScore()->setValue(text);
 }
 
 void QSNextActionLoggedInScreenCtrl::setButtonText(const std::string& text) {

@@ -36,6 +36,8 @@ public:
     // The free text, faded in.
     void showText(const std::string& text);
     void setButtonText(const std::string& text);
+    // The total counter at once, without flipping.
+    void setTotalPoints(const std::string& text);
     // Both labels shown and faded in.
     void showKeepGoing();
 

@@ -265,6 +265,9 @@ TEST_F(PlayWithFriendScenarioTest, TheNextActionModeFollowsTheResults) {
     step();
     EXPECT_EQ(nextAction().getMode(), zv::QSNextActionLoggedInScreenCtrl::kReturnHome);
     EXPECT_TRUE(has(nextAction().getJournal(), std::string("showText(") + game->kWaitingText + ")"));
+    // Straight from the questions: the total comes from the profile.
+    EXPECT_TRUE(has(nextAction().getJournal(),
+                    "setTotalPoints(" + models.playerProfile.getTotalPointsStr() + ")"));
 
     publish("game.with.friend.show_results_of_declined_game",
             json(R"({"id":"g1","stage":"results","friend":{"id":"f1","userName":"Kim"}})"));

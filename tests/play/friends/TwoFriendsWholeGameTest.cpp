@@ -10,6 +10,7 @@
 #include "screens/root/ZVScreens.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
+#include "ui/score/FlipScore.h"
 
 #include "engine/base/Rect.h"
 
@@ -204,6 +205,7 @@ TEST_F(TwoFriendsWholeGameTest, TwoFriendsPlayBothRoundsOfAGameOnOneClient) {
     EXPECT_EQ(next.getFreeText()->getString(), zv::PlayWithFriendScenario::kWaitingText);
     EXPECT_TRUE(next.getFreeText()->isVisible());
     EXPECT_FLOAT_EQ(next.getFreeText()->getPositionX(), next.getScreenWidgets().getPositions()[4].x);
+    EXPECT_EQ(next.getTotalScore()->getValueStr(), models().playerProfile.getTotalPointsStr());
     screenshot("friends-round1-waiting");
     EXPECT_FALSE(noted("ended QSWinLoseScreenState"));
     leaveTurn();
