@@ -6,6 +6,10 @@
 #include "screens/states/ScreenStateMain.h"
 #include "screens/states/ScreenStateMovedDownOneHeight.h"
 
+#include "engine/scene/Node.h"
+
+#include <vector>
+
 namespace zv {
 namespace {
 
@@ -33,6 +37,18 @@ void FooterCtrl::hide() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
     slide.to(std::make_unique<ScreenStateMovedDownOneHeight>(&screen->getViews().footerView, this));
+}
+
+bool FooterCtrl::isShown() const {
+    AppScreen* screen = rootScreen();
+    if (!screen) return false;
+    const ScreenViewTool& widgets = screen->getViews().footerView.getScreenWidgets();
+    const std::vector<engine::Node*>& nodes = widgets.getNodes();
+    const std::vector<engine::Vec2>& positions = widgets.getPositions();
+    if (nodes.empty() || positions.size() < nodes.size()) return false;
+    // The menu at its stored place: neither slid down nor on its way.
+    const engine::Vec2& at = nodes[0]->getPosition();
+    return at.x == positions[0].x && at.y == positions[0].y;
 }
 
 }  // namespace zv

@@ -20,6 +20,8 @@ public:
     // Up into its place, or down out of sight; nothing when already there.
     void show();
     void hide();
+    // Whether the footer stands in its place on the root screen.
+    bool isShown() const;
 
     BottomMenuCtrl& getBottomMenuCtrl() { return bottomMenuCtrl; }
 

@@ -329,6 +329,7 @@ TEST_F(TwoFriendsWholeGameTest, TwoFriendsPlayBothRoundsOfAGameOnOneClient) {
     ASSERT_TRUE(stepServed([&] { return noted("ended HomeScreenState"); }, 30));
     ASSERT_TRUE(settle());
     EXPECT_TRUE(root().getCtrls().headerCtrl.isShown());
+    EXPECT_TRUE(root().getCtrls().footerCtrl.isShown());
     ASSERT_TRUE(server().reset());
     journal.clear();
     zv::EventBus::instance()->publish("game.with.friend.setup", zv::ApiObject());
@@ -336,6 +337,7 @@ TEST_F(TwoFriendsWholeGameTest, TwoFriendsPlayBothRoundsOfAGameOnOneClient) {
     EXPECT_TRUE(root().getCtrls().busyScreenCtrl.isShowing());
     ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
     EXPECT_FALSE(root().getCtrls().headerCtrl.isShown());
+    EXPECT_FALSE(root().getCtrls().footerCtrl.isShown());
     ASSERT_TRUE(stepServed([&] { return noted("game.with.friend.show_results_of_declined_game"); }, 10));
     EXPECT_FALSE(root().getCtrls().busyScreenCtrl.isShowing());
     ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
