@@ -60,7 +60,9 @@ TEST_F(HttpClientTest, TransfersCountInFlightUntilTheirReplyIsHandedToTheMainThr
     ASSERT_TRUE(server.waitForRequests("/slow", 3, kArrival));
     client->cancelAllRunningRequests();
     ASSERT_TRUE(waitForReply(cancelled));
-    EXPECT_EQ(0, Client::getTransfersInFlight());
+    // The network thread counts the transfer out just after handing its
+    // reply over, so the main thread may see the reply first.
+    EXPECT_TRUE(waitWithoutPumping([&] { return Client::getTransfersInFlight() == 0; }));
     EXPECT_TRUE(waitForQuiet(2));  // the queue's worker stays
 }
 
