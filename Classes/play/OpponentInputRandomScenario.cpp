@@ -83,11 +83,14 @@ void OpponentInputRandomScenario::planQuestion(const Event& event) {
     }
     definePowerUp();
     defineAnswer(isAnsweringPowerUp() ? 0.95 : rightAnswerProbability);
+    // Nothing of the plan is logged: it may never be carried out (a copy-cat
+    // question, a time-out before the delay, an answer that overtakes the
+    // double-down), and the server counts whatever the log holds. The quiz
+    // log takes the answer and the power-up when they are given.
     const double delay = Lib::getRandomWithProbabilities(delayProbabilities, delayBounds, -1);
     if (delay > 0) {
         if (isAnsweringPowerUp()) schedulePowerUp(Lib::randFloat(0, static_cast<float>(delay - 0.1)), 0);
         scheduleAnswer(static_cast<float>(delay), 0);
-        sendEvent("question.log_opponent_answer", answerData);
     } else if (isAnsweringPowerUp()) {
         schedulePowerUp(0, 0);
     }
@@ -96,7 +99,6 @@ void OpponentInputRandomScenario::planQuestion(const Event& event) {
         schedulePowerUp(static_cast<float>(copyDelay), 0);
         stopTimer(kAnswerTimer);
     }
-    if (powerUpType == "DoubleDown") sendEvent("question.log_opponent_powerup", powerUpData);
 }
 
 void OpponentInputRandomScenario::definePowerUp() {

@@ -3,6 +3,10 @@
 #include "PlayFixture.h"
 #include "ScriptedDraws.h"
 
+#include "game/logic/QuestionLogic.h"
+#include "game/logs/PlayerQuizLog.h"
+#include "game/logs/QuizLogCtrl.h"
+#include "game/logs/QuizLogScenario.h"
 #include "play/OpponentInputRandomScenario.h"
 
 #include <functional>
@@ -37,6 +41,16 @@ protected:
         return all("question.start").at(question)->data["timestamp"].getULLInt();
     }
     double startAt(size_t question = 0) const { return all("question.start").at(question)->at; }
+    // The opponent's first answer heard during question q, or null.
+    const Heard* answerOf(int q) const {
+        int started = -1;
+        for (const Heard& h : heard) {
+            if (h.name == "question.start") ++started;
+            if (started == q && h.name == "question.opponent_answered") return &h;
+            if (started > q) break;
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<zv::OpponentInputRandomScenario> opponent;
     std::function<void(int)> onQuestion;
@@ -61,15 +75,11 @@ TEST_F(OpponentInputRandomScenarioTest, EachDelayBandAnswersAtItsTime) {
         startQuiz(play_test::quizJson(1));
         ASSERT_TRUE(runUntil("quiz.ended", 1, 40));
         if (c.expected < 0) {
-            EXPECT_EQ(count("question.log_opponent_answer"), 0);
             EXPECT_EQ(count("question.opponent_answered"), 0);
             EXPECT_EQ(count("question.timeout_both_not_answered"), 1);
             continue;
         }
         const uint64_t planned = startStamp() + static_cast<uint64_t>(c.expected * 1000);
-        ASSERT_EQ(count("question.log_opponent_answer"), 1);
-        EXPECT_NEAR(static_cast<double>(all("question.log_opponent_answer")[0]->data["timestamp"].getULLInt()),
-                    static_cast<double>(planned), 1.0);
         ASSERT_EQ(count("question.opponent_answered"), 1);
         const Heard* answer = all("question.opponent_answered")[0];
         EXPECT_NEAR(static_cast<double>(answer->data["timestamp"].getULLInt()), static_cast<double>(planned), 1.0);
@@ -93,22 +103,17 @@ TEST_F(OpponentInputRandomScenarioTest, RightPercentDecidesTheAnswerExceptOnItsP
             ASSERT_EQ(count("question.start"), 10);
             // The power-up of each question, by the question's id.
             std::map<std::string, std::string> powerUps;
+            // With the player silent each planned power-up is requested.
             for (const Heard* request : all("opponent.powerup.request"))
                 powerUps[request->data["idQuestion"].getString()] = request->data["type"].getString();
-            for (const Heard* logged : all("question.log_opponent_powerup"))
-                powerUps[logged->data["idQuestion"].getString()] = logged->data["type"].getString();
             size_t answered = 0;
             for (size_t q = 0; q < 10; ++q) {
                 const ApiObject record = all("question.start")[q]->data;
                 const std::string id = record["id"].getString();
-                // The answers planned at the start, in question order.
-                const auto logs = all("question.log_opponent_answer");
-                const Heard* log = nullptr;
-                for (const Heard* candidate : logs)
-                    if (candidate->at == all("question.start")[q]->at) log = candidate;
-                if (!log) continue;
+                const Heard* given = answerOf(static_cast<int>(q));
+                if (!given) continue;
                 ++answered;
-                const int button = log->data["buttonIndex"].getInt();
+                const int button = given->data["buttonIndex"].getInt();
                 const int rightButton = record["choosedAnswers"]["rightAnswerIndex"].getInt();
                 const int hardest = record["choosedAnswers"]["hardestWrongAnswerIndex"].getInt();
                 const std::string type = powerUps.count(id) ? powerUps[id] : "";
@@ -135,12 +140,12 @@ TEST_F(OpponentInputRandomScenarioTest, TheFirstQuestionIsPlannedWithTheQuizsPer
         zv::Lib::seed(seed);
         makeOpponent(100, false);
         startQuiz(play_test::quizJson(2));
-        const auto logs = all("question.log_opponent_answer");
-        if (logs.empty()) continue;
-        const ApiObject record = all("question.start")[0]->data;
-        EXPECT_EQ(logs[0]->data["buttonIndex"].getInt(), record["choosedAnswers"]["rightAnswerIndex"].getInt());
         // A single plan a quiz: the quiz's own "quiz.start" plans nothing again.
         runUntil("quiz.ended", 1, 60);
+        const Heard* given = answerOf(0);
+        if (!given) continue;
+        const ApiObject record = all("question.start")[0]->data;
+        EXPECT_EQ(given->data["buttonIndex"].getInt(), record["choosedAnswers"]["rightAnswerIndex"].getInt());
     }
 }
 
@@ -228,7 +233,8 @@ TEST_F(OpponentInputRandomScenarioTest, PowerUpAndAnswerDueTogetherFireInSchedul
         draws.fractions({0.5, 0.05, 0.1, 0.0});
     };
     startQuiz(play_test::quizJson(1));
-    EXPECT_EQ(count("question.log_opponent_powerup"), 1);
+    // Announced when carried out, not when planned.
+    EXPECT_EQ(count("question.opponent.powerup"), 0);
     ASSERT_TRUE(runUntil("question.opponent_answered", 1, 2));
     const auto order = names();
     const auto request = std::find(order.begin(), order.end(), "opponent.powerup.request");
@@ -236,6 +242,7 @@ TEST_F(OpponentInputRandomScenarioTest, PowerUpAndAnswerDueTogetherFireInSchedul
     ASSERT_NE(request, order.end());
     EXPECT_LT(request - order.begin(), answer - order.begin());
     EXPECT_EQ(count("question.opponent.powerup.double_down"), 1);
+    EXPECT_EQ(count("question.opponent.powerup"), 1);
     const Heard* answered = all("question.opponent_answered")[0];
     EXPECT_EQ(answered->data["timestamp"].getULLInt(), startStamp() + 500);
     EXPECT_NEAR(answered->at - startAt(), 0.5, 0.05);
@@ -269,6 +276,156 @@ TEST_F(OpponentInputRandomScenarioTest, NoPlannedAnswerLandsAfterItsQuestionOrFr
         opponent = std::make_unique<zv::OpponentInputRandomScenario>();
         advance(3);
         EXPECT_EQ(count("question.opponent_answered"), 0);
+    }
+}
+
+// The opponent against the quiz log, built in the registry's order: the log
+// before the quiz and question flows, the power-ups after them.
+class OpponentQuizLogTest : public OpponentInputRandomScenarioTest {
+protected:
+    OpponentQuizLogTest() {
+        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
+        powerUps.reset();
+        input.reset();
+        question.reset();
+        quiz.reset();
+        zv::QuizLogScenario::Sources sources;
+        sources.quizId = [this] { return models.quiz.getId(); };
+        sources.playerId = [] { return std::string("77"); };
+        sources.opponentId = [] { return std::string("88"); };
+        sources.currentQuestion = [this] {
+            for (int q = 0; q < models.quiz.getQuestionsCount(); ++q)
+                if (models.quiz.getQuestion(q).get() == models.getCurrentQuestion()) return models.quiz.getQuestion(q);
+            return std::shared_ptr<zv::QuestionModel>();
+        };
+        quizLog = std::make_unique<zv::QuizLogScenario>(sources);
+        quiz = std::make_unique<zv::QuizScenario>();
+        quiz->setQuestionScreen(&screen);
+        question = std::make_unique<zv::QuestionScenario>();
+        question->setQuestionScreen(&screen);
+        question->setAudio(audio.get());
+        input = std::make_unique<zv::PlayerInputScenario>();
+        input->setQuestionScreen(&screen);
+        input->bindListeners();
+        powerUps = std::make_unique<zv::PowerUpsScenario>();
+        powerUps->setQuestionScreen(&screen);
+        powerUps->setAnalytics([this](const std::string& name) { analytics.push_back(name); });
+    }
+    ~OpponentQuizLogTest() override {
+        opponent.reset();
+        quizLog.reset();
+        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
+    }
+
+    std::unique_ptr<zv::QuizLogScenario> quizLog;
+};
+
+TEST_F(OpponentQuizLogTest, OnlyAnswersAndDoubleDownsGivenOnScreenReachTheLog) {
+    using Draws = play_test::ScriptedDraws;
+    // A one-question quiz with the double-down there (copy-cat and remove-2
+    // find no other question), its answer right.
+    auto doubleDownPlan = [](Draws& draws) {
+        draws.fractions({0.1});
+        draws.raw(0);
+        draws.fractions({0.1, 0.1});
+    };
+    struct Case {
+        const char* name;
+        int questions;
+        float questionTime;
+        bool usePowerUps;
+        std::function<void(Draws&)> plan;  // the draws of the quiz's and question 0's plan
+        double pressAt;                     // seconds after the start; -1: the player gives no answer
+        std::function<void(Draws&)> replan;  // the draws of the re-plan at the player's answer
+        bool answered;                      // the opponent's answer is shown
+        bool doubled;                       // its double-down is carried out
+    };
+    const std::vector<Case> cases = {
+        {"an answer given at 4 s", 1, 19.0f, false, [](Draws& d) { d.fractions({0.5, 0.12, 0.5}); }, -1, nullptr,
+         true, false},
+        {"an answer planned past a short time-out", 1, 3.0f, false,
+         [](Draws& d) { d.fractions({0.5, 0.7, 0.5}); }, -1, nullptr, false, false},
+        {"a copy-cat question the player leaves unanswered", 10, 19.0f, true,
+         [](Draws& d) {
+             // No double-down, the copy-cat on question 0, no remove-2; its
+             // answer at 5 s given up, the copy-cat at 1.5 s.
+             d.fractions({0.9, 0.1});
+             d.raw(0);
+             d.fractions({0.99});
+             d.fractions({0.5, 0.3, 0.0, 0.05, 0.5});
+         },
+         -1, nullptr, false, false},
+        {"a double-down carried out before its answer", 1, 19.0f, true,
+         [&](Draws& d) {
+             doubleDownPlan(d);
+             // A delay of 0.3 s: the power-up, then the answer, both at 0.5 s.
+             d.fractions({0.5, 0.05, 0.1, 0.0});
+         },
+         -1, nullptr, true, true},
+        {"a double-down overtaken by the answer after the player's", 1, 19.0f, true,
+         [&](Draws& d) {
+             doubleDownPlan(d);
+             d.fractions({0.5, 0.7, 0.5, 0.5});
+         },
+         // The answer, then the power-up, both due 0.5 s after the player's.
+         1.0, [](Draws& d) { d.fractions({0.1, 0.5}); }, true, false},
+        {"a double-down left behind by a player's answer in the last half second", 1, 5.0f, true,
+         [&](Draws& d) {
+             doubleDownPlan(d);
+             // The answer at 14 s, the power-up at about 7 s: past the time-out.
+             d.fractions({0.5, 0.7, 0.5, 0.5});
+         },
+         4.7, nullptr, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        config()->questionTime = c.questionTime;
+        Draws draws;
+        makeOpponent(100, c.usePowerUps);
+        onQuestion = [&](int index) {
+            if (index == 0) c.plan(draws);
+        };
+        startQuiz(play_test::quizJson(c.questions));
+        if (c.pressAt >= 0) {
+            while (elapsed() - startAt() < c.pressAt) step();
+            if (c.replan) c.replan(draws);
+            ASSERT_TRUE(screen.pressAnswer(wrong()));
+        }
+        ASSERT_TRUE(runUntil("question.ended", 1, 40));
+        EXPECT_EQ(count("question.opponent_answered"), c.answered ? 1 : 0);
+        EXPECT_EQ(count("question.opponent.powerup.double_down"), c.doubled ? 1 : 0);
+
+        zv::PlayerQuizLog log;
+        ASSERT_TRUE(log.loadFromDisk("501", "88"));
+        ASSERT_FALSE(log.getItems().empty());
+        const zv::PlayerQuizLogItem& item = log.getItems()[0];
+        if (c.answered) {
+            const ApiObject given = all("question.opponent_answered")[0]->data;
+            EXPECT_EQ(item.idAnswer, given["idAnswer"].getString());
+            EXPECT_EQ(item.clicked, given["buttonIndex"].getInt() + 1);
+            EXPECT_EQ(item.answerTimestamp, given["timestamp"].getULLInt());
+        } else {
+            EXPECT_EQ(item.idAnswer, "");
+            EXPECT_EQ(item.clicked, 0);
+            EXPECT_EQ(item.answerTimestamp, 0u);
+        }
+        int doubleDowns = 0;
+        for (const zv::QuizLogPowerUp& powerUp : log.getPowerUps())
+            if (powerUp.type == "DoubleDown") ++doubleDowns;
+        EXPECT_EQ(doubleDowns, c.doubled ? 1 : 0);
+
+        // What the server counts from the log is what the screen counted.
+        int counted = 0;
+        if (item.idAnswer == "100")
+            counted = zv::QuestionLogic::pointsForAnswerTime(
+                static_cast<int32_t>(item.answerTimestamp - item.questionBeginTimestamp),
+                static_cast<int>(c.questionTime * 1000));
+        if (doubleDowns > 0) counted *= 2;
+        ASSERT_EQ(count("question.calc_result"), 1);
+        EXPECT_EQ(all("question.calc_result")[0]->data["opponentPoints"].getInt(), counted);
+        ASSERT_TRUE(runUntil("quiz.ended", 1, 400));
+        onQuestion = nullptr;
     }
 }
 
