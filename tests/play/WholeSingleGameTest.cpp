@@ -6,6 +6,9 @@
 
 #include "core/Lib.h"
 #include "quizscreens/Answers.h"
+#include "quizscreens/PlayerPanel.h"
+#include "quizscreens/PlayersPanel.h"
+#include "quizscreens/QSQuestionScreenView.h"
 #include "quizscreens/QSNextActionLoggedInScreenView.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
@@ -43,6 +46,10 @@ TEST_F(WholeSingleGameTest, ARegisteredPlayersGameRunsFromSetupToTheNextActionSc
 
     const std::vector<Press> presses = playTheQuiz(mixedPlan, "whole-single-game-question");
     ASSERT_EQ(presses.size(), 10u);
+    // The opponent's total as its panel shows it when the quiz ends.
+    zv::PlayersPanel* panels = root().getViews().qsQuestionScreenView.getPlayersPanel();
+    ASSERT_NE(panels, nullptr);
+    const std::string opponentShown = panels->getRightPlayerPanel()->getScore()->getValueStr();
     ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
     ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
     ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 60));
@@ -60,8 +67,12 @@ TEST_F(WholeSingleGameTest, ARegisteredPlayersGameRunsFromSetupToTheNextActionSc
     int opponentPoints = -1;
     for (const std::string& entry : journal)
         if (entry.rfind("points ", 0) == 0) std::sscanf(entry.c_str(), "points %d:%d", &playerPoints, &opponentPoints);
-    EXPECT_GE(opponentPoints, 0);
+    EXPECT_GT(opponentPoints, 0);
+    EXPECT_EQ(opponentShown, std::to_string(opponentPoints));
     EXPECT_EQ(accepted["result"]["questionsPoints"].GetInt(), playerPoints);
+    // The server scores the opponent from its log: only the answers and
+    // power-ups the game showed count.
+    EXPECT_EQ(accepted["result"]["opponentQuestionsPoints"].GetInt(), opponentPoints);
     EXPECT_GT(playerPoints, 0);
     EXPECT_EQ(models().playerProfile.getTotalPoints(), accepted["result"]["totalPoints"].GetInt());
     EXPECT_GT(models().playerProfile.getTotalPoints(), totalBefore);
@@ -86,6 +97,50 @@ TEST_F(WholeSingleGameTest, ARegisteredPlayersGameRunsFromSetupToTheNextActionSc
     EXPECT_EQ(count("quiz.start"), 2);
     EXPECT_TRUE(stepServed([&] { return answersOpen(); }));
     EXPECT_EQ(count("Network.fail"), 0);
+}
+
+TEST_F(WholeSingleGameTest, TheServerCountsTheOpponentsPointsTheScreenShowed) {
+    launchTo("authorised");
+    // In this game the opponent plans an answer past the quiz's time-out and
+    // loses a double-down to its own answer that follows the player's.
+    zv::Lib::seed(4);
+    zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+    passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+    step();
+    ASSERT_EQ(playTheQuiz(mixedPlan).size(), 10u);
+    zv::PlayersPanel* panels = root().getViews().qsQuestionScreenView.getPlayersPanel();
+    ASSERT_NE(panels, nullptr);
+    const std::string opponentShown = panels->getRightPlayerPanel()->getScore()->getValueStr();
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 120));
+    EXPECT_EQ(count("Network.fail"), 0);
+
+    int playerPoints = -1;
+    int opponentPoints = -1;
+    for (const std::string& entry : journal)
+        if (entry.rfind("points ", 0) == 0) std::sscanf(entry.c_str(), "points %d:%d", &playerPoints, &opponentPoints);
+    EXPECT_EQ(opponentShown, std::to_string(opponentPoints));
+    rapidjson::Document logs = quizLogs();
+    ASSERT_TRUE(logs.IsObject());
+    ASSERT_EQ(logs["accepted"].Size(), 1u);
+    const rapidjson::Value& accepted = logs["accepted"][0];
+    const rapidjson::Value& result = accepted["result"];
+    EXPECT_EQ(result["opponentQuestionsPoints"].GetInt(), opponentPoints);
+    EXPECT_EQ(result["questionsPoints"].GetInt(), playerPoints);
+    // The win bonus goes with the win the screen showed.
+    bool winBonus = false;
+    for (const rapidjson::Value& bonus : result["bonuses"].GetArray())
+        winBonus = winBonus || std::string(bonus["text"].GetString()) == "Win bonus";
+    EXPECT_EQ(winBonus, playerPoints > opponentPoints);
+    // Each answer in the opponent's log came within its question's time.
+    const long long timeout = std::stoll(accepted["entry"]["timeout"].GetString());
+    for (const rapidjson::Value& item : accepted["entry"]["opponentsLog"]["items"].GetArray()) {
+        const long long answered = std::stoll(item["answerTimestamp"].GetString());
+        if (answered == 0) continue;
+        EXPECT_LE(answered - std::stoll(item["questionBeginTimestamp"].GetString()), timeout)
+            << item["idQuestion"].GetString();
+    }
 }
 
 TEST_F(WholeSingleGameTest, ALevelUpGameWonRaisesTheLevelAndEndsOnTheNextActionScreen) {
