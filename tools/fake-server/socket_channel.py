@@ -72,6 +72,7 @@ class Client:
         self.emit = None  # coroutine (event, data)
         self.close = None  # coroutine ()
         self.transport_open = lambda: self.connected  # the WebSocket is still up
+        self.ping_now = None  # v4: coroutine () sending one ping past the silence
 
     def describe(self):
         return {"sid": self.sid, "variant": self.variant, "connected": self.connected, "pings": self.pings,
@@ -127,12 +128,26 @@ class SocketChannel:
         log.info("socket: closed %d client(s)", len(targets))
         return len(targets)
 
-    def silence(self, sid=None):
+    async def silence(self, sid=None):
         targets = self.targets(sid)
         for client in targets:
             client.silenced = True
+            if client.variant == "v4":
+                await self._outwait_silenced_v4(client)
         log.info("socket: silenced %d client(s)", len(targets))
         return len(targets)
+
+    async def _outwait_silenced_v4(self, client):
+        """Leaves the time-out of a silenced v4 client to the client alone.
+
+        The server also drops a WebSocket that sends nothing for ping interval
+        plus ping timeout, which a client without pings reaches at the same
+        moment as its own ping timeout. A long server-side wait, taken up by
+        the pong to one last ping, keeps the close the client's.
+        """
+        self.sio.eio.ping_timeout = max(self.sio.eio.ping_timeout, 3600)
+        if client.ping_now is not None:
+            await client.ping_now()
 
     async def shutdown(self, seconds=1.0):
         """Closes every client and gives them `seconds` to leave."""
@@ -220,6 +235,7 @@ class SocketChannel:
 
         sock.receive = counting_receive
         sock.send = silenceable_send
+        client.ping_now = lambda: send(eio_packet.Packet(eio_packet.PING))
         client.transport_open = lambda: not sock.closed
 
     # --- Engine.IO v3 -------------------------------------------------------
@@ -317,7 +333,7 @@ class SocketChannel:
 
     async def _control_silence(self, request):
         body = await _json_body(request)
-        return web.json_response({"silenced": self.silence(body.get("sid"))})
+        return web.json_response({"silenced": await self.silence(body.get("sid"))})
 
     async def _control_greet(self, request):
         body = await _json_body(request)
