@@ -93,7 +93,7 @@ bool QSLoginHardScreenView::buildWidgets() {
     const float buttonHeight = facebook->getContentSize().height;
     facebookButtonPosition =
         engine::Vec2(0.5f * W, subtitlePosition.y - 0.45f * scaledHeight(subtitle) - buttonHeight);
-    emailButtonPosition = facebookButtonPosition - engine::Vec2(0, 1.2f * buttonHeight / B);
+    emailButtonPosition = facebookButtonPosition - engine::Vec2(0, 1.2f * buttonHeight);
 
     // 5-9: the allowance, the notify button and the texts under them.
     orText->setScale(s1);
@@ -101,21 +101,22 @@ bool QSLoginHardScreenView::buildWidgets() {
     const engine::Vec2 orPosition(0.5f * W, emailButtonPosition.y - 1.5f * scaledHeight(orText));
     limit->setScale(s2);
     limit->setOpacity(0);
-    const engine::Vec2 limitPosition(0.5f * W, orPosition.y - 1.7f * scaledHeight(limit) / B);
+    const engine::Vec2 limitPosition(0.5f * W, orPosition.y - 1.7f * scaledHeight(limit));
     notifyMeButtonPosition = engine::Vec2(0.5f * W, limitPosition.y - notify->getContentSize().height);
-    const float wrap = 0.86f * W / s2 / B;
+    // In the label's own units: 0.86 W once scaled by s2.
+    const float wrap = 0.86f * W / s2;
     note->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     note->setOpacity(0);
     note->setMaxLineWidth(wrap);
     note->setAlignment(engine::TextHAlignment::CENTER);
     note->setScale(s2);
     const engine::Vec2 notePosition(0.5f * W,
-                                    notifyMeButtonPosition.y - 1.2f * notify->getContentSize().height / B);
+                                    notifyMeButtonPosition.y - 1.2f * notify->getContentSize().height);
     explanation->setMaxLineWidth(wrap);
     explanation->setAlignment(engine::TextHAlignment::CENTER);
     explanation->setScale(s2);
     explanation->setOpacity(0);
-    const engine::Vec2 explanationPosition(0.5f * W, emailButtonPosition.y - scaledHeight(explanation) / B);
+    const engine::Vec2 explanationPosition(0.5f * W, emailButtonPosition.y - scaledHeight(explanation));
 
     // 10: the seal waits below the bottom edge.
     const float sealScale = ratio(0.14f * H, seal->getContentSize().height);
@@ -144,11 +145,11 @@ bool QSLoginHardScreenView::buildWidgets() {
     } placed[] = {
         {title, titlePosition, s1},
         {subtitle, subtitlePosition, s2},
-        {facebook, facebookButtonPosition, 1},
-        {email, emailButtonPosition, 1},
+        {facebook, facebookButtonPosition, facebook->getScale()},
+        {email, emailButtonPosition, email->getScale()},
         {orText, orPosition, s1},
         {limit, limitPosition, s2},
-        {notify, notifyMeButtonPosition, 1},
+        {notify, notifyMeButtonPosition, notify->getScale()},
         {note, notePosition, s2},
         {explanation, explanationPosition, s2},
         {seal, sealShownPosition, sealScale},
