@@ -7,6 +7,7 @@
 #include "core/config/Config.h"
 #include "core/launch/DeviceClass.h"
 #include "core/launch/SearchPaths.h"
+#include "screens/framework/UIHelper.h"
 #include "screens/states/ScreenStateMain.h"
 #include "screens/states/ScreenStateScaled.h"
 #include "support/EngineFixture.h"
@@ -32,6 +33,8 @@ namespace {
 struct Frame {
     float width;
     float height;
+    // 9:16, the frames the layout is drawn for: nothing there needs to give way.
+    bool usual;
 };
 
 engine::Rect worldBox(const engine::Node* node) {
@@ -147,16 +150,30 @@ TEST_P(LoginHardScreenFitTest, EveryWidgetFitsTheFrameInItsOrder) {
             << stack[i - 1].name << " " << describe(above) << " over " << stack[i].name << " " << describe(below);
     }
 
-    // The three buttons are 0.9 W wide, centred, their captions on them.
+    // The three buttons are 0.9 W wide (narrower only where a wide frame
+    // makes the stack give way), centred, their captions on them.
     for (const zv::CommonButtonWithLogo* button :
          {view.getFacebookButton(), view.getEmailButton(), view.getNotifyMeButton()}) {
         SCOPED_TRACE(button->getCaption()->getString());
         const engine::Rect box = worldBox(button->getButton());
-        EXPECT_NEAR(box.size.width, 0.9f * W, 0.01f * W);
+        if (GetParam().usual) {
+            EXPECT_NEAR(box.size.width, 0.9f * W, 0.01f * W);
+        } else {
+            EXPECT_LE(box.size.width, 0.9f * W + 1.0f);
+            EXPECT_GE(box.size.width, 0.6f * W);
+        }
         EXPECT_NEAR(box.getMidX(), 0.5f * W, 1.0f);
         const engine::Rect caption = worldBox(button->getCaption());
         EXPECT_TRUE(inside(caption, box)) << "caption " << describe(caption) << " button " << describe(box);
         EXPECT_TRUE(inside(worldBox(button->getLogo()), box)) << describe(worldBox(button->getLogo()));
+    }
+    if (GetParam().usual) {
+        // The layout as drawn: the buttons at the width's scale, the allowance
+        // at the subtitle's.
+        for (const zv::CommonButtonWithLogo* button :
+             {view.getFacebookButton(), view.getEmailButton(), view.getNotifyMeButton()})
+            EXPECT_FLOAT_EQ(button->getScale(), UIHelper::getInstance()->scaleX);
+        EXPECT_FLOAT_EQ(view.getLimitLabel()->getScale(), view.getSubtitleLabel()->getScale());
     }
     // The note wraps to 0.86 W; the explanation, though hidden, too.
     for (const engine::Label* text : {view.getNoteLabel(), view.getExplanationLabel()}) {
@@ -168,8 +185,9 @@ TEST_P(LoginHardScreenFitTest, EveryWidgetFitsTheFrameInItsOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, LoginHardScreenFitTest,
-                         testing::Values(Frame{360, 640}, Frame{720, 1280}, Frame{640, 1136}, Frame{750, 1334},
-                                         Frame{1080, 1920}),
+                         testing::Values(Frame{360, 640, true}, Frame{720, 1280, true}, Frame{640, 1136, true},
+                                         Frame{750, 1334, true}, Frame{1080, 1920, true}, Frame{480, 854, true},
+                                         Frame{1080, 2340, false}, Frame{1536, 2048, false}),
                          [](const testing::TestParamInfo<Frame>& info) { return frameName(info.param); });
 
 }  // namespace
