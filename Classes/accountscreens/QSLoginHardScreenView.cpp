@@ -181,6 +181,8 @@ bool QSLoginHardScreenView::buildWidgets() {
     };
     for (const auto& widget : placed) {
         widget.node->setPosition(widget.position);
+        // Transitions that only move the widgets leave them at this scale.
+        widget.node->setScale(widget.scale);
         widgets.addNode(widget.node);
         widgets.addPosition(widget.position);
         widgets.addScale(widget.scale);

@@ -103,6 +103,11 @@ protected:
         for (engine::Node* node : view.getScreenWidgets().getNodes()) scene()->addChild(node);
         zv::ScreenStateMain placed(&view);
         placed.set();
+        // Transitions that only move the widgets find them at their scales.
+        const std::vector<engine::Node*>& nodes = view.getScreenWidgets().getNodes();
+        const std::vector<float>& scales = view.getScreenWidgets().getScales();
+        ASSERT_EQ(nodes.size(), scales.size());
+        for (size_t i = 0; i < nodes.size(); ++i) EXPECT_FLOAT_EQ(nodes[i]->getScale(), scales[i]) << "widget " << i;
         zv::ScreenStateScaled scaled(&view);
         scaled.set();
         view.setHours(24);
