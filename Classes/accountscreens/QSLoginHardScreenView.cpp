@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ namespace {
 float ratio(float a, float b) { return b > 0 ? a / b : 1.0f; }
 
 float scaledHeight(const engine::Node* node) { return node->getContentSize().height * node->getScaleY(); }
+
+// The scale at which the label shows `sample` `width` wide; the label keeps its text.
+float widthScale(engine::Label* label, const std::string& sample, float width) {
+    const std::string text = label->getString();
+    label->setString(sample);
+    const float sampleWidth = label->getContentSize().width;
+    label->setString(text);
+    return ratio(width, sampleWidth);
+}
 
 std::string format(const char* pattern, int value) {
     char buffer[256];
@@ -89,33 +99,25 @@ bool QSLoginHardScreenView::buildWidgets() {
     subtitle->setScale(s2);
     const engine::Vec2 subtitlePosition(0.5f * W, 0.75f * H + 0.1f * scaledHeight(subtitle));
 
-    // 3, 4: the two ways to sign up.
-    const float buttonHeight = facebook->getContentSize().height;
-    facebookButtonPosition =
-        engine::Vec2(0.5f * W, subtitlePosition.y - 0.45f * scaledHeight(subtitle) - buttonHeight);
-    emailButtonPosition = facebookButtonPosition - engine::Vec2(0, 1.2f * buttonHeight / B);
-
-    // 5-9: the allowance, the notify button and the texts under them.
+    // The texts under the buttons. On a frame taller than the usual ones a
+    // line sized by the height would be wider than the frame: the allowance
+    // keeps to 0.9 W with a count of two digits, which setMode fills in.
     orText->setScale(s1);
     orText->setOpacity(0);
-    const engine::Vec2 orPosition(0.5f * W, emailButtonPosition.y - 1.5f * scaledHeight(orText));
-    limit->setScale(s2);
+    const float limitScale = std::min(s2, widthScale(limit, format(kLimitFormat, 88), 0.9f * W));
+    limit->setScale(limitScale);
     limit->setOpacity(0);
-    const engine::Vec2 limitPosition(0.5f * W, orPosition.y - 1.7f * scaledHeight(limit) / B);
-    notifyMeButtonPosition = engine::Vec2(0.5f * W, limitPosition.y - notify->getContentSize().height);
-    const float wrap = 0.86f * W / s2 / B;
+    // In the label's own units: 0.86 W once scaled by s2.
+    const float wrap = 0.86f * W / s2;
     note->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     note->setOpacity(0);
     note->setMaxLineWidth(wrap);
     note->setAlignment(engine::TextHAlignment::CENTER);
     note->setScale(s2);
-    const engine::Vec2 notePosition(0.5f * W,
-                                    notifyMeButtonPosition.y - 1.2f * notify->getContentSize().height / B);
     explanation->setMaxLineWidth(wrap);
     explanation->setAlignment(engine::TextHAlignment::CENTER);
     explanation->setScale(s2);
     explanation->setOpacity(0);
-    const engine::Vec2 explanationPosition(0.5f * W, emailButtonPosition.y - scaledHeight(explanation) / B);
 
     // 10: the seal waits below the bottom edge.
     const float sealScale = ratio(0.14f * H, seal->getContentSize().height);
@@ -123,6 +125,30 @@ bool QSLoginHardScreenView::buildWidgets() {
     seal->setOpacity(0);
     sealShownPosition = engine::Vec2(0.5f * W, scaledHeight(seal) / 2);
     sealHiddenPosition = engine::Vec2(0.5f * W, -scaledHeight(seal) / 2);
+
+    // The buttons and their gaps follow the width, the texts the height: on
+    // a frame wider than the usual ones the stack would run into the seal.
+    // There the buttons and their gaps shrink until the note ends just above
+    // it; elsewhere they keep their size.
+    const float contentHeight = facebook->getContentSize().height;
+    const float textsHeight = 0.45f * scaledHeight(subtitle) + 1.5f * scaledHeight(orText) +
+                              1.7f * scaledHeight(limit) + scaledHeight(note);
+    const float room = subtitlePosition.y - textsHeight - (scaledHeight(seal) + 0.02f * H);
+    const float fit = contentHeight > 0 ? std::min(1.0f, std::max(0.0f, room) / (4.4f * contentHeight)) : 1.0f;
+    const float buttonHeight = fit * contentHeight;
+    const float buttonScale = fit * facebook->getScale();
+
+    // 3, 4: the two ways to sign up.
+    facebookButtonPosition =
+        engine::Vec2(0.5f * W, subtitlePosition.y - 0.45f * scaledHeight(subtitle) - buttonHeight);
+    emailButtonPosition = facebookButtonPosition - engine::Vec2(0, 1.2f * buttonHeight);
+
+    // 5-9: the allowance, the notify button and the texts under them.
+    const engine::Vec2 orPosition(0.5f * W, emailButtonPosition.y - 1.5f * scaledHeight(orText));
+    const engine::Vec2 limitPosition(0.5f * W, orPosition.y - 1.7f * scaledHeight(limit));
+    notifyMeButtonPosition = engine::Vec2(0.5f * W, limitPosition.y - buttonHeight);
+    const engine::Vec2 notePosition(0.5f * W, notifyMeButtonPosition.y - 1.2f * buttonHeight);
+    const engine::Vec2 explanationPosition(0.5f * W, emailButtonPosition.y - scaledHeight(explanation));
 
     titleLabel = title;
     subtitleLabel = subtitle;
@@ -144,17 +170,19 @@ bool QSLoginHardScreenView::buildWidgets() {
     } placed[] = {
         {title, titlePosition, s1},
         {subtitle, subtitlePosition, s2},
-        {facebook, facebookButtonPosition, 1},
-        {email, emailButtonPosition, 1},
+        {facebook, facebookButtonPosition, buttonScale},
+        {email, emailButtonPosition, buttonScale},
         {orText, orPosition, s1},
-        {limit, limitPosition, s2},
-        {notify, notifyMeButtonPosition, 1},
+        {limit, limitPosition, limitScale},
+        {notify, notifyMeButtonPosition, buttonScale},
         {note, notePosition, s2},
         {explanation, explanationPosition, s2},
         {seal, sealShownPosition, sealScale},
     };
     for (const auto& widget : placed) {
         widget.node->setPosition(widget.position);
+        // Transitions that only move the widgets leave them at this scale.
+        widget.node->setScale(widget.scale);
         widgets.addNode(widget.node);
         widgets.addPosition(widget.position);
         widgets.addScale(widget.scale);

@@ -15,6 +15,7 @@
 #include "engine/textures/TextureCache.h"
 #include "engine/input/Touch.h"
 
+#include <algorithm>
 #include <new>
 
 namespace zv {
@@ -115,10 +116,11 @@ bool AvatarFrame::setAvatarImage(const std::string& path) {
     }
     picture->setTexture(texture);
     picture->setTextureRect(engine::Rect(engine::Vec2(), texture->getContentSize()));
-    const float height = texture->getContentSize().height;
-    if (height > 0) {
-        picture->setScale(border->getContentSize().height * kBorderScale * border->getScaleY() / height);
-    }
+    // The picture's box is 0.8 of the shown border's height on both axes, the
+    // place a square avatar takes; a wide or tall picture fits it whole.
+    const engine::Size size = texture->getContentSize();
+    const float box = border->getContentSize().height * kBorderScale * border->getScaleY();
+    if (size.width > 0 && size.height > 0) picture->setScale(std::min(box / size.width, box / size.height));
     pictureShown = true;
     return true;
 }

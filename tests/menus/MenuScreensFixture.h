@@ -8,6 +8,7 @@
 #include "screens/framework/UIHelper.h"
 #include "screens/root/ZVScreens.h"
 #include "screens/states/ScreenState.h"
+#include "support/RemeasuredLayout.h"
 
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
@@ -21,44 +22,7 @@
 
 namespace menus_test {
 
-// The layout metrics measured again now (with the fonts and the visible
-// size of the moment), until this goes: the process measures them once, in
-// whatever state the first test left.
-class Remeasured {
-public:
-    Remeasured() : saved(copy(*UIHelper::getInstance())) {
-        UIHelper measured;
-        apply(copy(measured));
-    }
-    ~Remeasured() { apply(saved); }
-    Remeasured(const Remeasured&) = delete;
-    Remeasured& operator=(const Remeasured&) = delete;
-
-private:
-    struct Metrics {
-        float scaleX, scaleY, labelScale, buttonHeight, buttonWidth, bottomMenuHeight, headerBottomY;
-        engine::Vec2 visibleSize, halfVisibleSize;
-        std::vector<float> layoutLines;
-    };
-    static Metrics copy(const UIHelper& h) {
-        return {h.scaleX,         h.scaleY,        h.labelScale,  h.buttonHeight,    h.buttonWidth,
-                h.bottomMenuHeight, h.headerBottomY, h.visibleSize, h.halfVisibleSize, h.layoutLines};
-    }
-    static void apply(const Metrics& m) {
-        UIHelper* h = UIHelper::getInstance();
-        h->scaleX = m.scaleX;
-        h->scaleY = m.scaleY;
-        h->labelScale = m.labelScale;
-        h->buttonHeight = m.buttonHeight;
-        h->buttonWidth = m.buttonWidth;
-        h->bottomMenuHeight = m.bottomMenuHeight;
-        h->headerBottomY = m.headerBottomY;
-        h->visibleSize = m.visibleSize;
-        h->halfVisibleSize = m.halfVisibleSize;
-        h->layoutLines = m.layoutLines;
-    }
-    Metrics saved;
-};
+using Remeasured = testing_support::RemeasuredLayout;
 
 // The app on the fake game server with the root screen at home, the screen
 // the flows see being the root's own; analytics go through (the fake server

@@ -1,6 +1,7 @@
 #include "ui/AvatarFrame.h"
 
 #include "UiFixture.h"
+#include "support/TestImages.h"
 
 #include "engine/storage/FileUtils.h"
 #include "engine/text/Label.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -51,6 +53,44 @@ TEST_F(AvatarFrameTest, BuiltAroundTheBorderWithTheOwnCharacter) {
     EXPECT_EQ(Vec2(0, 0.02f * 304), frame->getPicture()->getPosition());
     EXPECT_EQ(Vec2(-0.02f * 264, -0.33f * 304), frame->getLevelLabel()->getPosition());
     EXPECT_EQ(Vec2(0, -0.62f * 304), frame->getNicknameLabel()->getPosition());
+}
+
+// Downloaded avatars come in any shape (the server's are 3:2): each fits
+// whole into the box a square avatar takes, 0.8 of the shown border's
+// height across and up, centred where the square one is, so nothing stands
+// out of the border on either axis.
+TEST_F(AvatarFrameTest, PicturesOfEveryShapeFitTheSquareBoxWhole) {
+    const struct {
+        int width;
+        int height;
+    } shapes[] = {{360, 240}, {900, 100}, {240, 360}, {300, 300}, {40, 40}};
+    const float box = 380 * 0.8f * 0.8f;
+    for (const auto& shape : shapes) {
+        const std::string name = "shape-" + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ".png";
+        SCOPED_TRACE(name);
+        const test_images::Bytes png = test_images::makePng(shape.width, shape.height, 6);
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(std::string(png.begin(), png.end()),
+                                                                        writablePath() + "/" + name));
+        frame->setAvatar(name);
+        ASSERT_EQ(name, frame->getAvatar());
+        const engine::Sprite* picture = frame->getPicture();
+        const float shownWidth = picture->getContentSize().width * picture->getScaleX();
+        const float shownHeight = picture->getContentSize().height * picture->getScaleY();
+        EXPECT_NEAR(std::max(shownWidth, shownHeight), box, 0.01f);
+        EXPECT_LE(shownWidth, box + 0.01f);
+        EXPECT_LE(shownHeight, box + 0.01f);
+        EXPECT_NEAR(shownWidth / shownHeight, static_cast<float>(shape.width) / shape.height, 0.001f);
+        // Within the border on both axes.
+        const engine::Rect border = frame->getAvatarBorder()->getBoundingBox();
+        const engine::Rect shown = picture->getBoundingBox();
+        EXPECT_GE(shown.getMinX(), border.getMinX());
+        EXPECT_LE(shown.getMaxX(), border.getMaxX());
+        EXPECT_GE(shown.getMinY(), border.getMinY());
+        EXPECT_LE(shown.getMaxY(), border.getMaxY());
+        EXPECT_EQ(Vec2(0, 0.02f * 304), picture->getPosition());
+    }
+    frame->setAvatar("shape-360x240.png");
+    screenshot("avatar-frame-wide-picture");
 }
 
 TEST_F(AvatarFrameTest, SamePathLoadsOnceUntilCleared) {
