@@ -11,7 +11,7 @@ namespace java {
 inline const char* const kActivityClass = "com/zevolant/game/AppActivity";
 inline const char* const kNativeAlertClass = "com/zevolant/game/NativeAlert";
 inline const char* const kFeedbackDialogClass = "com/zevolant/game/NativeFeedback";
-inline const char* const kPushMessagingClass = "com/zevolant/game/PushMessagingService";
+inline const char* const kPushMessagingClass = "com/zevolant/game/MyFirebaseMessagingService";
 // Created when the library loads.
 inline const std::string kAppInfoClass = "com/zevolant/game/AppInfo";
 inline const std::string kClipboardClass = "com/zevolant/game/Clipboard";

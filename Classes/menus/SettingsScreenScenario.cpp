@@ -2,6 +2,7 @@
 
 #include "api/ApiObject.h"
 #include "core/app/ModelsCtrl.h"
+#include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"
 #include "menus/SettingsScreenCtrl.h"
@@ -73,7 +74,12 @@ void SettingsScreenScenario::bindCtrl(bool on) {
             models->playerProfile.setGameSpeed(speedValue(index ? *static_cast<int*>(index) : -1));
     });
     ctrl.setFeedbackListener([this](void*) { sendEvent("feedback.request"); });
-    ctrl.setOpenCategoriesListener([this](void*) { makeTransition("CategoryScreenState"); });
+    ctrl.setOpenCategoriesListener([this](void*) {
+        // Leaving the category screen logs where the player came from.
+        if (ZVAppCtrl* app = scenarios())
+            if (Scenarios* all = app->getScenarios()) all->categoryScreenScenario.openedFrom = "settings";
+        makeTransition("CategoryScreenState");
+    });
     ctrl.setChangePictureListener([this](void*) { sendEvent("galleryScreen.makeChoise"); });
 }
 

@@ -34,7 +34,7 @@ constexpr float kSaveTitleShare = 0.2f;
 engine::Label* pageLabel(const std::string& text, const engine::Vec2& at) {
     engine::Label* label = engine::Label::create();
     if (!label) return nullptr;
-    Config::getInstance()->fonts.panelSmallFont.configureLabel(label);
+    Config::getInstance()->fonts.answerFont.configureLabel(label);
     label->setString(text);
     label->setPosition(at);
     return label;

@@ -64,12 +64,13 @@ void Profile::load(const Callback& ok, const Callback& fail) {
     args["sid"] = Session::getSid();
     api_.call(
         "Auth", "getMyProfile", args,
-        [alive = std::weak_ptr<Profile*>(self_), ok](const ApiObject& result) {
+        [alive = std::weak_ptr<Profile*>(self_), ok, fail](const ApiObject& result) {
             auto owner = alive.lock();
             if (!owner) return;
             if (!isProfile(result)) {
                 // Not a profile: counted as a failed call, the profile stays.
                 ZV_LOG("Profile::load: getMyProfile gave no profile; the profile is kept");
+                if (fail) fail(nullptr);
                 network::newclass::HttpClient::getInstance()->reportFailure(-1);
                 return;
             }

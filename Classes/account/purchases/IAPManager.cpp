@@ -14,6 +14,8 @@
 #include "engine/storage/UserDefault.h"
 #include "platform/purchases/PurchaseService.h"
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
 
 namespace zv {
@@ -25,6 +27,46 @@ engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 int productNumber(const platform::PurchaseProduct& product) { return zv::stoi(getNumberFromEnd(product.id)); }
 
 const char kRetryKey[] = "IAPManager.productRequestRetry";
+
+bool isWholeNumber(const rapidjson::Value& value) {
+    if (!value.IsString()) return false;
+    const std::string text(value.GetString(), value.GetStringLength());
+    const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return sign < text.size() &&
+           std::all_of(text.begin() + static_cast<long>(sign), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+const char* kindOf(const rapidjson::Value& value) {
+    if (value.IsNull()) return "null";
+    if (value.IsString()) return "a string";
+    if (value.IsNumber()) return "a number";
+    if (value.IsBool()) return "a boolean";
+    if (value.IsArray()) return "a list";
+    return "an object";
+}
+
+// Why a "verifyPurchase" answer says nothing about the receipt (its shape,
+// never its content), or null when "status"."code" reads as a number;
+// `verified` then tells whether it is 1.
+const char* statusFault(const rapidjson::Value& reply, bool& verified) {
+    if (!reply.IsObject()) return kindOf(reply);
+    auto status = reply.FindMember("status");
+    if (status == reply.MemberEnd()) return "an object without \"status\"";
+    if (!status->value.IsObject()) return "an object whose \"status\" is not an object";
+    auto code = status->value.FindMember("code");
+    if (code == status->value.MemberEnd()) return "an object whose \"status\" has no \"code\"";
+    const rapidjson::Value& value = code->value;
+    if (value.IsInt64()) {
+        verified = value.GetInt64() == 1;
+    } else if (value.IsNumber()) {
+        verified = value.GetDouble() == 1.0;
+    } else if (isWholeNumber(value)) {
+        verified = zv::stoll(value.GetString()) == 1;
+    } else {
+        return "an object whose \"status\".\"code\" is not a number";
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -95,7 +137,7 @@ void IAPManager::sortProducts() {
 
 void IAPManager::verifyAllProducts() {
     if (!pending_.isArray()) pending_.setArray();
-    if (verifying_) {
+    if (isVerifying()) {
         // The answer under way goes on with the next receipt.
         ZV_LOG("IAPManager::verifyAllProducts: a verification is under way");
         return;
@@ -103,22 +145,27 @@ void IAPManager::verifyAllProducts() {
     if (pending_.size() == 0) return;
     ApiObject sent = ApiObject(pending_[0]);
     sent["sid"] = Session::getSid();
-    verifying_ = true;
+    auto token = std::make_shared<bool>(true);
+    verification_ = token;
     std::weak_ptr<IAPManager*> alive = self_;
     api_.call(
         "Purchases", "verifyPurchase", sent,
-        [alive, sent](const ApiObject& reply) {
+        [alive, sent, token](const ApiObject& reply) {
             if (auto owner = alive.lock()) (*owner)->onVerified(reply, sent);
         },
-        [alive](void*) {
+        [alive, token](void*) {
             if (auto owner = alive.lock()) (*owner)->onVerifyFailed();
         });
 }
 
 void IAPManager::onVerified(const ApiObject& reply, const ApiObject& sent) {
-    verifying_ = false;
-    const bool verified = reply.isObject() && reply.isKeySet("status") && reply["status"].isKeySet("code") &&
-                          reply["status"]["code"].getInt() == 1;
+    verification_.reset();
+    bool verified = false;
+    if (const char* fault = statusFault(reply.getData(), verified)) {
+        // No answer about the receipt: dropping it would lose a paid pack.
+        ZV_LOG("IAPManager::verifyAllProducts: the answer is %s; the receipt stays pending", fault);
+        return;
+    }
     if (verified) {
         if (reply.isKeySet("updatedProfile")) {
             ModelsCtrl::getInstance()->playerProfile.set(ApiObject(reply["updatedProfile"]));
@@ -128,14 +175,14 @@ void IAPManager::onVerified(const ApiObject& reply, const ApiObject& sent) {
         EventBus::instance()->publish("product.verified");
         ZV_LOG("IAPManager::verifyAllProducts verified");
     }
-    const std::string productId = reply.isObject() && reply.isKeySet("productId") ? reply["productId"].getString() : "";
+    const std::string productId = reply.isKeySet("productId") ? reply["productId"].getString() : "";
     if (!productId.empty()) FirebaseManager::logEvent("zv_powerup_purchased_" + getNumberFromEnd(productId), {});
     setProductVerified(sent);
     verifyAllProducts();
 }
 
 void IAPManager::onVerifyFailed() {
-    verifying_ = false;
+    verification_.reset();
     // The receipt stays for the next start, purchase or retry from home.
     ZV_LOG("--- Purchases fail verifyPurchase");
 }

@@ -45,8 +45,9 @@ public:
     void purchase(const std::string& name);
     // Ascending by the number that ends each product's id (none counts 0).
     void sortProducts();
-    // Sends the oldest pending receipt. While one is under way it only
-    // marks the chain to go on when that one is answered.
+    // Sends the oldest pending receipt, unless one is under way: an answer
+    // goes on with the next receipt. A request that ends without an answer
+    // (failed, cancelled, dropped) leaves its receipt for the next call.
     void verifyAllProducts();
     // Drops the pending receipt equal to `sent`'s "receipt" and stores the rest.
     void setProductVerified(const ApiObject& sent);
@@ -77,13 +78,16 @@ private:
     void storePending();
     void onVerified(const ApiObject& reply, const ApiObject& sent);
     void onVerifyFailed();
+    bool isVerifying() const { return !verification_.expired(); }
     void retryProductRequest();
 
     Api& api_;
     bool initialised_ = false;
     std::string configuration_;
     ApiObject pending_;
-    bool verifying_ = false;
+    // The request under way: its callbacks hold the token, so it expires
+    // however the request ends, also when it is cancelled and calls nothing.
+    std::weak_ptr<void> verification_;
     int productRetries_ = 0;
     // Replies and timers that come after this manager is gone find it expired.
     std::shared_ptr<IAPManager*> self_;

@@ -1,5 +1,6 @@
 #include "account/timing/StateLoggerScenario.h"
 
+#include "account/feed/FeedLoggerCtrl.h"
 #include "api/Api.h"
 #include "core/Lib.h"
 #include "core/app/ModelsCtrl.h"
@@ -69,6 +70,8 @@ void StateLoggerScenario::subscribe() {
         sendQuizRecord("backOnQuizLoading", "button back pressed on quiz loading");
     });
     detectTransitionEnd("OpponentMatchingScreenState", "QSQuestionScreenState", [this](void*) {
+        // Feed removals still unconfirmed go before the quiz takes over.
+        FeedLoggerCtrl::getInstance()->sendLogs(api_, Callback(), Callback());
         loading_ = false;
         gameStarted_ = now();
         sendQuizRecord("quizLoading", "quiz loading");

@@ -176,7 +176,7 @@ void OngoingGamesScrollView::removeGame(const GameModel& game) {
 
 void OngoingGamesScrollView::removeTip(const Tip& tip) {
     int i = -1;
-    for (size_t k = 0; k < tips.size(); ++k)
+    for (size_t k = 0; k < tips.size() && i < 0; ++k)
         if (tips[k].getId() == tip.getId()) i = static_cast<int>(k);
     if (i >= 0) {
         tips.erase(tips.begin() + i);

@@ -13,14 +13,15 @@ CommingSoon::DialogsSource& dialogsSource() {
     return source;
 }
 
-DialogsCtrl& dialogs() {
+}  // namespace
+
+void CommingSoon::setDialogsSource(DialogsSource source) { dialogsSource() = std::move(source); }
+
+DialogsCtrl& CommingSoon::dialogs() {
     if (dialogsSource()) return dialogsSource()();
     static DialogsCtrl own;
     return own;
 }
-}  // namespace
-
-void CommingSoon::setDialogsSource(DialogsSource source) { dialogsSource() = std::move(source); }
 
 void CommingSoon::showOncePowerUps() { showOnce(kPowerUpsKey, kPowerUpsMessage); }
 

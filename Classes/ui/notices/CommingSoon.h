@@ -29,6 +29,8 @@ public:
     // class's own.
     using DialogsSource = std::function<DialogsCtrl&()>;
     static void setDialogsSource(DialogsSource source);
+    // The dialogs the next box goes to.
+    static DialogsCtrl& dialogs();
 
 private:
     static void showOnce(const char* key, const char* message);

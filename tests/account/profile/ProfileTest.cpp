@@ -57,7 +57,8 @@ TEST_P(ProfileLoadTest, ALoadReplacesTheProfileOnlyWithAProfile) {
     ASSERT_TRUE(answered(kGetProfile, row.reply == Reply::Dropped ? 5 : 1));
     EXPECT_EQ(std::string(args(server.requests(kGetProfile).at(0))["sid"].GetString()), zv::Session::getSid());
     EXPECT_EQ(ok, row.replaced ? 1 : 0);
-    EXPECT_EQ(fail, row.reply == Reply::Dropped ? 1 : 0);
+    // Whatever keeps the profile reaches `fail`: a caller waiting on the load is told.
+    EXPECT_EQ(fail, row.replaced ? 0 : 1);
     if (row.reply == Reply::Server) {
         EXPECT_FALSE(profile.getId().empty());
         EXPECT_NE(profile.getId(), "before");

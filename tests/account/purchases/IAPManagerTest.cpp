@@ -16,6 +16,7 @@
 #include <rapidjson/document.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,5 +372,158 @@ TEST_F(IAPManagerTest, AStoreFailureShowsTheMessageBoxAndStoresNothing) {
     zv::AppScreenCtrl::resetForTesting();
     frames(1);
 }
+
+
+// How a verification request ends without calling back, and what asks again.
+enum class SilentEnd { Cancelled, DroppedBeforeTheServicesLoaded };
+enum class NextTrigger { RetryFromHome, NextPurchase };
+
+struct SilentEndRow {
+    const char* name;
+    SilentEnd end;
+    NextTrigger next;
+    std::vector<const char*> sentOrders;  // the orders each verification carried
+    int verifiedEvents;
+    int packsOnServer;  // the power-ups the server's profile gained
+};
+
+void PrintTo(const SilentEndRow& row, std::ostream* out) { *out << row.name; }
+
+const SilentEndRow kSilentEndRows[] = {
+    // The server had counted the cancelled one: the resend is answered with
+    // code 0, and the new pack is verified behind it.
+    {"CancelledThenTheNextPurchase", SilentEnd::Cancelled, NextTrigger::NextPurchase, {"A", "A", "B"}, 1, 12 + 3},
+    {"CancelledThenTheRetryFromHome", SilentEnd::Cancelled, NextTrigger::RetryFromHome, {"A", "A"}, 0, 12},
+    {"DroppedThenTheRetryFromHome", SilentEnd::DroppedBeforeTheServicesLoaded, NextTrigger::RetryFromHome, {"A"}, 1,
+     12},
+};
+
+class IAPManagerSilentEndTest : public IAPManagerTest, public testing::WithParamInterface<SilentEndRow> {
+protected:
+    void reloadServices() {
+        bool loaded = false;
+        api.init([&loaded](void*) { loaded = true; }, {});
+        ASSERT_TRUE(waitFor([&] { return loaded; }, std::chrono::seconds(20)));
+    }
+};
+
+TEST_P(IAPManagerSilentEndTest, AVerificationThatEndsWithoutAnAnswerLetsTheNextOneGo) {
+    const SilentEndRow& row = GetParam();
+    initStore();
+    ASSERT_TRUE(answered("Purchases.getProductList", 1));
+    if (row.end == SilentEnd::Cancelled) {
+        ASSERT_TRUE(server.hold(kVerify, 30, 1));
+        deliver([](PurchaseObserver& o) { o.onSuccess(pack(12, receiptFor(12, "A"))); });
+        ASSERT_TRUE(waitForRequests(kVerify, 1));
+        // What a resetting resume or the back key during matching does.
+        api.cancelAllCalls();
+        ASSERT_TRUE(settle());
+        pump();
+        server.release(kVerify);
+    } else {
+        // A re-init: calls made before the descriptions are back go nowhere.
+        api.forgetDescriptions();
+        deliver([](PurchaseObserver& o) { o.onSuccess(pack(12, receiptFor(12, "A"))); });
+        reloadServices();
+    }
+    ASSERT_TRUE(settle());
+    pump();
+    EXPECT_EQ(events["product.verified"], 0);
+    EXPECT_EQ(failedVerifications(), 0);
+
+    if (row.next == NextTrigger::NextPurchase) {
+        deliver([](PurchaseObserver& o) { o.onSuccess(pack(3, receiptFor(3, "B"))); });
+    } else {
+        iap->verifyAllProducts();
+    }
+    ASSERT_TRUE(answered(kVerify, row.sentOrders.size()));
+    std::vector<std::string> expected;
+    for (const char* order : row.sentOrders) {
+        zv::ApiObject receipt;
+        receipt.parseJSON(receiptFor(order[0] == 'A' ? 12 : 3, order));
+        receipt["priceValue"] = static_cast<double>(pack(order[0] == 'A' ? 12 : 3).priceValue);
+        receipt["currencyCode"] = "EUR";
+        expected.push_back(receipt.getJSONString());
+    }
+    EXPECT_EQ(sentReceipts(), expected);
+    EXPECT_EQ(stored(), "[]");
+    EXPECT_EQ(events["product.verified"], row.verifiedEvents);
+    rapidjson::Document reports;
+    reports.Parse(server.reports(zv::Session::getSid()).c_str());
+    ASSERT_TRUE(reports.IsObject());
+    EXPECT_EQ(reports["profile"]["powerUps"]["remove2"].GetInt(), 3 + row.packsOnServer);
+    if (row.verifiedEvents > 0) {
+        EXPECT_EQ(powerUps("remove2"), 3 + row.packsOnServer);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IAPManagerSilentEndTest, testing::ValuesIn(kSilentEndRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UnreadableAnswer {
+    const char* name;
+    const char* result;
+    const char* shape;  // null: the answer carries a code, the receipt goes
+};
+
+void PrintTo(const UnreadableAnswer& row, std::ostream* out) { *out << row.name; }
+
+const UnreadableAnswer kUnreadableAnswers[] = {
+    {"Null", "null", "the answer is null;"},
+    {"AString", R"("verified")", "the answer is a string;"},
+    {"AList", R"([{"status":{"code":1}}])", "the answer is a list;"},
+    {"NoStatus", R"({"productId":"com.zevolant.powerups.12"})", R"(an object without "status")"},
+    {"AStatusThatIsText", R"({"status":"1"})", R"("status" is not an object)"},
+    {"AStatusWithoutCode", R"({"status":{},"productId":"com.zevolant.powerups.12"})", R"("status" has no "code")"},
+    {"ACodeThatIsNoNumber", R"({"status":{"code":"yes"}})", R"("code" is not a number)"},
+    {"ACodeAsNumericText", R"({"status":{"code":"0"},"productId":"com.zevolant.powerups.12"})", nullptr},
+};
+
+class IAPManagerUnreadableAnswerTest : public IAPManagerTest, public testing::WithParamInterface<UnreadableAnswer> {};
+
+TEST_P(IAPManagerUnreadableAnswerTest, AnAnswerWithoutANumericCodeKeepsTheReceiptForTheNextTry) {
+    const UnreadableAnswer& row = GetParam();
+    const bool kept = row.shape != nullptr;
+    ASSERT_TRUE(server.replyResult(kVerify, row.result, 1));
+    initStore();
+    ASSERT_TRUE(answered("Purchases.getProductList", 1));
+    deliver([](PurchaseObserver& o) { o.onSuccess(pack(12, receiptFor(12, "U"))); });
+    ASSERT_TRUE(answered(kVerify, 1));
+    EXPECT_EQ(events["product.verified"], 0);
+    EXPECT_FALSE(models.playerProfile.getJSON().isKeySet("powerUps"));
+    EXPECT_EQ(log().contains("the receipt stays pending"), kept);
+    if (kept) {
+        EXPECT_TRUE(log().contains(row.shape)) << row.shape;
+        EXPECT_TRUE(analytics().empty());
+        rapidjson::Document pending;
+        pending.Parse(stored().c_str());
+        ASSERT_TRUE(pending.IsArray());
+        ASSERT_EQ(pending.Size(), 1u);
+        EXPECT_STREQ(pending[0]["receipt"]["orderId"].GetString(), "U");
+    } else {
+        EXPECT_EQ(stored(), "[]");
+    }
+
+    // The next try sends the same receipt and reads the server's own answer:
+    // it had counted the pack at the first call, so code 0 lets it go.
+    iap->verifyAllProducts();
+    ASSERT_TRUE(settle());
+    pump();
+    EXPECT_EQ(server.count(kVerify), kept ? 2u : 1u);
+    if (kept) {
+        ASSERT_TRUE(answered(kVerify, 2));
+        const auto sent = sentReceipts();
+        EXPECT_EQ(sent.at(1), sent.at(0));
+        EXPECT_EQ(stored(), "[]");
+        rapidjson::Document reports;
+        reports.Parse(server.reports(zv::Session::getSid()).c_str());
+        ASSERT_TRUE(reports.IsObject());
+        EXPECT_EQ(reports["profile"]["powerUps"]["remove2"].GetInt(), 3 + 12);
+    }
+    expectNotLogged("tok-U");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IAPManagerUnreadableAnswerTest, testing::ValuesIn(kUnreadableAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -193,7 +193,8 @@ protected:
 
 TEST_F(FcmTokenTest, TheJavaPartAnswersWithTheTokenWhichIsSentOnce) {
     zv::Session::installJavaCallbacks();
-    java.handle(platform::java::kPushMessagingClass, "sendToken", "()V", [this](const platform::JavaArgs&) {
+    // The name the app's Java part is built with.
+    java.handle("com/zevolant/game/MyFirebaseMessagingService", "sendToken", "()V", [this](const platform::JavaArgs&) {
         answerer = std::thread([] { platform::sendDeviceToken(JavaValue::string("fcm-token-1")); });
         return JavaValue();
     });

@@ -1,5 +1,6 @@
 #include "SessionFixture.h"
 
+#include "account/feed/FeedLoggerCtrl.h"
 #include "account/timing/StateLoggerCtrl.h"
 #include "account/timing/StateLoggerScenario.h"
 #include "core/Lib.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -249,6 +251,35 @@ TEST_F(StateLoggerTest, AReplyRemovesOnlyTheRecordsItsRequestCarried) {
     EXPECT_STREQ(requests[1]["quizLoadingLogs"][0]["type"].GetString(), "pauseOnQuizLoading");
     EXPECT_STREQ(requests[1]["quizLoadingLogs"][1]["type"].GetString(), "failOnQuizLoading");
     EXPECT_EQ(records(file()), 0u);
+}
+
+TEST_F(StateLoggerTest, ReachingTheQuizScreenSendsTheFeedRemovalsFirst) {
+    zv::FeedLoggerCtrl::resetForTests();
+    startSession();
+    zv::FeedLoggerCtrl::getInstance()->addTip("t1", zv::FeedLoggerCtrl::kDismissTip);
+    makeScenario();
+    publish("push.button.start.game");
+    transition("ended", kMatching, kQuestion);
+    ASSERT_TRUE(answered("Tips.dismissTip", 1));
+    ASSERT_TRUE(answered(kTiming, 1));
+    quiet();
+    EXPECT_STREQ(args(server.requests("Tips.dismissTip").at(0))["id"].GetString(), "t1");
+    EXPECT_TRUE(zv::FeedLoggerCtrl::getInstance()->getTips().empty());
+    // The removal leaves before the timing record.
+    const auto lines = log().lines();
+    const auto at = [&lines](const std::string& text) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_LT(at("--- api call: dismissTip"), at("--- api call: saveMixedTiming"));
+
+    // Nothing left to remove: the next arrival sends only its record.
+    publish("push.button.start.game");
+    transition("ended", kMatching, kQuestion);
+    ASSERT_TRUE(answered(kTiming, 2));
+    quiet();
+    EXPECT_EQ(server.count("Tips.dismissTip"), 1u);
+    zv::FeedLoggerCtrl::resetForTests();
 }
 
 TEST_F(StateLoggerTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextSave) {

@@ -200,6 +200,21 @@ TEST_F(HomeFeedTest, SingleGameUpdatesKeepIndicesAndRows) {
     EXPECT_EQ(zv::OSNotifications::getIconBadgeNumber(), 0u);
 }
 
+TEST_F(HomeFeedTest, RemovingATipTakesTheFirstRowOfItsIdAndKeepsTheOthersInOrder) {
+    ctrl.setGamesAndTips({}, {tip("a", "info", "first a"), tip("b", "info", "only b"), tip("a", "info", "second a")});
+    ctrl.removeTip(tip("a", "info"));
+    std::vector<std::string> texts;
+    for (const zv::Tip& held : feed->getTips()) texts.push_back(held.getText());
+    EXPECT_EQ(texts, (std::vector<std::string>{"only b", "second a"}));
+    std::vector<std::pair<FeedType, int>> tipEntries;
+    for (const auto& entry : entries())
+        if (entry.first == FeedType::Tip) tipEntries.push_back(entry);
+    EXPECT_EQ(tipEntries, (std::vector<std::pair<FeedType, int>>{{FeedType::Tip, 0}, {FeedType::Tip, 1}}));
+    // An id the feed does not hold changes nothing.
+    ctrl.removeTip(tip("z", "info"));
+    EXPECT_EQ(feed->getTips().size(), 2u);
+}
+
 TEST_F(HomeFeedTest, RowKindCaptionsAndListenersFollowTheState) {
     struct Case {
         const char* stage;

@@ -15,6 +15,7 @@
 #include "ui/text/Link.h"
 
 #include "core/config/DataStore.h"
+#include "core/events/EventBus.h"
 
 #include "engine/app/AudioEngine.h"
 
@@ -333,6 +334,19 @@ TEST_F(SettingsScreenTest, ChoicesWhileAnotherScreenIsCurrentAndTheHourglassEven
     settle();
     EXPECT_FALSE(busyShowing());
     EXPECT_EQ(server.count("Auth.updateAvatar"), 0u);
+}
+
+TEST_F(SettingsScreenTest, CategoryPreferencesTellTheCategoryScreenTheyCameFromSettings) {
+    openSettings();
+    standing().categoryScreenScenario.openedFrom.clear();
+    std::string fromAtRequest = "<no request>";
+    const int64_t id = zv::EventBus::instance()->subscribe("screens.makeTransition", [&](const zv::Event&) {
+        fromAtRequest = standing().categoryScreenScenario.openedFrom;
+    });
+    tap(worldCentre(settings().categoriesButton));
+    zv::EventBus::instance()->unsubscribe(id, "screens.makeTransition");
+    EXPECT_EQ(fromAtRequest, "settings");
+    EXPECT_EQ(transitions().back(), "CategoryScreenState");
 }
 
 TEST_F(SettingsScreenTest, TheGalleryShowsTheServersAvatarsAndGetsPastTheOddOnes) {

@@ -1,5 +1,6 @@
 #include "api/AppFixture.h"
 
+#include "core/config/ConfigFonts.h"
 #include "core/launch/AppDelegate.h"
 #include "menus/TestModeScreenScenario.h"
 #include "menus/TestModeScreenView.h"
@@ -155,6 +156,33 @@ TEST_F(TestModeScreenTest, TheControlsLieOnScreenApartAndSavesCaptionFitsItsButt
     EXPECT_LT(title.height, save->getContentSize().height);
     EXPECT_GT(title.height, 0.5f * save->getContentSize().height) << "the caption is readable";
     EXPECT_FALSE(screenshot("test-mode-with-id").empty());
+}
+
+TEST_F(TestModeScreenTest, TheLabelsUseThePageFontAndTheIdLabelItsOwn) {
+    models->playerProfile.set(R"({"id": "u42", "nickname": "Tester"})");
+    ctrl().show();
+    const zv::ConfigFonts& fonts = zv::Config::getInstance()->fonts;
+    ASSERT_EQ(fonts.answerFont.fontPath, "OpenSans-Semibold.ttf");
+    ASSERT_GT(fonts.answerFont.fontSize, 0);
+    std::vector<std::string> pageTexts;
+    for (engine::Node* child : view().overlay->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (!label) continue;
+        const zv::FontConfigTTF& style = label->getString() == "id = u42" ? fonts.startScreenFont : fonts.answerFont;
+        if (&style == &fonts.answerFont) pageTexts.push_back(label->getString());
+        SCOPED_TRACE(label->getString());
+        EXPECT_EQ(label->getTTFConfig().fontFilePath, style.fontPath);
+        EXPECT_EQ(label->getTTFConfig().fontSize, static_cast<float>(style.fontSize));
+        EXPECT_EQ(label->getTextColor(), style.textColor);
+        EXPECT_TRUE(label->isShadowEnabled());
+        EXPECT_EQ(label->getShadowColor(), style.shadowColor);
+        EXPECT_EQ(label->getShadowOffset(), style.shadowOffset);
+    }
+    std::sort(pageTexts.begin(), pageTexts.end());
+    std::vector<std::string> expected = {"Clear cache", "Crash", "First start", "Reset session", "Tutorial",
+                                         AppDelegate::defaultServerAddress(), "second.test"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(pageTexts, expected);
 }
 
 TEST(TestModeServersTest, AHostsListNeedsTwoNamesAndLosesItsBlanks) {
