@@ -359,6 +359,9 @@ void PlayWithFriendScenario::openResults(const ApiObject& record) {
 }
 
 void PlayWithFriendScenario::onResultScreenBegun() {
+    // The round's hand-off may have replaced the scenario that waited for
+    // the win/lose pictures to take the overlay away.
+    showBusy(false);
     models()->singleGame.clearCache();
     models()->friendGame.clearCache();
     const Profile& player = models()->playerProfile;
