@@ -236,7 +236,8 @@ void PlayWithFriendScenario::onQuizEnded(const ApiObject& data) {
                         showBusy(false);
                         makeTransition("QSNextActionLoggedInScreenState");
                     } else {
-                        // The overlay stays until the win/lose picture is in.
+                        // The overlay stays until the win/lose picture is in
+                        // or the result screen comes.
                         makeTransition("QSWinLoseScreenState");
                     }
                 });
