@@ -452,6 +452,33 @@ TEST_F(StartUpChainTest, LateFirstTriesStillReachTheFirstScreen) {
     }
 }
 
+// The same slow link when the stored session is refused: the session step
+// checks it and then creates a new one, each call with late tries, longer
+// in all than one call may take. The replies of the failed tries keep the
+// step going.
+TEST_F(StartUpChainTest, ASessionStepOfTwoSlowCallsKeepsGoingWhileRepliesComeIn) {
+    struct TimeOuts {
+        ~TimeOuts() {
+            zv::Config::getInstance()->connectTimeout = 10;
+            zv::Config::getInstance()->readTimeout = 20;
+        }
+    } restored;
+    TearDown();
+    zv::Config::getInstance()->connectTimeout = 1;
+    zv::Config::getInstance()->readTimeout = 2;
+    SetUp();
+    engine::UserDefault::getInstance()->setStringForKey(zv::Session::kSessionKey, "a-session-the-server-forgot");
+    ASSERT_TRUE(server->delay("Auth.checkSession", 2.5, 3));
+    ASSERT_TRUE(server->delay("Auth.createSession", 2.5, 3));
+    launch();
+    ASSERT_TRUE(runInRealTime([&] { return noted("app.init.ended") || noted("Network.fail"); }, 40));
+    EXPECT_TRUE(noted("app.init.ended"));
+    EXPECT_FALSE(noted("Network.fail"));
+    EXPECT_TRUE(log().contains("still hears from the network"));
+    EXPECT_EQ(server->count("Auth.checkSession"), 4u);
+    EXPECT_EQ(server->count("Auth.createSession"), 4u);
+}
+
 }  // namespace
 
 namespace {
