@@ -85,7 +85,8 @@ void AppScenario::guardStep(uint64_t run, const std::string& step, uint64_t repl
     // with calls in a row or pictures to fetch hears replies meanwhile, and
     // each window with a reply earns another.
     const Config* config = Config::getInstance();
-    const float seconds = static_cast<float>(std::max(config->requestTries, 1)) * static_cast<float>(config->readTimeout);
+    const float seconds =
+        static_cast<float>(std::max(config->requestTries, 1)) * static_cast<float>(std::max(config->readTimeout, 1));
     startTimer(
         [this, run, step, repliesSeen](float) {
             if (run != chainRun || initEnded) return;
