@@ -73,6 +73,7 @@ bool eraseWaiting(Registry& r, CURLRaii* handle) {
 std::atomic<HttpClient*> singleton{nullptr};
 std::atomic<int> liveInstances{0};
 std::atomic<int> transfersInFlight{0};
+std::atomic<uint64_t> repliesHandedOver{0};
 
 size_t appendBytes(char* data, size_t size, size_t count, void* target) {
     const size_t bytes = size * count;
@@ -175,6 +176,8 @@ HttpClient::~HttpClient() {
 int HttpClient::getLiveInstanceCount() { return liveInstances.load(); }
 
 int HttpClient::getTransfersInFlight() { return transfersInFlight.load(); }
+
+uint64_t HttpClient::getRepliesHandedOver() { return repliesHandedOver.load(); }
 
 void HttpClient::transferEnded() { --transfersInFlight; }
 
@@ -337,6 +340,7 @@ bool HttpClient::deliveriesOpen() {
 void HttpClient::invokeCallback(engine::HttpResponse* response, bool logUrl) {
     engine::HttpRequest* request = response->getHttpRequest();
     if (logUrl && request->getResponseCallback()) ZV_LOG("http: %s", urlForLog(request->getUrl()).c_str());
+    ++repliesHandedOver;
     request->invokeCallback(nullptr, response);
 }
 

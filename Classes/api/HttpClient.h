@@ -105,6 +105,9 @@ public:
     // Queued and immediate sends of this process whose transfer has not
     // ended yet; a reply already handed to the main thread no longer counts.
     static int getTransfersInFlight();
+    // Replies handed to their requests' callbacks in this process so far; a
+    // waiting flow tells from it that the network still answers.
+    static uint64_t getRepliesHandedOver();
 
     // Network-failure report of other components; call reportFailure().
     FailCallback failCallback;

@@ -236,7 +236,8 @@ void PlayWithFriendScenario::onQuizEnded(const ApiObject& data) {
                         showBusy(false);
                         makeTransition("QSNextActionLoggedInScreenState");
                     } else {
-                        // The overlay stays until the win/lose picture is in.
+                        // The overlay stays until the win/lose picture is in
+                        // or the result screen comes.
                         makeTransition("QSWinLoseScreenState");
                     }
                 });
@@ -359,6 +360,9 @@ void PlayWithFriendScenario::openResults(const ApiObject& record) {
 }
 
 void PlayWithFriendScenario::onResultScreenBegun() {
+    // The round's hand-off may have replaced the scenario that waited for
+    // the win/lose pictures to take the overlay away.
+    showBusy(false);
     models()->singleGame.clearCache();
     models()->friendGame.clearCache();
     const Profile& player = models()->playerProfile;

@@ -36,6 +36,48 @@ TEST_F(HttpClientTest, RepliesWaitForTheMainThread) {
     EXPECT_EQ(1, reply.calls);
 }
 
+// A reply counts as handed over when its callback runs: on the main thread
+// for the two sends that deliver there, at once for a synchronous one;
+// failures and background requests count too.
+TEST_F(HttpClientTest, EveryReplyCountsWhenItIsHandedOver) {
+    server.reply("/ok", {200, "{}"});
+    server.reply("/bad", {500, "{}"});
+    static int background = 0;
+    struct Case {
+        const char* name;
+        const char* path;
+        void* userData;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"immediate", "/ok", nullptr, false},
+        {"immediate, failed", "/bad", nullptr, false},
+        {"queued", "/ok", nullptr, true},
+        {"background", "/ok", &background, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply reply;
+        const uint64_t before = Client::getRepliesHandedOver();
+        engine::HttpRequest* request = makeRequest(Type::GET, server.url(c.path), &reply, {}, c.userData);
+        if (c.queued)
+            send(request);
+        else
+            sendImmediate(request);
+        ASSERT_TRUE(waitWithoutPumping([&] { return director().waitingMainThreadFunctions() == 1; }));
+        EXPECT_EQ(before, Client::getRepliesHandedOver());
+        pump();
+        ASSERT_EQ(1, reply.calls);
+        EXPECT_EQ(before + 1, Client::getRepliesHandedOver());
+    }
+    Reply sync;
+    const uint64_t before = Client::getRepliesHandedOver();
+    client->sendSync(makeRequest(Type::GET, server.url("/ok"), &sync));
+    EXPECT_EQ(1, sync.calls);
+    EXPECT_EQ(before + 1, Client::getRepliesHandedOver());
+    EXPECT_TRUE(waitForQuiet(2));  // the queue's worker stays
+}
+
 TEST_F(HttpClientTest, TransfersCountInFlightUntilTheirReplyIsHandedToTheMainThread) {
     server.hang("/slow");
     server.reply("/ok", {200, "{}"});

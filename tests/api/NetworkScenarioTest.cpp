@@ -247,6 +247,37 @@ TEST_F(NetworkScenarioTest, ReconnectAfterStartUpSendsLogsThenReloadsAndRefreshe
     EXPECT_TRUE(overlayShowing());
 }
 
+// Reconnect's refresh of home releases the pictures both games hold.
+TEST_F(NetworkScenarioTest, ReconnectOnHomeReleasesBothGamesPictures) {
+    startUpEnded();
+    const std::string questions = R"([{"id":"q1","questionImage":")" + server.url("/pictures/iphone5/one.jpg") +
+                                  R"(","answerImage":""}])";
+    ASSERT_TRUE(server.replyResult("Game.getGame",
+                                   R"({"quiz":{"id":21,"questions":)" + questions +
+                                       R"(},"timeout":15000,"opponentBehaviour":{"rightPercent":64},)"
+                                       R"("winImage":"","loseImage":"","levelUpCounter":3})",
+                                   1));
+    int loaded = 0;
+    models->singleGame.load([&loaded](void*) { ++loaded; });
+    zv::ApiObject round;
+    round.parseJSON(R"({"quiz":{"id":22,"questions":)" + questions +
+                    R"(},"opponentAnswers":[],"winImage":"","loseImage":""})");
+    models->friendGame.processGameRoundData(round, [&loaded](void*) { ++loaded; }, {});
+    ASSERT_TRUE(eventually([&loaded] { return loaded == 2; }));
+    ASSERT_EQ(models->singleGame.getImagesCache().cachedCount(), 1u);
+    ASSERT_EQ(models->friendGame.getPicturesCache().cachedCount(), 1u);
+
+    screens.current = "HomeScreenState";
+    failed();
+    pressReconnect();
+    ASSERT_TRUE(waitFor([this] { return !app->networkFailed; }, std::chrono::seconds(20)));
+    settle();
+    advance(kShowTime);
+    EXPECT_EQ(ctrls().homeScreenCtrl.getShowPlayerCount(), 1);
+    EXPECT_EQ(models->singleGame.getImagesCache().cachedCount(), 0u);
+    EXPECT_EQ(models->friendGame.getPicturesCache().cachedCount(), 0u);
+}
+
 // Reconnect reaches the models: the stored removals and reloads go out in
 // the flow's order.
 TEST_F(NetworkScenarioTest, ReconnectWithTheAppsOwnModelsSendsThenReloadsInOrder) {

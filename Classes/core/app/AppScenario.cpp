@@ -23,6 +23,7 @@
 
 #include "engine/storage/UserDefault.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,13 +77,26 @@ Callback AppScenario::inRun(uint64_t run, std::function<void()> fn) {
 }
 
 void AppScenario::watchStep(uint64_t run, const char* step) {
+    guardStep(run, step, network::newclass::HttpClient::getRepliesHandedOver());
+}
+
+void AppScenario::guardStep(uint64_t run, const std::string& step, uint64_t repliesSeen) {
+    // A call may spend every try up to the whole-transfer time-out; a step
+    // with calls in a row or pictures to fetch hears replies meanwhile, and
+    // each window with a reply earns another.
     const Config* config = Config::getInstance();
-    const float seconds = static_cast<float>(config->connectTimeout + config->readTimeout);
-    const std::string name = step;
+    const float seconds =
+        static_cast<float>(std::max(config->requestTries, 1)) * static_cast<float>(std::max(config->readTimeout, 1));
     startTimer(
-        [this, run, name](float) {
+        [this, run, step, repliesSeen](float) {
             if (run != chainRun || initEnded) return;
-            ZV_LOG("--- start-up step \"%s\" had no answer in time; it failed", name.c_str());
+            const uint64_t replies = network::newclass::HttpClient::getRepliesHandedOver();
+            if (replies != repliesSeen) {
+                ZV_LOG("--- start-up step \"%s\" still hears from the network; it waits on", step.c_str());
+                guardStep(run, step, replies);
+                return;
+            }
+            ZV_LOG("--- start-up step \"%s\" had no answer in time; it failed", step.c_str());
             ApiObject failure;
             failure["code"] = -1;
             sendEvent("Network.fail", failure);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace zv {
 
@@ -16,7 +17,8 @@ namespace zv {
 // the notification that opened the app.
 class AppScenario : public Scenario {
 public:
-    // Ends a chain step that never answers: a failure after this long.
+    // Ends a chain step that never answers: a failure once a call's every
+    // try has had its time-out without any reply coming in.
     static constexpr const char* kStepTimer = "appScenario.stepTimeout";
     static constexpr uint64_t kMatchingGraceMillis = 3999;
 
@@ -48,6 +50,9 @@ private:
     void stopEverything(ZVAppCtrl* app);
     // The step of this run that waits now; the timer restarts with it.
     void watchStep(uint64_t run, const char* step);
+    // Fails the step after a window in which the network handed over no
+    // reply beyond the `repliesSeen` counted at its start.
+    void guardStep(uint64_t run, const std::string& step, uint64_t repliesSeen);
     // A callback that runs `fn` only while `run` is the chain's current run.
     Callback inRun(uint64_t run, std::function<void()> fn);
 

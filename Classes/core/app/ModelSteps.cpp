@@ -13,8 +13,14 @@ ModelSteps ModelSteps::of(ModelsCtrl& models, Api& api) {
         FeedLoggerCtrl::getInstance()->sendLogs(api, ok, fail);
     };
     steps.loadTips = [&models](const Callback& ok, const Callback& fail) { models.tips.load(ok, fail); };
-    steps.clearGameCaches = [&models] { models.singleGame.clearCache(); };
-    steps.cancelGameLoading = [&models] { models.singleGame.cancelLoading(); };
+    steps.clearGameCaches = [&models] {
+        models.friendGame.clearCache();
+        models.singleGame.clearCache();
+    };
+    steps.cancelGameLoading = [&models] {
+        models.friendGame.cancelLoading();
+        models.singleGame.cancelLoading();
+    };
     steps.refreshGame = [&models](const ApiObject& record) {
         GameModel game;
         game.setGameData(record);

@@ -175,6 +175,21 @@ protected:
         }
         return done();
     }
+    // Frames that keep the virtual clock with the real one, as on the
+    // phone, until `done` holds; at most `seconds` of real time.
+    bool runInRealTime(const std::function<bool()>& done, double seconds) {
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto last = Clock::now();
+        while (!done()) {
+            if (Clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto now = Clock::now();
+            step(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        return true;
+    }
     // The player presses the overlay's Reconnect once it has come in.
     void pressReconnect(zv::AppScreen& root) {
         frames(60);
@@ -398,12 +413,70 @@ TEST_F(StartUpChainTest, AStepThatNeverAnswersFailsAfterTheTimeOuts) {
     // HTTP client keeps its own, on the real one).
     zv::Config::getInstance()->connectTimeout = 1;
     zv::Config::getInstance()->readTimeout = 2;
-    ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }, 600));
+    // Every try of a call to its time-out, then a window without a reply.
+    ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
     EXPECT_FALSE(noted("app.init.ended"));
     EXPECT_TRUE(log().contains("had no answer in time"));
     server->release("Tips.getTips");
     zv::Config::getInstance()->connectTimeout = 10;
     zv::Config::getInstance()->readTimeout = 20;
+}
+
+// A slow link: the first two tries of a start-up call are answered after
+// the HTTP client gave up on them, the third at once. The chain waits for
+// the tries and reaches the first screen. The virtual clock keeps pace with
+// the real one here, on which the HTTP client times out.
+TEST_F(StartUpChainTest, LateFirstTriesStillReachTheFirstScreen) {
+    struct TimeOuts {
+        ~TimeOuts() {
+            zv::Config::getInstance()->connectTimeout = 10;
+            zv::Config::getInstance()->readTimeout = 20;
+        }
+    } restored;
+    const char* const targets[] = {zv::Api::kTipsPath, "Auth.createSession", "Auth.getMyProfile"};
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        TearDown();
+        // The launch gives these to the HTTP client: 2 s a try.
+        zv::Config::getInstance()->connectTimeout = 1;
+        zv::Config::getInstance()->readTimeout = 2;
+        SetUp();
+        zv::Api::getInstance()->forgetDescriptions();
+        ASSERT_TRUE(server->delay(target, 2.5, 2));
+        launch();
+        ASSERT_TRUE(runInRealTime([&] { return noted("ended EasyStartScreenState") || noted("Network.fail"); }, 30));
+        EXPECT_TRUE(noted("ended EasyStartScreenState"));
+        EXPECT_FALSE(noted("Network.fail"));
+        EXPECT_FALSE(log().contains("had no answer in time"));
+        EXPECT_GE(server->count(target), 3u);
+    }
+}
+
+// The same slow link when the stored session is refused: the session step
+// checks it and then creates a new one, each call with late tries, longer
+// in all than one call may take. The replies of the failed tries keep the
+// step going.
+TEST_F(StartUpChainTest, ASessionStepOfTwoSlowCallsKeepsGoingWhileRepliesComeIn) {
+    struct TimeOuts {
+        ~TimeOuts() {
+            zv::Config::getInstance()->connectTimeout = 10;
+            zv::Config::getInstance()->readTimeout = 20;
+        }
+    } restored;
+    TearDown();
+    zv::Config::getInstance()->connectTimeout = 1;
+    zv::Config::getInstance()->readTimeout = 2;
+    SetUp();
+    engine::UserDefault::getInstance()->setStringForKey(zv::Session::kSessionKey, "a-session-the-server-forgot");
+    ASSERT_TRUE(server->delay("Auth.checkSession", 2.5, 3));
+    ASSERT_TRUE(server->delay("Auth.createSession", 2.5, 3));
+    launch();
+    ASSERT_TRUE(runInRealTime([&] { return noted("app.init.ended") || noted("Network.fail"); }, 40));
+    EXPECT_TRUE(noted("app.init.ended"));
+    EXPECT_FALSE(noted("Network.fail"));
+    EXPECT_TRUE(log().contains("still hears from the network"));
+    EXPECT_EQ(server->count("Auth.checkSession"), 4u);
+    EXPECT_EQ(server->count("Auth.createSession"), 4u);
 }
 
 }  // namespace

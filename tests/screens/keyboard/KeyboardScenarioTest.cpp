@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,45 +164,73 @@ TEST_F(KeyboardScenarioTest, TheGuardsComeInOrder) {
     EXPECT_TRUE(recorder->events.empty());
 }
 
-// The single game's loading is cancelled during its held picture download:
-// the game never reports loaded and the picture already in is released.
+// Either game's loading is cancelled during its held picture download: the
+// game never reports loaded and the picture already in is released.
 TEST_F(KeyboardScenarioTest, OpponentMatchingGoesBackInAndOutsideTheFirstRun) {
     const std::string path = "/pictures/iphone5/held.jpg";
-    const std::string reply = R"({"quiz":{"id":11,"questions":[{"id":"q1","questionImage":")" + server.url(path) +
-                              R"(","answerImage":""},{"id":"q2","questionImage":")" +
-                              server.url("/pictures/iphone5/quick.jpg") + R"(","answerImage":""}]},"timeout":15000,"opponentBehaviour":{"rightPercent":64},)"
-                              R"("winImage":"w.jpg","loseImage":"l.jpg","levelUpCounter":3})";
-    for (bool first : {false, true}) {
-        SCOPED_TRACE(first ? "first run" : "later run");
-        ASSERT_TRUE(server.hold(path));
-        ASSERT_TRUE(server.replyResult("Game.getGame", reply, 1));
-        int loaded = 0;
-        models->singleGame.load([&loaded](void*) { ++loaded; });
-        ASSERT_TRUE(waitForRequests(path, 1));
-        ASSERT_TRUE(waitFor([this] { return models->singleGame.getImagesCache().cachedCount() == 1u; }));
-        app->firstRun = first;
-        recorder->events.clear();
-        screens.backs = 0;
-        root->getViews().easyStartScreenView.setShowTagline(false);
-        screens.current = "OpponentMatchingScreenState";
-        // The lock does not hold this screen.
-        standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
-        back();
-        // Published from the handler, before the recorder hears the key.
-        ASSERT_GE(recorder->events.size(), 2u);
-        EXPECT_EQ(recorder->events.at(0), "back.button.pressed.on.load.quiz");
-        EXPECT_EQ(recorder->events.at(1), "matchingScreen.wheelItems.cancel");
-        EXPECT_EQ(root->getCtrls().opponentMatchingScreenCtrl.getStopSearchingCount(), first ? 2 : 1);
-        EXPECT_EQ(root->getViews().easyStartScreenView.isShowTagline(), first);
-        EXPECT_EQ(screens.backs, first ? 1 : 0);
-        EXPECT_EQ(transitions(), first ? std::vector<std::string>{} : std::vector<std::string>{"HomeScreenState"});
-        server.release(path);
-        ASSERT_TRUE(settle());
-        pump();
-        EXPECT_EQ(loaded, 0);
-        EXPECT_EQ(models->singleGame.getImagesCache().cachedCount(), 0u);
-        server.reset();
-        advance(2.0);
+    const std::string questions = R"([{"id":"q1","questionImage":")" + server.url(path) +
+                                  R"(","answerImage":""},{"id":"q2","questionImage":")" +
+                                  server.url("/pictures/iphone5/quick.jpg") + R"(","answerImage":""}])";
+    struct Game {
+        const char* name;
+        // Starts the load, whose end counts in `loaded`.
+        std::function<void(int& loaded)> load;
+        std::function<size_t()> cached;
+    };
+    const std::vector<Game> games = {
+        {"single game",
+         [&](int& loaded) {
+             ASSERT_TRUE(server.replyResult(
+                 "Game.getGame",
+                 R"({"quiz":{"id":11,"questions":)" + questions +
+                     R"(},"timeout":15000,"opponentBehaviour":{"rightPercent":64},)"
+                     R"("winImage":"w.jpg","loseImage":"l.jpg","levelUpCounter":3})",
+                 1));
+             models->singleGame.load([&loaded](void*) { ++loaded; });
+         },
+         [&] { return models->singleGame.getImagesCache().cachedCount(); }},
+        {"friend game",
+         [&](int& loaded) {
+             zv::ApiObject round;
+             round.parseJSON(R"({"quiz":{"id":12,"questions":)" + questions +
+                             R"(},"opponentAnswers":[],"winImage":"","loseImage":""})");
+             models->friendGame.processGameRoundData(round, [&loaded](void*) { ++loaded; }, {});
+         },
+         [&] { return models->friendGame.getPicturesCache().cachedCount(); }},
+    };
+    for (const Game& game : games) {
+        for (bool first : {false, true}) {
+            SCOPED_TRACE(std::string(game.name) + (first ? ", first run" : ", later run"));
+            ASSERT_TRUE(server.hold(path));
+            int loaded = 0;
+            game.load(loaded);
+            ASSERT_TRUE(waitForRequests(path, 1));
+            ASSERT_TRUE(waitFor([&game] { return game.cached() == 1u; }));
+            app->firstRun = first;
+            recorder->events.clear();
+            screens.backs = 0;
+            root->getViews().easyStartScreenView.setShowTagline(false);
+            screens.current = "OpponentMatchingScreenState";
+            // The lock does not hold this screen.
+            standing().homeScreenScenario.setHomeScreenTransitionLocked(true);
+            const int stops = root->getCtrls().opponentMatchingScreenCtrl.getStopSearchingCount();
+            back();
+            // Published from the handler, before the recorder hears the key.
+            ASSERT_GE(recorder->events.size(), 2u);
+            EXPECT_EQ(recorder->events.at(0), "back.button.pressed.on.load.quiz");
+            EXPECT_EQ(recorder->events.at(1), "matchingScreen.wheelItems.cancel");
+            EXPECT_EQ(root->getCtrls().opponentMatchingScreenCtrl.getStopSearchingCount(), stops + 1);
+            EXPECT_EQ(root->getViews().easyStartScreenView.isShowTagline(), first);
+            EXPECT_EQ(screens.backs, first ? 1 : 0);
+            EXPECT_EQ(transitions(), first ? std::vector<std::string>{} : std::vector<std::string>{"HomeScreenState"});
+            server.release(path);
+            ASSERT_TRUE(settle());
+            pump();
+            EXPECT_EQ(loaded, 0);
+            EXPECT_EQ(game.cached(), 0u);
+            server.reset();
+            advance(2.0);
+        }
     }
 }
 
