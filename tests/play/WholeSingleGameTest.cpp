@@ -209,4 +209,35 @@ TEST_P(WholeLevelUpLeftTest, TheNextGameHasItsDoubleDown) {
 INSTANTIATE_TEST_SUITE_P(LeftBy, WholeLevelUpLeftTest, testing::Values("BackKey", "BackgroundReset"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// A whole game with the sound switched on and off in the settings: the
+// quiz's ticking, right- and wrong-answer sounds and the win follow it.
+class WholeSingleGameSoundTest : public WholeGameFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(WholeSingleGameSoundTest, TheGamesSoundsFollowTheSoundSetting) {
+    const bool soundOn = GetParam();
+    launchTo("authorised");
+    owner->app.settings.setSoundEnabled(soundOn);
+    engine::AudioEngine::getInstance()->clearCalls();
+    zv::Lib::seed(11);
+    zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+    passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+    ASSERT_EQ(playTheQuiz(mixedPlan).size(), 10u);
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 60));
+
+    std::vector<std::string> played;
+    for (const auto& call : engine::AudioEngine::getInstance()->getCalls())
+        if (call.op == engine::AudioEngine::Op::PLAY_EFFECT) played.push_back(call.path);
+    if (!soundOn) {
+        EXPECT_EQ(played, std::vector<std::string>{});
+        return;
+    }
+    for (const char* sound : {"cute_check_2.wav", "microphone_bump.wav", "Ticking - 5s.wav"})
+        EXPECT_NE(std::find(played.begin(), played.end(), sound), played.end()) << sound;
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, WholeSingleGameSoundTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
 }  // namespace
