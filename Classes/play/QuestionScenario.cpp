@@ -56,9 +56,13 @@ QuestionScenario::QuestionScenario() {
         if (questionLogic) questionLogic->onOpponentDoubleDown();
     });
     // A question paused past its time ends as its time-out would, at once.
+    // A real time-out comes when the other timers have fired, so not every
+    // outcome stops them (the opponent's answer alone stops none); the skip
+    // comes earlier and stops them and the hourglass, whoever answered.
     on("skip.question.after.pause", [this](const Event&) {
         if (!questionLogic || questionLogic->getState() != QuestionLogic::kRunning) return;
-        stopTimer(kTimeout);
+        stopTimers();
+        sendEvent("question.hourglass.stop");
         onTimeout();
     });
     subscribeOutcomeReactions();
