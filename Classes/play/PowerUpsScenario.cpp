@@ -62,10 +62,15 @@ PowerUpsScenario::PowerUpsScenario() {
     on("player.powerup.double_down.disable", [this](const Event&) { disableForGame(kDoubleDown, 2); });
     on("question.timeout", [this](const Event&) { isPowerUpsBlocked = true; });
     on("block.pawerups", [this](const Event&) { isPowerUpsBlocked = true; });
-    on("quiz.ended", [this](const Event&) {
-        firstQuestionStarted = false;
-        disabledForGame.clear();
-    });
+    on("quiz.ended", [this](const Event&) { endPlay(); });
+    // A quiz left by the back key, a reset on return or a network failure
+    // never ends: every game's setup ends what the last one left.
+    on("push.button.start.game", [this](const Event&) { endPlay(); });
+}
+
+void PowerUpsScenario::endPlay() {
+    firstQuestionStarted = false;
+    disabledForGame.clear();
 }
 
 void PowerUpsScenario::resetQuiz() {

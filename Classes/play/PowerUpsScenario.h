@@ -46,6 +46,8 @@ private:
     void announce(ApiObject& request, const std::vector<int>& removed);
 
     void resetQuiz();
+    // Play is over: what the game took away comes back for the next one.
+    void endPlay();
     void onQuestionStart(const Event& event);
     void disableForGame(const std::string& type, int button);
     void logAnalytics(const ApiObject& announcement);
@@ -60,11 +62,11 @@ private:
     ApiObject opponentAnswerData;
     int opponentPowerUpButton = -1;
     bool isPowerUpsBlocked = false;
-    // The quiz's first question has started since the last "quiz.ended": its
+    // The quiz's first question has started since play last ended: its
     // reset is done and "quiz.start", which the standing quiz flow handles
     // first, must not re-open what was granted there.
     bool firstQuestionStarted = false;
-    // Power-ups the game took away before its quiz; kept until "quiz.ended".
+    // Power-ups the game took away before its quiz; kept until play ends.
     std::set<std::string> disabledForGame;
     Analytics analytics;
 };

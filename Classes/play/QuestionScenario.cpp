@@ -1,5 +1,6 @@
 #include "play/QuestionScenario.h"
 
+#include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
 #include "game/logic/QuestionLogicOnePlayer.h"
@@ -55,9 +56,13 @@ QuestionScenario::QuestionScenario() {
         if (questionLogic) questionLogic->onOpponentDoubleDown();
     });
     // A question paused past its time ends as its time-out would, at once.
+    // A real time-out comes when the other timers have fired, so not every
+    // outcome stops them (the opponent's answer alone stops none); the skip
+    // comes earlier and stops them and the hourglass, whoever answered.
     on("skip.question.after.pause", [this](const Event&) {
         if (!questionLogic || questionLogic->getState() != QuestionLogic::kRunning) return;
-        stopTimer(kTimeout);
+        stopTimers();
+        sendEvent("question.hourglass.stop");
         onTimeout();
     });
     subscribeOutcomeReactions();
@@ -219,10 +224,20 @@ bool QuestionScenario::isRightAnswer(int buttonIndex) {
     return question && buttonIndex == question->getRightAnswerIndex();
 }
 
-AudioController& QuestionScenario::audio() {
-    if (audioOverride) return *audioOverride;
-    static AudioController player;
-    return player;
+AudioController* QuestionScenario::audio() {
+    if (audioOverride) return audioOverride;
+    // The application's sound effects, which the sound setting switches.
+    ZVAppCtrl* app = ZVAppCtrl::findInstance();
+    return app ? &app->audio : nullptr;
+}
+
+unsigned int QuestionScenario::playSound(int index) {
+    AudioController* player = audio();
+    if (!player) {
+        ZV_LOG("--- no sound player for sound %d", index);
+        return 0;
+    }
+    return player->playSound(index);
 }
 
 void QuestionScenario::subscribeDisplay() {
@@ -263,8 +278,10 @@ void QuestionScenario::subscribeDisplay() {
         screen.hideQuestion(Callback());
         screen.hideTextOnImage();
     });
-    on("sound.play_ticking", [this](const Event&) { tickingSoundId = audio().playSound(AudioController::kTicking); });
-    on("sound.stop_play_ticking", [this](const Event&) { audio().stopSound(tickingSoundId); });
+    on("sound.play_ticking", [this](const Event&) { tickingSoundId = playSound(AudioController::kTicking); });
+    on("sound.stop_play_ticking", [this](const Event&) {
+        if (AudioController* player = audio()) player->stopSound(tickingSoundId);
+    });
 }
 
 void QuestionScenario::showResult() {
@@ -300,9 +317,9 @@ void QuestionScenario::showResult() {
         }
     }
     if (playerRight) {
-        audio().playSound(AudioController::kRightAnswer);
+        playSound(AudioController::kRightAnswer);
     } else if (!(copyCatUsed && !opponentAnswered)) {
-        audio().playSound(AudioController::kWrongAnswer);
+        playSound(AudioController::kWrongAnswer);
     }
 }
 

@@ -22,7 +22,7 @@ class QuestionScenario : public PlayScenario {
 public:
     QuestionScenario();
 
-    // Replaces the application's sound player (null: the scenario's own).
+    // Replaces the application's sound player (null: the application's).
     void setAudio(AudioController* player) { audioOverride = player; }
 
 private:
@@ -40,7 +40,10 @@ private:
     void showOpponentAnswerLine();
     void showResult();
     bool isRightAnswer(int buttonIndex);
-    AudioController& audio();
+    // Null without an application.
+    AudioController* audio();
+    // The effect's id; 0 when nothing plays.
+    unsigned int playSound(int index);
 
     std::shared_ptr<QuestionLogic> questionLogic;
     int questionIndex = 0;

@@ -58,6 +58,8 @@ void QSQuestionScreenCtrl::finish(const Callback& done) const {
 void QSQuestionScreenCtrl::init(ScreenView* screenView) {
     view = dynamic_cast<QSQuestionScreenView*>(screenView);
     screenGone = false;
+    // The widgets are built anew with every power-up active.
+    powerUpFaded.fill(false);
     ScreenCtrl::init(screenView);
     Answers* panel = answers();
     if (!panel) return;
@@ -434,7 +436,7 @@ bool QSQuestionScreenCtrl::releasePowerUp(int index) {
     if (!inRange(index, 6) || !powerUpListener) return false;
     PowerUpPress press;
     press.buttonIndex = index;
-    press.isFadedOut = powerUpFaded[index] ? 1 : 0;
+    press.isFadedOut = isPowerUpFadedOut(index) ? 1 : 0;
     // The player's button takes no second release while the flow handles this one.
     BookmarkButton* button = index < 3 && shown() ? view->getPowerUpButton(index) : nullptr;
     if (button) button->setEnabled(false);
@@ -463,7 +465,12 @@ engine::Vec2 QSQuestionScreenCtrl::getAnswerButtonPosition(int index) const {
 
 bool QSQuestionScreenCtrl::isAnswerEnabled(int index) const { return inRange(index, 4) && answerEnabled[index]; }
 
-bool QSQuestionScreenCtrl::isPowerUpFadedOut(int index) const { return inRange(index, 6) && powerUpFaded[index]; }
+bool QSQuestionScreenCtrl::isPowerUpFadedOut(int index) const {
+    if (!inRange(index, 6)) return false;
+    // The button as shown, when there is one.
+    if (QSQuestionScreenView* screen = shown()) return screen->isPowerUpFadedOut(index);
+    return powerUpFaded[index];
+}
 
 void QSQuestionScreenCtrl::hideAnswersPanel() {
     record("hideAnswersPanel()");

@@ -108,6 +108,7 @@ public:
     engine::Vec2 getAnswerButtonPosition(int index) const;
 
     bool isAnswerEnabled(int index) const;
+    // As the button shows it while the screen is on, else as last set.
     bool isPowerUpFadedOut(int index) const;
     int getSetLeftPowerUpsHiddenCount() const { return setLeftPowerUpsHiddenCount; }
 

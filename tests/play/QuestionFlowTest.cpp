@@ -4,6 +4,8 @@
 
 #include "game/logic/QuestionLogic.h"
 
+#include "engine/scene/Scene.h"
+
 #include <algorithm>
 #include <set>
 
@@ -298,6 +300,46 @@ TEST_F(QuestionFlowTest, SkippingAPausedQuestionEndsItAsItsTimeOut) {
     EXPECT_EQ(count("question.timeout_both_not_answered"), 1);
     ASSERT_TRUE(runUntil("quiz.ended", 1, 10));
     EXPECT_EQ(count("question.timeout"), 1);
+}
+
+TEST_F(QuestionFlowTest, SkippingAPausedQuestionStopsEveryTimerWhicheverSideAnswered) {
+    struct Case {
+        const char* name;
+        std::vector<Move> before;
+        const char* outcome;
+    };
+    const std::vector<Case> cases = {
+        {"nobody answered", {}, "question.timeout_both_not_answered"},
+        {"only the player answered", {Move::PlayerRight}, "question.timeout_on_opponent_answer"},
+        {"only the opponent answered", {Move::OpponentRight}, "question.timeout_on_player_answer"},
+    };
+    const char* const keys[] = {"Timeout", "TimeoutHalf", "TimeoutAlmost", "TimeoutTickingSound"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        screen.clearJournal();
+        engine::AudioEngine::getInstance()->clearCalls();
+        startQuiz(play_test::quizJson(1));
+        const double begun = elapsed();
+        advance(1.0);
+        for (Move move : c.before) play(move);
+        advance(1.0);
+        const size_t skipped = heard.size();
+        publish("skip.question.after.pause");
+        step();
+        for (const char* key : keys) EXPECT_FALSE(scene()->isScheduled(key)) << key;
+        EXPECT_EQ(count(c.outcome), 1);
+        ASSERT_TRUE(runUntil("quiz.ended", 1, 10));
+        // The hourglass stopped at the skip.
+        EXPECT_TRUE(journalHas("pauseTimer()"));
+        // Nothing of the skipped question's time goes on past its result.
+        while (elapsed() - begun < 20.0) step();
+        const std::vector<std::string> after = names(skipped);
+        for (const char* late : {"question.hourglass.wiggle", "question.hourglass.wiggle_twice", "sound.play_ticking"})
+            EXPECT_EQ(std::count(after.begin(), after.end(), late), 0) << late;
+        EXPECT_EQ(count("question.timeout"), 1);
+        for (const std::string& sound : sounds()) EXPECT_NE(sound, "Ticking - 5s.wav");
+    }
 }
 
 TEST_F(QuestionFlowTest, AnswerTextIsShownOverTheTvBackgroundAtTheResult) {

@@ -15,6 +15,7 @@
 #include "core/flow/Scenario.h"
 #include "core/launch/AppDelegate.h"
 #include "core/log/CrashlyticsManager.h"
+#include "game/cache/CachedQuizzesCtrl.h"
 #include "game/quiz/QuestionModel.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
 #include "screens/keyboard/ZVKeyboardCtrl.h"
@@ -136,6 +137,8 @@ protected:
         zv::ActivityLogs::resetForTests();
         zv::AvatarModel::resetForTests();
         zv::FeedLoggerCtrl::resetForTests();
+        // The quiz stock and its pictures' folder in this test's writable folder.
+        zv::CachedQuizzesCtrl::resetForTests();
         CrashlyticsManager::resetForTests();
     }
 

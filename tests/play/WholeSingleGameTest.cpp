@@ -14,11 +14,13 @@
 #include "ui/LabelRichTTF.h"
 #include "ui/score/FlipScore.h"
 
+#include "engine/app/AudioEngine.h"
 #include "engine/base/Rect.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -208,5 +210,89 @@ TEST_F(WholeSingleGameTest, TheThirdGameKeepsTheAnswersHiddenUnderTheTutorialUnt
     EXPECT_TRUE(stepServed([&] { return answersOpen(); }, 10));
     screenshot("whole-single-game-after-tutorial");
 }
+
+// A level-up game that takes away a power-up the player owns none of, left
+// before its quiz ended, by the back key or by a return from the background
+// that resets the game: the next game's power-ups are all there to use.
+class WholeLevelUpLeftTest : public WholeGameFixture, public testing::WithParamInterface<std::string> {};
+
+TEST_P(WholeLevelUpLeftTest, TheNextGameHasItsDoubleDown) {
+    launchTo("level-up");
+    ASSERT_EQ(dialogs.size(), 1u);
+    platform::alertDidDismiss(platform::JavaValue::string("alert-1"), 1);
+    ASSERT_TRUE(server().quizSettings(zv::Session::getSid(), R"({"profile":{"powerUps":{"doubleDown":0}}})"));
+    zv::Lib::seed(11);
+    zv::EventBus::instance()->publish("game.single.levelup.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.levelup.request", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+    passTheMatchingScreen("matchingScreen.showPictures.usePictures.stop",
+                          "matchingScreen.showPictures.usePictures.ended");
+    ASSERT_TRUE(stepServed([&] { return answersOpen(); }));
+    ASSERT_TRUE(questionScreen().isPowerUpFadedOut(2));
+
+    // Double-downs bought meanwhile, the level-up over; the quiz is left.
+    ASSERT_TRUE(server().quizSettings(zv::Session::getSid(),
+                                      R"({"profile":{"isLevelUpActive":false,"powerUps":{"doubleDown":3}}})"));
+    if (GetParam() == "BackKey") {
+        zv::EventBus::instance()->publish("keyboard.back.press", zv::ApiObject());
+    } else {
+        delegate->applicationDidEnterBackground();
+        delegate->applicationWillEnterForeground();
+    }
+    ASSERT_TRUE(stepServed([&] { return count("ended HomeScreenState") == 2; }));
+    EXPECT_EQ(count("quiz.ended"), 0);
+    ASSERT_EQ(models().playerProfile.getDoubleDownCount(), 3);
+
+    zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return count("ended OpponentMatchingScreenState") == 2; }));
+    ASSERT_TRUE(stepServed([&] { return count("matchingScreen.showOpponents.ended") == 1; }, 20));
+    ASSERT_TRUE(stepServed([&] { return count("ended QSQuestionScreenState") == 2; }));
+    ASSERT_TRUE(stepServed([&] { return answersOpen(); }));
+    EXPECT_FALSE(questionScreen().isPowerUpFadedOut(2));
+    questionScreen().clearJournal();
+    ASSERT_TRUE(questionScreen().releasePowerUp(2));
+    const std::vector<std::string>& calls = questionScreen().getJournal();
+    const auto alerted = [&calls](const std::string& text) {
+        return std::find(calls.begin(), calls.end(), "showAlertInTV(" + text + ")") != calls.end();
+    };
+    EXPECT_TRUE(alerted("Double points for this question!"));
+    EXPECT_FALSE(alerted("You don't have a double-down"));
+    EXPECT_TRUE(questionScreen().isPowerUpFadedOut(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftBy, WholeLevelUpLeftTest, testing::Values("BackKey", "BackgroundReset"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A whole game with the sound switched on and off in the settings: the
+// quiz's ticking, right- and wrong-answer sounds and the win follow it.
+class WholeSingleGameSoundTest : public WholeGameFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(WholeSingleGameSoundTest, TheGamesSoundsFollowTheSoundSetting) {
+    const bool soundOn = GetParam();
+    launchTo("authorised");
+    owner->app.settings.setSoundEnabled(soundOn);
+    engine::AudioEngine::getInstance()->clearCalls();
+    zv::Lib::seed(11);
+    zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+    zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+    ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+    passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+    ASSERT_EQ(playTheQuiz(mixedPlan).size(), 10u);
+    ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 60));
+
+    std::vector<std::string> played;
+    for (const auto& call : engine::AudioEngine::getInstance()->getCalls())
+        if (call.op == engine::AudioEngine::Op::PLAY_EFFECT) played.push_back(call.path);
+    if (!soundOn) {
+        EXPECT_EQ(played, std::vector<std::string>{});
+        return;
+    }
+    for (const char* sound : {"cute_check_2.wav", "microphone_bump.wav", "Ticking - 5s.wav"})
+        EXPECT_NE(std::find(played.begin(), played.end(), sound), played.end()) << sound;
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, WholeSingleGameSoundTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
 
 }  // namespace

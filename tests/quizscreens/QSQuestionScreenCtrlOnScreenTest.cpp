@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,6 +116,35 @@ TEST_F(QSQuestionScreenCtrlOnScreenTest, PowerUpReleaseDisablesThePlayersButtonD
     EXPECT_TRUE(view.getPowerUpButton(0)->getImageButton()->isEnabled());
     EXPECT_TRUE(view.isPowerUpFadedOut(0));
     EXPECT_FALSE(view.getPowerUpButton(4)->getImageButton()->isEnabled());
+}
+
+TEST_F(QSQuestionScreenCtrlOnScreenTest, APressReportsTheButtonAsTheVisitShowsIt) {
+    std::vector<int> faded;
+    ctrl.setPowerUpListener([&](void* data) { faded.push_back(static_cast<zv::PowerUpPress*>(data)->isFadedOut); });
+    const std::vector<std::pair<const char*, std::function<void(int)>>> fades = {
+        {"faded out", [this](int i) { ctrl.setPowerUpFadedOut(i, true); }},
+        {"disabled", [this](int i) { ctrl.setPowerUpEnabled(i, false); }},
+    };
+    for (const auto& fade : fades) {
+        SCOPED_TRACE(fade.first);
+        // The first visit fades the double-down; the next one builds it active.
+        fade.second(2);
+        faded.clear();
+        ASSERT_TRUE(ctrl.releasePowerUp(2));
+        remove();
+        addScreen();
+        ctrl.init(&view);
+        ASSERT_FALSE(view.isPowerUpFadedOut(2));
+        EXPECT_FALSE(ctrl.isPowerUpFadedOut(2));
+        ASSERT_TRUE(ctrl.releasePowerUp(2));
+        // Faded again on this visit: the press says so.
+        fade.second(2);
+        ASSERT_TRUE(ctrl.releasePowerUp(2));
+        EXPECT_EQ(faded, (std::vector<int>{1, 0, 1}));
+        remove();
+        addScreen();
+        ctrl.init(&view);
+    }
 }
 
 TEST_F(QSQuestionScreenCtrlOnScreenTest, TheOpponentsLineMarksTheAnswerThenCallsBack) {
