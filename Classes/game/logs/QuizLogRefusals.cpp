@@ -80,25 +80,34 @@ std::string reasonOf(const ApiObject& reply) {
 
 }  // namespace
 
-bool QuizLogRefusals::isRefusal(const ApiObject& reply) {
-    if (!reply.isObject()) return false;
-    if (reply.isKeySet("fault")) return true;
-    return reply.isKeySet("code") && !(reply["code"].getData().IsInt() && reply["code"].getInt() == 1);
+bool QuizLogRefusals::isTaken(const ApiObject& result) {
+    if (!result.isObject()) return false;
+    if (!result.isKeySet("code")) return true;
+    return result["code"].getData().IsInt() && result["code"].getInt() == 1;
 }
+
+bool QuizLogRefusals::isFault(const ApiObject& reply) { return reply.isObject() && reply.isKeySet("fault"); }
 
 void QuizLogRefusals::noteRefused(const ApiObject& data, const ApiObject& reply) {
     const std::vector<std::string> sent = quizzesOf(data);
     if (sent.empty()) return;
     const std::string reason = reasonOf(reply);
-    std::set<std::string> named;
+    std::set<std::string> charged;
     for (const std::string& id : sent)
-        if (names(reason, id)) named.insert(id);
+        if (names(reason, id)) charged.insert(id);
+    // A send of one quiz can only have been refused for that quiz.
+    if (charged.empty() && sent.size() == 1) charged.insert(sent.front());
+    if (charged.empty()) {
+        ZV_LOG("--- quiz logs refused by the server without naming one of the %zu sent, none is charged: %s",
+               sent.size(), reason.c_str());
+        return;
+    }
     std::vector<std::string> setAside;
     {
         std::lock_guard<std::mutex> guard(refusalsFile);
         std::map<std::string, int> rows = readCounts();
         for (const std::string& id : sent) {
-            if (!named.empty() && !named.count(id)) {
+            if (!charged.count(id)) {
                 rows.erase(id);
                 continue;
             }
@@ -125,6 +134,12 @@ void QuizLogRefusals::noteAccepted(const ApiObject& data) {
     size_t erased = 0;
     for (const std::string& id : sent) erased += rows.erase(id);
     if (erased) writeCounts(rows);
+}
+
+void QuizLogRefusals::forget(const std::string& quizId) {
+    std::lock_guard<std::mutex> guard(refusalsFile);
+    std::map<std::string, int> rows = readCounts();
+    if (rows.erase(quizId)) writeCounts(rows);
 }
 
 int QuizLogRefusals::count(const std::string& quizId) {
