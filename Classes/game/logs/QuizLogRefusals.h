@@ -15,7 +15,10 @@ namespace newclass {
 // that can be put down to a quiz counts: one that names quizzes of the send
 // counts against those alone (the others' rows end), one of a send of a
 // single quiz against that quiz; one that names none of a send of several
-// counts against none. A call that got no answer is no refusal.
+// counts against none, but its quizzes become suspects: while one of them
+// is stored, a send that holds it carries one quiz alone (oneAtATime), so
+// the next refusal can be put down to a quiz. A call that got no answer is
+// no refusal.
 class QuizLogRefusals {
 public:
     static constexpr const char* kFileName = "quiz-log-refusals.json";
@@ -31,8 +34,13 @@ public:
     static void noteRefused(const ApiObject& data, const ApiObject& reply);
     // After the server took the send of `data`: its quizzes' rows end.
     static void noteAccepted(const ApiObject& data);
-    // The quiz is no longer stored: its row ends.
+    // The quiz is no longer stored: its row ends, it is no suspect.
     static void forget(const std::string& quizId);
+    // When `data` holds several quizzes and a suspect among them, keeps one
+    // quiz: `ownQuiz` (a game's own) when it is there, else the first
+    // suspect; true when `data` changed.
+    static bool oneAtATime(ApiObject& data, const std::string& ownQuiz);
+    static bool isSuspect(const std::string& quizId);
     // The refusals in a row of that quiz.
     static int count(const std::string& quizId);
 };

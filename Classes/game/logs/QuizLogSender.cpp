@@ -9,9 +9,13 @@ namespace zv {
 namespace newclass {
 
 void QuizLogSender::send(Api& api, const ApiObject& args, const ApiCallback& ok, const Callback& fail) {
-    const ApiObject data(args["data"]);
+    ApiObject sending;
+    sending = args;
+    ApiObject data(args["data"]);
+    const std::string ownQuiz = args.isKeySet("idQuiz") ? args["idQuiz"].getString() : std::string();
+    if (QuizLogRefusals::oneAtATime(data, ownQuiz)) sending["data"] = data;
     api.call(
-        "Game", "sendQuizLogs", args,
+        "Game", "sendQuizLogs", sending,
         [data, ok, fail](const ApiObject& result) {
             if (!QuizLogRefusals::isTaken(result)) {
                 ZV_LOG("--- sendQuizLogs refused: %s", result.getJSONString().c_str());

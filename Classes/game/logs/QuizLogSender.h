@@ -9,7 +9,8 @@ class Api;
 
 namespace newclass {
 
-// One "sendQuizLogs" of the stored quiz logs in args["data"]. Taken: the
+// One "sendQuizLogs" of the stored quiz logs in args["data"] (only one of
+// them after a refusal that named none; QuizLogRefusals::oneAtATime). Taken: the
 // reply's "result" passes QuizLogRefusals::isTaken; then exactly the
 // quizzes of "data" are removed (those dropped while it was assembled are
 // gone already) and `ok` follows with the result. A refusal (another

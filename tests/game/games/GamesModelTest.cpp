@@ -262,22 +262,28 @@ TEST_F(GamesModelTest, ARefusedOrUnansweredFlushKeepsTheLogs) {
     EXPECT_EQ(zv::newclass::QuizLogRefusals::count("601"), 0);
 }
 
-// Only a refusal that can be put down to a quiz counts against it: a passing
-// fault of a send of several, or a send that got no answer, sets nothing
-// aside however often it comes.
+// Only a refusal that can be put down to a quiz counts against it. One of a
+// send of several that names none charges nothing, and the sends after it
+// carry one quiz at a time so that the next refusal can be put down; a send
+// that got no answer charges nothing however often it comes.
 TEST_F(GamesModelTest, ALogRefusedThreeSendsInARowIsSetAsideAndTheOthersGoOn) {
+    using Sends = std::vector<std::set<std::string>>;
     struct Case {
         const char* name;
         std::vector<std::string> stored;
         const char* fault;  // the server's refusal, three times over; null: no answer at all
         std::vector<std::string> setAside;
+        Sends refused;  // what the three refused sends carried (unchecked when empty)
+        int charged;    // the refusals in a row of the first quiz stored, afterwards
     };
     const Case cases[] = {
-        {"names one quiz", {"701", "702"}, "quiz 702: an answer id not among the four shown", {"702"}},
-        {"a send of one quiz", {"701"}, "the logs do not check out", {"701"}},
-        {"names none of several", {"701", "702"}, "the logs do not check out", {}},
-        {"no answer", {"701", "702"}, nullptr, {}},
-        {"no answer, one quiz", {"701"}, nullptr, {}},
+        {"names one quiz", {"701", "702"}, "quiz 702: an answer id not among the four shown", {"702"},
+         {{"701", "702"}, {"701", "702"}, {"701", "702"}}, 0},
+        {"a send of one quiz", {"701"}, "the logs do not check out", {"701"}, {{"701"}, {"701"}, {"701"}}, 0},
+        {"names none of several", {"701", "702"}, "the logs do not check out", {},
+         {{"701", "702"}, {"701"}, {"701"}}, 2},
+        {"no answer", {"701", "702"}, nullptr, {}, {}, 0},
+        {"no answer, one quiz", {"701"}, nullptr, {}, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,20 +315,23 @@ TEST_F(GamesModelTest, ALogRefusedThreeSendsInARowIsSetAsideAndTheOthersGoOn) {
         }
         EXPECT_EQ(listed(), kept);
         EXPECT_EQ(log().contains("set aside"), !c.setAside.empty());
-        // The next flush goes on with the rest, and a taken quiz leaves no count behind.
-        ASSERT_TRUE(server.reset());
-        ASSERT_TRUE(server.replyResult(kSend, R"({"code":1})", 1));
-        ASSERT_TRUE(flush(games));
-        EXPECT_EQ(ok, 1);
-        EXPECT_TRUE(listed().empty());
-        for (const std::string& quiz : c.stored) EXPECT_EQ(zv::newclass::QuizLogRefusals::count(quiz), 0) << quiz;
-        if (!kept.empty()) {
-            const auto sent = sentQuizzes();
-            ASSERT_EQ(sent.size(), 1u);
-            EXPECT_EQ(sent.back(), (std::set<std::string>(kept.begin(), kept.end())));
-        } else {
-            EXPECT_EQ(server.count(kSend), 0u) << "nothing left to send";
+        if (!c.refused.empty()) {
+            EXPECT_EQ(sentQuizzes(), c.refused);
         }
+        EXPECT_EQ(zv::newclass::QuizLogRefusals::count(c.stored.front()), c.charged);
+        // Once the server takes them the rest go out, one at a time after a
+        // refusal that named none, and a taken quiz leaves no count behind.
+        ASSERT_TRUE(server.reset());
+        ASSERT_TRUE(server.replyResult(kSend, R"({"code":1})"));
+        for (size_t send = 0; send < c.stored.size() && !listed().empty(); ++send) {
+            ASSERT_TRUE(flush(games));
+            EXPECT_EQ(ok, 1);
+        }
+        EXPECT_TRUE(listed().empty());
+        std::set<std::string> sent;
+        for (const auto& quizzes : sentQuizzes()) sent.insert(quizzes.begin(), quizzes.end());
+        EXPECT_EQ(sent, (std::set<std::string>(kept.begin(), kept.end())));
+        for (const std::string& quiz : c.stored) EXPECT_EQ(zv::newclass::QuizLogRefusals::count(quiz), 0) << quiz;
         ASSERT_TRUE(server.reset());
         for (const std::string& quiz : c.stored)
             for (const std::string& name : {"refused-quiz-log-v2-" + quiz + ".json",

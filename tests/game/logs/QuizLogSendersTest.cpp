@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,72 @@ TEST_F(QuizLogSendersTest, TheSameReplyIsTheSameOutcomeWhoeverSendsIt) {
                       std::string::npos);
         }
     }
+}
+
+// After a refusal of several quizzes that named none, a send holding one of
+// them carries one quiz: a game's own first, so its result is not held
+// back, and the next flushes one each until none of them is left.
+TEST_F(QuizLogSendersTest, AfterARefusalThatNamesNoneSendsGoOneQuizAtATime) {
+    zv::GamesModel games(api);
+    zv::GameSingleModel singleGame(api);
+    ApiObject single;
+    single.parseJSON(R"({"quiz":{"id":77,"questions":[]},"timeout":15000})");
+    singleGame.processHardcodedGame(single, {}, {});
+    ASSERT_TRUE(settle());
+    int ok = 0;
+    int fail = 0;
+    auto done = [&] {
+        const bool answered = waitFor([&] { return ok + fail > 0; }, std::chrono::seconds(30)) && settle();
+        return answered;
+    };
+    auto sent = [this](size_t index) {
+        std::set<std::string> quizzes;
+        const auto requests = server.requests(kSend);
+        if (index >= requests.size()) return quizzes;
+        ApiObject envelope;
+        envelope.parseJSON(requests[index].body);
+        const ApiObject data(envelope["args"]["data"]);
+        for (int i = 0; i < data.size(); ++i) quizzes.insert(data[i]["idQuiz"].getString());
+        return quizzes;
+    };
+
+    logQuiz("801", {{"q1", "a1"}});
+    logQuiz("802", {{"q1", "a1"}});
+    ASSERT_TRUE(server.replyResult(kSend, R"({"code":0})", 1));
+    games.sendQuizLogs([&ok](void*) { ++ok; }, [&fail](void*) { ++fail; });
+    ASSERT_TRUE(done());
+    EXPECT_EQ(fail, 1);
+    EXPECT_EQ(QuizLogRefusals::count("801"), 0);
+    EXPECT_EQ(QuizLogRefusals::count("802"), 0);
+    EXPECT_TRUE(QuizLogRefusals::isSuspect("801"));
+
+    ASSERT_TRUE(server.reset());
+    ASSERT_TRUE(server.replyResult(kSend, R"({"code":1})"));
+    logQuiz(kQuiz, {{"q1", "a1"}});
+    QuizLogCtrl::getInstance()->setQuizInPlay(kQuiz);
+    ok = fail = 0;
+    singleGame.sendQuizResult([&ok](void*) { ++ok; }, [&fail](void*) { ++fail; });
+    ASSERT_TRUE(done());
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(sent(0), std::set<std::string>{kQuiz});
+    for (size_t flush = 1; flush <= 2; ++flush) {
+        ok = fail = 0;
+        games.sendQuizLogs([&ok](void*) { ++ok; }, [&fail](void*) { ++fail; });
+        ASSERT_TRUE(done());
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(sent(flush).size(), 1u);
+    }
+    EXPECT_TRUE(listed().empty());
+    EXPECT_FALSE(QuizLogRefusals::isSuspect("801"));
+    EXPECT_FALSE(QuizLogRefusals::isSuspect("802"));
+
+    // None of them left: quizzes go out together again.
+    logQuiz("803", {{"q1", "a1"}});
+    logQuiz("804", {{"q1", "a1"}});
+    ok = fail = 0;
+    games.sendQuizLogs([&ok](void*) { ++ok; }, [&fail](void*) { ++fail; });
+    ASSERT_TRUE(done());
+    EXPECT_EQ(sent(3), (std::set<std::string>{"803", "804"}));
 }
 
 }  // namespace
