@@ -8,6 +8,7 @@
 #include "core/app/ZVAppCtrl.h"
 #include "core/flow/AsyncTools.h"
 #include "core/log/ZVLog.h"
+#include "game/logs/QuizLogCtrl.h"
 #include "menus/CategoryScreenScenario.h"
 #include "menus/GalleryScreenScenario.h"
 #include "menus/HomeScreenScenario.h"
@@ -120,6 +121,9 @@ void NetworkScenario::onReconnect() {
         if (AppScreenViewCtrls* owner = viewCtrls()) owner->networkFailedScreenCtrl.setEnabled(true);
     };
     if (appInited) {
+        // The failure cancelled the game's own result send, if one ran; the
+        // player goes home, so the flush takes the quiz.
+        newclass::QuizLogCtrl::getInstance()->leavePlay("a network failure");
         sendQuizLogsAndLoadNeededModels(
             [this, app](void*) {
                 overlayShown = false;

@@ -278,6 +278,27 @@ TEST_F(NetworkScenarioTest, ReconnectOnHomeReleasesBothGamesPictures) {
     EXPECT_EQ(models->friendGame.getPicturesCache().cachedCount(), 0u);
 }
 
+// A failure between the last question and the result send cancels that
+// send; Reconnect takes the player home, so its flush carries the quiz.
+TEST_F(NetworkScenarioTest, ReconnectAfterAFailureOnTheWinLoseScreenSendsThatQuiz) {
+    startUpEnded();
+    screens.current = "QSWinLoseScreenState";
+    storeQuizLog("9004");
+    zv::newclass::QuizLogCtrl::getInstance()->setQuizInPlay("9004");
+    failed();
+    server.reset();
+    ASSERT_TRUE(server.replyResult("Game.sendQuizLogs", R"({"code":1})", 1));
+    pressReconnect();
+    ASSERT_TRUE(waitFor([this] { return !overlayShowing() || !app->networkFailed; }, std::chrono::seconds(20)));
+    settle();
+    advance(kShowTime);
+    const auto sent = server.requests("Game.sendQuizLogs");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find(R"("idQuiz":"9004")"), std::string::npos) << sent[0].body;
+    EXPECT_TRUE(storedQuizLogs().empty());
+    EXPECT_TRUE(zv::newclass::QuizLogCtrl::getInstance()->getQuizInPlay().empty());
+}
+
 // Reconnect reaches the models: the stored removals and reloads go out in
 // the flow's order.
 TEST_F(NetworkScenarioTest, ReconnectWithTheAppsOwnModelsSendsThenReloadsInOrder) {

@@ -94,8 +94,13 @@ protected:
         data.parseJSON(text);
         return data;
     }
+    // The round's quiz played and logged; the server takes its result.
     void endQuiz() {
         models->friendGame.setGameData(json(R"({"id":"g1","stage":"wait","friend":{"id":"f1","userName":"Kim"}})"));
+        models->friendGame.processGameRoundData(
+            json(R"({"quiz":{"id":4801,"questions":[]},"timeout":15000,"winImage":"","loseImage":""})"), {}, {});
+        logQuiz("4801", {{"q1", "a1"}});
+        ASSERT_TRUE(server.replyResult("Game.sendQuizLogs", R"({"code":1})", 1));
         zv::EventBus::instance()->publish("quiz.ended", json(R"({"playerPoints":60,"opponentPoints":0})"));
     }
     zv::QSResultScreenCtrl& results() { return root->getCtrls().qsResultScreenCtrl; }

@@ -117,16 +117,19 @@ TEST_F(SingleGameResultTest, AResultShownOnAnotherScreenIsOnlyLogged) {
     EXPECT_TRUE(heard.empty());
 }
 
-TEST_F(SingleGameResultTest, AResultInBeforeTheTransitionEndsAnimatesAtItsEnd) {
-    // No quiz log is stored, so the result counts as in at once.
+// A result in before the transition ends is animated at its end (against
+// the server: SingleGameServerTest). With no quiz log stored no result can
+// come: the send fails at once and nothing is animated as if one had.
+TEST_F(SingleGameResultTest, WithNoQuizLogStoredNoResultIsAnimated) {
     ApiObject opened;
     opened["from"] = "QSWinLoseScreenState";
     opened["to"] = "QSResultScreenState";
     publish("screens.makeTransition.begun", opened);
     frames(3);
-    EXPECT_EQ(count("show.result.animation"), 0);
+    EXPECT_TRUE(log().contains("no quiz log of this game to send"));
     publish("screens.makeTransition.ended", opened);
-    EXPECT_EQ(count("show.result.animation"), 1);
+    frames(3);
+    EXPECT_EQ(count("show.result.animation"), 0);
 }
 
 TEST_F(SingleGameResultTest, TheNextActionScreenOffersPlayAgainOrTheLevelUp) {

@@ -17,6 +17,7 @@
 #include "core/native/FirebaseManager.h"
 #include "core/native/LocalNotification.h"
 #include "core/native/NativeAlert.h"
+#include "game/logs/QuizLogCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
@@ -127,7 +128,14 @@ void AppScenario::servicesReady(uint64_t run) {
 void AppScenario::sessionReady(uint64_t run) {
     Session::getFCMToken();
     watchStep(run, "quiz logs");
-    models()->games.sendQuizLogs(inRun(run, [this, run] { logsSent(run); }), Callback());
+    // A refusal is the server's answer: the logs stay for a later send and
+    // the chain goes on. With no answer the network failure ends the run.
+    std::weak_ptr<bool> alive = lifetime;
+    models()->games.sendQuizLogs(inRun(run, [this, run] { logsSent(run); }), [this, alive, run](void* refusedCode) {
+        if (!refusedCode || alive.expired() || run != chainRun) return;
+        ZV_LOG("--- start-up: the stored quiz logs were refused, the start-up goes on");
+        logsSent(run);
+    });
 }
 
 void AppScenario::logsSent(uint64_t run) {
@@ -270,6 +278,8 @@ void AppScenario::stopEverything(ZVAppCtrl* app) {
     app->stopAllActions();
     app->unscheduleAll();
     app->cancelAllRequests();
+    // A game stopped here never sends its result: the next flush takes it.
+    newclass::QuizLogCtrl::getInstance()->leavePlay("the game state was reset");
     app->audio.stopAllSounds();
     models()->friendGame.clearCache();
     models()->singleGame.clearCache();

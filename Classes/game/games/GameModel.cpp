@@ -292,8 +292,9 @@ void GameModel::sendQuizResult(const Callback& onSent, const Callback& onFailed)
     const ApiObject quiz = getQuizData();
     const bool hasQuizId = quiz.isObject() && quiz.isKeySet("id") && !quiz["id"].isNull();
     if (data.size() == 0 || !hasQuizId) {
+        ZV_LOG("--- game with a friend: no quiz log of this round to send, the result send fails");
         logs->clearQuizInPlay();
-        if (onSent) onSent(nullptr);
+        if (onFailed) onFailed(nullptr);
         return;
     }
     ApiObject args;

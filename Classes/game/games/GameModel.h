@@ -101,11 +101,11 @@ public:
     // onFailed.
     void loadGameResults(const Callback& onLoaded, const Callback& onFailed);
     const GameWithFriendResultModel& getResultsData() const { return result_; }
-    // Sends the stored quiz logs with this round's quiz id; onSent at once
+    // Sends the stored quiz logs with this round's quiz id; onFailed at once
     // when there is none or the round has no quiz id. Only the logs that
-    // went out are removed, after a reply whose "code" (when present) is 1;
-    // another code or a failed call calls onFailed and keeps them. Either
-    // way the quiz in play is cleared when the send has ended.
+    // went out are removed, after a reply newclass::QuizLogSender takes; a
+    // refusal or a failed call calls onFailed with null and keeps them.
+    // Either way the quiz in play is cleared when the send has ended.
     void sendQuizResult(const Callback& onSent, const Callback& onFailed);
 
     // The removal is recorded in the feed removal log before the call and

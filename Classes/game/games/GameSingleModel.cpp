@@ -10,6 +10,7 @@
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "game/logs/QuizLogCtrl.h"
+#include "game/logs/QuizLogSender.h"
 
 #include "engine/storage/FileUtils.h"
 
@@ -210,23 +211,27 @@ void GameSingleModel::sendQuizResult(const Callback& onSent, const Callback& onF
     newclass::QuizLogCtrl* logs = newclass::QuizLogCtrl::getInstance();
     ApiObject data;
     logs->getStoredUnsentQuizLogs(data);
+    // No earlier game's result may pass for this one's.
+    result_ = GameSingleResultModel();
+    updatedProfile_ = ApiObject();
     if (data.size() == 0 || !quiz_.isKeySet("id")) {
-        // Nothing of this game reaches the server: no earlier game's result
-        // may pass for its own.
-        result_ = GameSingleResultModel();
-        updatedProfile_ = ApiObject();
+        ZV_LOG("GameSingleModel: no quiz log of this game to send, the result send fails");
         logs->clearQuizInPlay();
-        if (onSent) onSent(nullptr);
+        if (onFailed) onFailed(nullptr);
         return;
     }
     ApiObject args;
     args["sid"] = Session::getSid();
     args["data"] = data;
     args["idQuiz"] = quiz_["id"].getInt();
-    api_.call(
-        "Game", "sendQuizLogs", args,
-        [alive = std::weak_ptr<GameSingleModel*>(self_), data, onSent, onFailed](const ApiObject& reply) {
-            if (auto owner = alive.lock()) (*owner)->takeQuizResult(data, reply, onSent, onFailed);
+    newclass::QuizLogSender::send(
+        api_, args,
+        [alive = std::weak_ptr<GameSingleModel*>(self_), onSent](const ApiObject& result) {
+            newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
+            auto owner = alive.lock();
+            if (!owner) return;
+            (*owner)->takeQuizResult(result);
+            if (onSent) onSent(nullptr);
         },
         [onFailed](void*) {
             newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
@@ -234,16 +239,7 @@ void GameSingleModel::sendQuizResult(const Callback& onSent, const Callback& onF
         });
 }
 
-void GameSingleModel::takeQuizResult(const ApiObject& data, const ApiObject& reply, const Callback& onSent,
-                                     const Callback& onFailed) {
-    newclass::QuizLogCtrl* logs = newclass::QuizLogCtrl::getInstance();
-    logs->clearQuizInPlay();
-    if (!reply.isObject() || (reply.isKeySet("code") && reply["code"].getInt() != 1)) {
-        ZV_LOG("GameSingleModel: sendQuizLogs was refused; the logs are kept for the next send");
-        if (onFailed) onFailed(nullptr);
-        return;
-    }
-    logs->removeSentQuizLogs(data);
+void GameSingleModel::takeQuizResult(const ApiObject& reply) {
     result_.set(reply);
     const rapidjson::Value* profile = member(reply.getData(), "updatedProfile");
     if (profile && profile->IsObject()) {
@@ -252,7 +248,6 @@ void GameSingleModel::takeQuizResult(const ApiObject& data, const ApiObject& rep
         ZV_LOG("GameSingleModel: sendQuizLogs gave no updatedProfile");
         updatedProfile_ = ApiObject();
     }
-    if (onSent) onSent(nullptr);
 }
 
 void GameSingleModel::set(const std::string& json) { gameData_.parseJSON(json); }

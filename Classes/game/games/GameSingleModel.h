@@ -69,9 +69,11 @@ public:
     float getTimeout() const;
 
     // Sends the stored quiz logs for the quiz and keeps the result and the
-    // updated profile of the reply; `onSent` with null. With nothing to send
-    // both are emptied and `onSent` follows at once. A failed call, or a
-    // reply whose "code" is not 1, calls `onFailed` and keeps the logs.
+    // updated profile of the reply; `onSent` with null. Both are emptied
+    // first. With nothing to send, or without a quiz id, `onFailed` follows
+    // at once and nothing is sent. A reply is read as every sender of quiz
+    // logs reads it (newclass::QuizLogSender): a refusal or a failed call
+    // calls `onFailed` with null and keeps the logs.
     void sendQuizResult(const Callback& onSent, const Callback& onFailed);
     ApiObject& getUpdatedProfile() { return updatedProfile_; }
     GameSingleResultModel& getResultsData() { return result_; }
@@ -91,8 +93,7 @@ private:
     void process(const ApiObject& game, const char* logFormat, Pictures source, const Callback& onLoaded,
                  const Callback& onProgress);
     void takeMatchedOpponents(const ApiObject& reply, const Callback& onOk, const Callback& onFail);
-    void takeQuizResult(const ApiObject& data, const ApiObject& reply, const Callback& onSent,
-                        const Callback& onFailed);
+    void takeQuizResult(const ApiObject& reply);
     void loadGame(const char* method, const Callback& onLoaded, const Callback& onProgress);
 
     Api& api_;

@@ -47,7 +47,7 @@ public:
 
     // Sends every stored quiz log but the one of the quiz in play; `ok` at
     // once when there is none. See newclass::QuizLogSender for what a reply
-    // removes and what a refusal keeps.
+    // removes, what a refusal keeps and what `fail` is given.
     void sendQuizLogs(const Callback& ok, const Callback& fail);
     void sendQuizLogs(const std::string& sid, const Callback& ok, const Callback& fail);
 

@@ -4,6 +4,7 @@
 #include "core/log/ZVLog.h"
 #include "game/logs/PlayerQuizLog.h"
 #include "game/logs/QuizLogFiles.h"
+#include "game/logs/QuizLogRefusals.h"
 
 #include <filesystem>
 #include <mutex>
@@ -53,9 +54,13 @@ void QuizLogCtrl::addStoredQuizLogId(const std::string& quizId) {
 }
 
 void QuizLogCtrl::removeStoredQuizLog(const std::string& quizId) {
+    if (unlist(quizId)) QuizLogRefusals::forget(quizId);
+}
+
+bool QuizLogCtrl::unlist(const std::string& quizId) {
     std::lock_guard<std::mutex> guard(logIdsFile);
     engine::ValueMap ids = Files::getInstance()->readValueMapFromFile(quizlogfiles::kIdsFile);
-    if (!ids.erase(quizId)) return;
+    if (!ids.erase(quizId)) return false;
     ZV_LOG("--- quiz log: removing quiz %s", quizId.c_str());
     QuizLog header;
     if (header.loadFromDisk(quizId)) {
@@ -69,12 +74,17 @@ void QuizLogCtrl::removeStoredQuizLog(const std::string& quizId) {
     if (quizlogfiles::isSafeId(quizId)) removeFile(quizlogfiles::headerName(quizId));
     if (!Files::getInstance()->writeValueMapToFile(ids, quizlogfiles::kIdsFile))
         ZV_LOG("--- quiz log: cannot write the list of stored quizzes");
+    return true;
 }
 
 void QuizLogCtrl::setAsideStoredQuizLog(const std::string& quizId) {
+    if (moveAside(quizId)) QuizLogRefusals::forget(quizId);
+}
+
+bool QuizLogCtrl::moveAside(const std::string& quizId) {
     std::lock_guard<std::mutex> guard(logIdsFile);
     engine::ValueMap ids = Files::getInstance()->readValueMapFromFile(quizlogfiles::kIdsFile);
-    if (!ids.erase(quizId)) return;
+    if (!ids.erase(quizId)) return false;
     std::vector<std::string> names;
     if (quizlogfiles::isSafeId(quizId)) {
         QuizLog header;
@@ -95,6 +105,7 @@ void QuizLogCtrl::setAsideStoredQuizLog(const std::string& quizId) {
     ZV_LOG("--- quiz log: quiz %s set aside, no longer sent", quizId.c_str());
     if (!Files::getInstance()->writeValueMapToFile(ids, quizlogfiles::kIdsFile))
         ZV_LOG("--- quiz log: cannot write the list of stored quizzes");
+    return true;
 }
 
 void QuizLogCtrl::getStoredUnsentQuizLogs(std::vector<QuizLog>& headers) {
@@ -126,14 +137,20 @@ void QuizLogCtrl::assemble(ApiObject& data, const std::string& leaveOut) {
             removeStoredQuizLog(id);
             continue;
         }
+        // Both logs are written at every question's start, so a quiz whose
+        // player log is there and whose opponent log is not never gets one:
+        // it can never be sent, and waiting would keep it listed for good.
         if (!header.hasOwnOpponentFile()) {
-            ZV_LOG("--- quiz log %s: the opponent has no log of its own, kept unsent", id.c_str());
+            ZV_LOG("--- quiz log %s: the opponent id \"%s\" is empty or the player's, no log to send for it; set aside",
+                   id.c_str(), header.getIdUserOpponent().c_str());
+            setAsideStoredQuizLog(id);
             continue;
         }
         PlayerQuizLog theirs;
         if (!theirs.loadFromDisk(header.getIdQuiz(), header.getIdUserOpponent()) ||
             !isLogOf(theirs, header, header.getIdUserOpponent())) {
-            ZV_LOG("--- quiz log %s: no opponent log yet, kept unsent", id.c_str());
+            ZV_LOG("--- quiz log %s: no readable opponent log, set aside", id.c_str());
+            setAsideStoredQuizLog(id);
             continue;
         }
         ApiObject entry;
@@ -154,6 +171,13 @@ void QuizLogCtrl::removeSentQuizLogs(const ApiObject& data) {
         ApiObjectItem entry = data[i];
         if (entry.hasMemeber("idQuiz")) removeStoredQuizLog(entry["idQuiz"].getString());
     }
+}
+
+void QuizLogCtrl::leavePlay(const char* why) {
+    if (quizInPlay_.empty()) return;
+    ZV_LOG("--- quiz log %s: play ended (%s) without its result send, it goes out with the next flush",
+           quizInPlay_.c_str(), why);
+    quizInPlay_.clear();
 }
 
 void QuizLogCtrl::removeStoredUnsentQuizLogs() {

@@ -23,8 +23,8 @@ public:
     void getStoredQuizLogsIds(std::vector<std::string>& out);
     // Lists the quiz; nothing is written when it is listed already.
     void addStoredQuizLogId(const std::string& quizId);
-    // Unlists a listed quiz and deletes its header and both player files.
-    // An id that is not listed deletes nothing.
+    // Unlists a listed quiz and deletes its header and both player files
+    // and its refusal count. An id that is not listed deletes nothing.
     void removeStoredQuizLog(const std::string& quizId);
     // One header per listed quiz, read from disk.
     void getStoredUnsentQuizLogs(std::vector<QuizLog>& headers);
@@ -32,7 +32,7 @@ public:
     // {"idQuiz", "timeout", "myLog", "opponentsLog"} per quiz whose header
     // and both logs can be read. A quiz without a readable header or player
     // log is dropped with its files; one without a readable opponent log
-    // of its own stays stored and is left out.
+    // of its own can never be sent and is set aside.
     void getStoredUnsentQuizLogs(ApiObject& data);
     // The same, leaving out the quiz in play.
     void getStoredUnsentQuizLogsExceptInPlay(ApiObject& data);
@@ -40,7 +40,7 @@ public:
     // quiz stored while the call ran, or left out of it, stays.
     void removeSentQuizLogs(const ApiObject& data);
     // Unlists a listed quiz and keeps its header and both player files under
-    // the prefix "refused-", which no send reads.
+    // the prefix "refused-", which no send reads; its refusal count ends.
     void setAsideStoredQuizLog(const std::string& quizId);
     // Removes every listed quiz, sent or not.
     void removeStoredUnsentQuizLogs();
@@ -49,12 +49,19 @@ public:
     // result send has ended; empty when none.
     void setQuizInPlay(const std::string& quizId) { quizInPlay_ = quizId; }
     void clearQuizInPlay() { quizInPlay_.clear(); }
+    // Play ended without the game's own result send (the back key, a reset,
+    // a network failure): the quiz goes out with the next flush.
+    void leavePlay(const char* why);
     const std::string& getQuizInPlay() const { return quizInPlay_; }
 
 private:
     QuizLogCtrl() = default;
 
     void assemble(ApiObject& data, const std::string& leaveOut);
+    // The list and file work of removeStoredQuizLog and
+    // setAsideStoredQuizLog; false when the quiz was not listed.
+    bool unlist(const std::string& quizId);
+    bool moveAside(const std::string& quizId);
 
     std::string quizInPlay_;
 };

@@ -9,14 +9,21 @@ namespace zv {
 namespace newclass {
 
 void QuizLogSender::send(Api& api, const ApiObject& args, const ApiCallback& ok, const Callback& fail) {
-    const ApiObject data(args["data"]);
+    ApiObject sending;
+    sending = args;
+    ApiObject data(args["data"]);
+    const std::string ownQuiz = args.isKeySet("idQuiz") ? args["idQuiz"].getString() : std::string();
+    if (QuizLogRefusals::oneAtATime(data, ownQuiz)) sending["data"] = data;
     api.call(
-        "Game", "sendQuizLogs", args,
+        "Game", "sendQuizLogs", sending,
         [data, ok, fail](const ApiObject& result) {
-            if (QuizLogRefusals::isRefusal(result)) {
+            if (!QuizLogRefusals::isTaken(result)) {
                 ZV_LOG("--- sendQuizLogs refused: %s", result.getJSONString().c_str());
                 QuizLogRefusals::noteRefused(data, result);
-                if (fail) fail(nullptr);
+                int code = result.isObject() && result.isKeySet("code") && result["code"].getData().IsInt()
+                               ? result["code"].getInt()
+                               : 0;
+                if (fail) fail(&code);
                 return;
             }
             QuizLogCtrl::getInstance()->removeSentQuizLogs(data);
@@ -25,7 +32,7 @@ void QuizLogSender::send(Api& api, const ApiObject& args, const ApiCallback& ok,
         },
         fail,
         [data](const ApiObject& reply) {
-            if (QuizLogRefusals::isRefusal(reply)) QuizLogRefusals::noteRefused(data, reply);
+            if (QuizLogRefusals::isFault(reply)) QuizLogRefusals::noteRefused(data, reply);
         });
 }
 

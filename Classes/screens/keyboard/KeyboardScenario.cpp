@@ -7,6 +7,7 @@
 #include "core/app/ZVAppCtrl.h"
 #include "core/flow/AsyncTools.h"
 #include "core/log/ZVLog.h"
+#include "game/logs/QuizLogCtrl.h"
 #include "menus/GalleryScreenScenario.h"
 #include "menus/HomeScreenScenario.h"
 #include "screens/keyboard/ZVKeyboardCtrl.h"
@@ -113,6 +114,8 @@ void KeyboardScenario::onBackPress() {
         ModelSteps::run(app->modelSteps.sendQuizLogs, done, done);
     } else if (state == "QSWinLoseScreenState") {
         stopTimer("winLoseScreenTimeout");
+        // The game's own result send will not run now: the flush takes the quiz.
+        newclass::QuizLogCtrl::getInstance()->leavePlay("the back key");
         app->showBusy();
         ModelSteps::run(
             app->modelSteps.sendQuizLogs,
@@ -130,6 +133,7 @@ void KeyboardScenario::onBackPress() {
             });
     } else if (state == "QSQuestionScreenState") {
         stopQuizGame();
+        newclass::QuizLogCtrl::getInstance()->leavePlay("the back key");
         app->showBusy();
         ModelSteps::run(
             app->modelSteps.sendQuizLogs,

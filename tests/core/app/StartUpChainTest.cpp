@@ -18,6 +18,9 @@
 #include "core/events/EventBus.h"
 #include "core/launch/AppDelegate.h"
 #include "core/log/CrashlyticsManager.h"
+#include "game/logs/PlayerQuizLog.h"
+#include "game/logs/QuizLog.h"
+#include "game/logs/QuizLogCtrl.h"
 #include "quizscreens/OpponentMatchingScreenCtrl.h"
 #include "screens/keyboard/ZVKeyboardCtrl.h"
 #include "screens/root/AppScreen.h"
@@ -207,6 +210,30 @@ protected:
     bool noted(const std::string& entry) const {
         for (const auto& seen : journal)
             if (seen == entry) return true;
+        return false;
+    }
+    // A played quiz's logs as an earlier run left them in the writable folder.
+    static void storeQuizLog(const std::string& quizId) {
+        zv::newclass::QuizLog header;
+        header.clear(quizId);
+        header.set("u1", "31", "19000");
+        zv::PlayerQuizLog mine;
+        zv::PlayerQuizLog theirs;
+        mine.clear(quizId, "u1");
+        theirs.clear(quizId, "31");
+        const uint64_t start = 1700000000000ULL;
+        for (zv::PlayerQuizLog* log : {&mine, &theirs}) log->logQuestion("q1", start);
+        mine.logAnswer("100", 2, start + 3000);
+    }
+    static std::vector<std::string> storedQuizLogs() {
+        std::vector<std::string> ids;
+        zv::newclass::QuizLogCtrl::getInstance()->getStoredQuizLogsIds(ids);
+        return ids;
+    }
+    // Whether a "sendQuizLogs" the server received carried that quiz.
+    static bool sentQuiz(const std::string& quizId) {
+        for (const auto& request : server->requests("Game.sendQuizLogs"))
+            if (request.body.find(R"("idQuiz":")" + quizId + "\"") != std::string::npos) return true;
         return false;
     }
     bool reached(const std::string& state) {
@@ -405,6 +432,22 @@ TEST_F(StartUpChainTest, ReconnectIsBlockedFromTheRestartUntilTheLoadingTransiti
     EXPECT_TRUE(reached("EasyStartScreenState"));
 }
 
+// The server refusing the stored logs is an answer: the logs stay for a
+// later send and the chain goes on to the first screen without waiting out
+// the step's time-out.
+TEST_F(StartUpChainTest, ARefusedQuizLogFlushGoesOnToTheFirstScreen) {
+    zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
+    storeQuizLog("9301");
+    ASSERT_TRUE(server->replyResult("Game.sendQuizLogs", R"({"code":0})", 1));
+    launch();
+    ASSERT_TRUE(reached("EasyStartScreenState"));
+    EXPECT_EQ(count("app.init.ended"), 1);
+    EXPECT_FALSE(noted("Network.fail"));
+    EXPECT_TRUE(sentQuiz("9301"));
+    EXPECT_EQ(storedQuizLogs(), std::vector<std::string>{"9301"});
+    EXPECT_TRUE(log().contains("the stored quiz logs were refused"));
+}
+
 TEST_F(StartUpChainTest, AStepThatNeverAnswersFailsAfterTheTimeOuts) {
     // The answer is held back far longer than the chain waits.
     ASSERT_TRUE(server->hold("Tips.getTips", 20));
@@ -566,6 +609,24 @@ TEST_F(LifecycleTest, AReturnResetsTheGameStateOnlyWhereLeavingBreaksIt) {
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.state) + " " + std::to_string(row.millis));
         EXPECT_EQ(leaveAndReturn(row.state, row.millis), row.reset);
+    }
+}
+
+// A return that resets the game state ends the quiz on screen without its
+// result send: the restarted chain's flush takes that quiz.
+TEST_F(LifecycleTest, AResetDuringAQuizLetsTheStartUpFlushSendIt) {
+    for (const char* state : {"QSQuestionScreenState", "QSWinLoseScreenState"}) {
+        SCOPED_TRACE(state);
+        const std::string quiz = state[2] == 'Q' ? "9401" : "9402";
+        storeQuizLog(quiz);
+        zv::newclass::QuizLogCtrl::getInstance()->setQuizInPlay(quiz);
+        ASSERT_TRUE(server->reset());
+        ASSERT_TRUE(server->replyResult("Game.sendQuizLogs", R"({"code":1})", 1));
+        ASSERT_TRUE(leaveAndReturn(state, 1000));
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(sentQuiz(quiz));
+        EXPECT_TRUE(storedQuizLogs().empty());
+        EXPECT_TRUE(zv::newclass::QuizLogCtrl::getInstance()->getQuizInPlay().empty());
     }
 }
 

@@ -355,12 +355,13 @@ TEST_F(GameModelTest, TheQuizResultSendsTheStoredLogsWithTheRoundsQuizId) {
         model.sendQuizResult([&sent](void*) { ++sent; }, [&failed](void*) { ++failed; });
         return waitFor([&] { return sent + failed > 0; }, std::chrono::seconds(60)) && settle();
     };
-    // Nothing stored: no call.
+    // Nothing stored: no call, and no result came, so the send fails.
     ApiObject reply;
     reply.parseJSON(R"({"quiz":{"id":88,"questions":[]},"timeout":19000,"winImage":"","loseImage":""})");
     model.processGameRoundData(reply, {}, {});
     ASSERT_TRUE(send());
-    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(server.count("Game.sendQuizLogs"), 0u);
 
     playQuiz("88");

@@ -2,6 +2,8 @@
 
 #include "GameServerFixture.h"
 #include "core/config/Config.h"
+#include "core/config/Files.h"
+#include "game/logs/QuizLogRefusals.h"
 
 #include "engine/storage/FileUtils.h"
 
@@ -433,9 +435,11 @@ TEST_F(SendQuizResultTest, TheResultAndTheUpdatedProfileComeBackAndTheSentLogsGo
     EXPECT_EQ(storedLogs(), 0);
     EXPECT_TRUE(zv::newclass::QuizLogCtrl::getInstance()->getQuizInPlay().empty());
 
-    // Nothing left to send: the last game's result does not pass for this one's.
+    // Nothing left to send: no success, and the last game's result does not
+    // pass for this one's.
     model.sendQuizResult([&sent](void*) { ++sent; }, [&failed](void*) { ++failed; });
-    EXPECT_EQ(sent, 2);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(model.getResultsData().getGamePoints(), 0);
     EXPECT_EQ(model.getResultsData().getData().getJSONString(), "{}");
     EXPECT_EQ(model.getUpdatedProfile().getJSONString(), "{}");
@@ -446,9 +450,9 @@ TEST_F(SendQuizResultTest, TheResultAndTheUpdatedProfileComeBackAndTheSentLogsGo
 TEST_F(SendQuizResultTest, WithoutAQuizIdNothingIsSentAndTheLogsStay) {
     GameSingleModel model(api);
     logQuiz("77", {{"q1", "a1"}});
-    int sent = 0;
-    model.sendQuizResult([&sent](void*) { ++sent; }, [](void*) { ADD_FAILURE() << "nothing to fail"; });
-    EXPECT_EQ(sent, 1);
+    int failed = 0;
+    model.sendQuizResult([](void*) { ADD_FAILURE() << "nothing was sent"; }, [&failed](void*) { ++failed; });
+    EXPECT_EQ(failed, 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.count("Game.sendQuizLogs"), 0u);
     EXPECT_EQ(storedLogs(), 1);
@@ -471,6 +475,8 @@ TEST_F(SendQuizResultTest, ARefusedOrDroppedSendFailsAndKeepsTheLogs) {
     for (const Failure& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(server.reset());
+        // Each refusal of this one quiz counts against it; each case starts afresh.
+        zv::Files::getInstance()->removeFile(zv::newclass::QuizLogRefusals::kFileName);
         if (c.drop) {
             ASSERT_TRUE(server.drop("Game.sendQuizLogs"));
         } else {

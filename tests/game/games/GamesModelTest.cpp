@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -261,50 +262,82 @@ TEST_F(GamesModelTest, ARefusedOrUnansweredFlushKeepsTheLogs) {
     EXPECT_EQ(zv::newclass::QuizLogRefusals::count("601"), 0);
 }
 
+// Only a refusal that can be put down to a quiz counts against it. One of a
+// send of several that names none charges nothing, and the sends after it
+// carry one quiz at a time so that the next refusal can be put down; a send
+// that got no answer charges nothing however often it comes.
 TEST_F(GamesModelTest, ALogRefusedThreeSendsInARowIsSetAsideAndTheOthersGoOn) {
+    using Sends = std::vector<std::set<std::string>>;
     struct Case {
         const char* name;
-        const char* fault;  // the server's refusal, three times over
+        std::vector<std::string> stored;
+        const char* fault;  // the server's refusal, three times over; null: no answer at all
         std::vector<std::string> setAside;
-        std::vector<std::string> stillListed;
+        Sends refused;  // what the three refused sends carried (unchecked when empty)
+        int charged;    // the refusals in a row of the first quiz stored, afterwards
     };
     const Case cases[] = {
-        {"names one quiz", "quiz 702: an answer id not among the four shown", {"702"}, {}},
-        {"names none", "the logs do not check out", {"701", "702"}, {}},
+        {"names one quiz", {"701", "702"}, "quiz 702: an answer id not among the four shown", {"702"},
+         {{"701", "702"}, {"701", "702"}, {"701", "702"}}, 0},
+        {"a send of one quiz", {"701"}, "the logs do not check out", {"701"}, {{"701"}, {"701"}, {"701"}}, 0},
+        {"names none of several", {"701", "702"}, "the logs do not check out", {},
+         {{"701", "702"}, {"701"}, {"701"}}, 2},
+        {"no answer", {"701", "702"}, nullptr, {}, {}, 0},
+        {"no answer, one quiz", {"701"}, nullptr, {}, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        playQuiz("701");
-        playQuiz("702");
+        for (const std::string& quiz : c.stored) playQuiz(quiz);
         zv::GamesModel games(api);
-        const std::string body = std::string(R"({"type":"jsonwsp/fault","version":"1.0","fault":{"code":"client","string":")") +
-                                 c.fault + R"("}})";
-        ASSERT_TRUE(server.replyBody(kSend, body, 200, 3));
+        if (c.fault) {
+            const std::string body =
+                std::string(R"({"type":"jsonwsp/fault","version":"1.0","fault":{"code":"client","string":")") +
+                c.fault + R"("}})";
+            ASSERT_TRUE(server.replyBody(kSend, body, 200, 3));
+        } else {
+            ASSERT_TRUE(server.drop(kSend));
+        }
+        log().clear();
         for (int send = 1; send <= 3; ++send) {
             ASSERT_TRUE(flush(games));
             EXPECT_EQ(fail, 1);
             if (send < 3) {
-                EXPECT_EQ(listed(), (std::vector<std::string>{"701", "702"}));
+                EXPECT_EQ(listed(), c.stored);
             }
         }
-        for (const std::string& quiz : c.setAside) {
-            EXPECT_FALSE(onDisk("quiz-log-v2-" + quiz + ".json"));
-            EXPECT_TRUE(onDisk("refused-quiz-log-v2-" + quiz + ".json"));
-            EXPECT_TRUE(onDisk("refused-player-quiz-log-" + quiz + "-77.json"));
+        std::vector<std::string> kept;
+        for (const std::string& quiz : c.stored) {
+            const bool aside = std::find(c.setAside.begin(), c.setAside.end(), quiz) != c.setAside.end();
+            EXPECT_EQ(onDisk("quiz-log-v2-" + quiz + ".json"), !aside) << quiz;
+            EXPECT_EQ(onDisk("refused-quiz-log-v2-" + quiz + ".json"), aside) << quiz;
+            EXPECT_EQ(onDisk("refused-player-quiz-log-" + quiz + "-77.json"), aside) << quiz;
+            if (!aside) kept.push_back(quiz);
         }
-        EXPECT_TRUE(log().contains("set aside"));
-        // The next flush goes on with the rest.
-        ASSERT_TRUE(server.replyResult(kSend, R"({"code":1})", 1));
-        ASSERT_TRUE(flush(games));
-        EXPECT_EQ(ok, 1);
-        EXPECT_TRUE(listed().empty());
-        const auto sent = sentQuizzes();
-        if (c.setAside.size() == 1) {
-            EXPECT_EQ(sent.back(), (std::set<std::string>{"701"}));
-        } else {
-            EXPECT_EQ(server.count(kSend), 3u) << "nothing left to send";
+        EXPECT_EQ(listed(), kept);
+        EXPECT_EQ(log().contains("set aside"), !c.setAside.empty());
+        if (!c.refused.empty()) {
+            EXPECT_EQ(sentQuizzes(), c.refused);
         }
+        EXPECT_EQ(zv::newclass::QuizLogRefusals::count(c.stored.front()), c.charged);
+        // Once the server takes them the rest go out, one at a time after a
+        // refusal that named none, and a taken quiz leaves no count behind.
         ASSERT_TRUE(server.reset());
+        ASSERT_TRUE(server.replyResult(kSend, R"({"code":1})"));
+        for (size_t send = 0; send < c.stored.size() && !listed().empty(); ++send) {
+            ASSERT_TRUE(flush(games));
+            EXPECT_EQ(ok, 1);
+        }
+        EXPECT_TRUE(listed().empty());
+        std::set<std::string> sent;
+        for (const auto& quizzes : sentQuizzes()) sent.insert(quizzes.begin(), quizzes.end());
+        EXPECT_EQ(sent, (std::set<std::string>(kept.begin(), kept.end())));
+        for (const std::string& quiz : c.stored) EXPECT_EQ(zv::newclass::QuizLogRefusals::count(quiz), 0) << quiz;
+        ASSERT_TRUE(server.reset());
+        for (const std::string& quiz : c.stored)
+            for (const std::string& name : {"refused-quiz-log-v2-" + quiz + ".json",
+                                            "refused-player-quiz-log-" + quiz + "-77.json",
+                                            "refused-player-quiz-log-" + quiz + "-0.json"})
+                zv::Files::getInstance()->removeFile(name);
     }
 }
 

@@ -167,11 +167,15 @@ TEST_F(QuizLogCtrlTest, KillAndRestartTable) {
          false,
          {}},
         {"no player file", [&] { fs::remove(writablePath() + mine); }, false, {}},
-        {"no opponent file", [&] { fs::remove(writablePath() + theirs); }, false, {header, mine}},
+        // Both logs are written at each question's start: a missing or
+        // unreadable opponent log never comes, so the quiz is set aside.
+        {"no opponent file", [&] { fs::remove(writablePath() + theirs); }, false,
+         {"refused-" + header, "refused-" + mine}},
         {"garbled player file", [&] { files()->writeStringToFile(R"({"items":[{"questionBegin)", mine); }, false, {}},
         {"player file of another player",
          [&] { files()->writeStringToFile(file(theirs), mine); }, false, {}},
-        {"garbled opponent file", [&] { files()->writeStringToFile("{", theirs); }, false, whole},
+        {"garbled opponent file", [&] { files()->writeStringToFile("{", theirs); }, false,
+         {"refused-" + header, "refused-" + mine, "refused-" + theirs}},
         // The player files cannot be named without the header; they stay behind.
         {"garbled header", [&] { files()->writeStringToFile("{\"idQuiz\":", header); }, false, {mine, theirs}},
         {"no header", [&] { fs::remove(writablePath() + header); }, false, {mine, theirs}},
@@ -226,8 +230,8 @@ TEST_F(QuizLogCtrlTest, DataHoldsEveryWholeQuizInListOrder) {
     EXPECT_EQ(headers[1].getIdQuiz(), "813");
 }
 
-// A send removes what it carried: a quiz stored while the call ran, the
-// one left out for want of an opponent log and the quiz in play stay.
+// A send removes what it carried: a quiz stored while the call ran and the
+// quiz in play stay; the one without an opponent log is set aside.
 TEST_F(QuizLogCtrlTest, SendRemovesExactlyTheSentQuizzes) {
     playQuiz("1", "77", "0");
     playQuiz("2", "77", "0");
@@ -239,7 +243,8 @@ TEST_F(QuizLogCtrlTest, SendRemovesExactlyTheSentQuizzes) {
     EXPECT_EQ(quizzesOf(data), std::vector<std::string>{"1"});
     playQuiz("4", "77", "0");  // stored while the call ran
     store()->removeSentQuizLogs(data);
-    EXPECT_EQ(listed(), (std::vector<std::string>{"2", "3", "4"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"3", "4"}));
+    EXPECT_TRUE(exists("refused-quiz-log-v2-2.json"));
     for (const std::string& name : quizFiles("1", "77", "0")) EXPECT_FALSE(exists(name)) << name;
     for (const std::string& name : quizFiles("3", "77", "0")) EXPECT_TRUE(exists(name)) << name;
     for (const std::string& name : quizFiles("4", "77", "0")) EXPECT_TRUE(exists(name)) << name;
@@ -253,11 +258,13 @@ TEST_F(QuizLogCtrlTest, SendRemovesExactlyTheSentQuizzes) {
 
     store()->removeStoredUnsentQuizLogs();
     EXPECT_TRUE(listed().empty());
-    EXPECT_EQ(allFiles(), std::set<std::string>{kList});
+    EXPECT_EQ(allFiles(),
+              (std::set<std::string>{kList, "refused-quiz-log-v2-2.json", "refused-player-quiz-log-2-77.json"}));
 }
 
 // An opponent id that is empty or the player's: the player's file stays
-// the player's, and the quiz is never sent with it as the opponent's.
+// the player's, and the quiz is never sent with it as the opponent's; it is
+// set aside, not left listed for good.
 TEST_F(QuizLogCtrlTest, OpponentWithoutAnIdOfItsOwnIsNotSent) {
     for (const std::string& opponent : {std::string("77"), std::string()}) {
         SCOPED_TRACE("opponent \"" + opponent + "\"");
@@ -273,7 +280,10 @@ TEST_F(QuizLogCtrlTest, OpponentWithoutAnIdOfItsOwnIsNotSent) {
         ApiObject data;
         store()->getStoredUnsentQuizLogs(data);
         EXPECT_EQ(data.size(), 0);
-        EXPECT_EQ(listed(), std::vector<std::string>{"812"});
+        EXPECT_TRUE(listed().empty());
+        EXPECT_EQ(allFiles(),
+                  (std::set<std::string>{kList, "refused-quiz-log-v2-812.json", "refused-player-quiz-log-812-77.json"}));
+        EXPECT_TRUE(log().contains("set aside"));
     }
 }
 

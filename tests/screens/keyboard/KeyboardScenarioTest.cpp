@@ -290,6 +290,37 @@ TEST_F(KeyboardScenarioTest, TheQuizAbortsAfterSendingItsLogs) {
     }
 }
 
+// Leaving the question or win/lose screen ends play without the game's own
+// result send: the quiz is no longer in play and the flush takes it.
+TEST_F(KeyboardScenarioTest, TheBackKeyOnAQuizInPlaySendsThatQuiz) {
+    int played = 0;
+    for (const char* state : {"QSQuestionScreenState", "QSWinLoseScreenState"}) {
+        SCOPED_TRACE(state);
+        ASSERT_TRUE(server.patchSession(sid, R"({"profile":{"registrationRequired":0}})"));
+        ASSERT_TRUE(loadProfile());
+        settle();
+        for (const std::string& id : storedQuizLogs()) zv::newclass::QuizLogCtrl::getInstance()->removeStoredQuizLog(id);
+        const std::string quiz = std::to_string(9200 + ++played);
+        storeQuizLog(quiz);
+        zv::newclass::QuizLogCtrl::getInstance()->setQuizInPlay(quiz);
+        server.reset();
+        ASSERT_TRUE(server.replyResult("Game.sendQuizLogs", R"({"code":1})", 1));
+        recorder->events.clear();
+        screens.current = state;
+        back();
+        ASSERT_TRUE(transitioned());
+        settle();
+        pump();
+        EXPECT_EQ(transitions(), std::vector<std::string>{"HomeScreenState"});
+        const auto sent = server.requests("Game.sendQuizLogs");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_NE(sent[0].body.find(R"("idQuiz":")" + quiz + "\""), std::string::npos) << sent[0].body;
+        EXPECT_TRUE(storedQuizLogs().empty());
+        EXPECT_TRUE(zv::newclass::QuizLogCtrl::getInstance()->getQuizInPlay().empty());
+        advance(2.0);
+    }
+}
+
 TEST_F(KeyboardScenarioTest, StopQuizGameStopsTimersThatSurviveTheDroppedQueue) {
     int fired = 0;
     for (const char* key : {"Timeout", "answerTimer", "questionScoreTimer", "otherTimer"})
