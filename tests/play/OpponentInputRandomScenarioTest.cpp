@@ -283,41 +283,8 @@ TEST_F(OpponentInputRandomScenarioTest, NoPlannedAnswerLandsAfterItsQuestionOrFr
 // before the quiz and question flows, the power-ups after them.
 class OpponentQuizLogTest : public OpponentInputRandomScenarioTest {
 protected:
-    OpponentQuizLogTest() {
-        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
-        powerUps.reset();
-        input.reset();
-        question.reset();
-        quiz.reset();
-        zv::QuizLogScenario::Sources sources;
-        sources.quizId = [this] { return models.quiz.getId(); };
-        sources.playerId = [] { return std::string("77"); };
-        sources.opponentId = [] { return std::string("88"); };
-        sources.currentQuestion = [this] {
-            for (int q = 0; q < models.quiz.getQuestionsCount(); ++q)
-                if (models.quiz.getQuestion(q).get() == models.getCurrentQuestion()) return models.quiz.getQuestion(q);
-            return std::shared_ptr<zv::QuestionModel>();
-        };
-        quizLog = std::make_unique<zv::QuizLogScenario>(sources);
-        quiz = std::make_unique<zv::QuizScenario>();
-        quiz->setQuestionScreen(&screen);
-        question = std::make_unique<zv::QuestionScenario>();
-        question->setQuestionScreen(&screen);
-        question->setAudio(audio.get());
-        input = std::make_unique<zv::PlayerInputScenario>();
-        input->setQuestionScreen(&screen);
-        input->bindListeners();
-        powerUps = std::make_unique<zv::PowerUpsScenario>();
-        powerUps->setQuestionScreen(&screen);
-        powerUps->setAnalytics([this](const std::string& name) { analytics.push_back(name); });
-    }
-    ~OpponentQuizLogTest() override {
-        opponent.reset();
-        quizLog.reset();
-        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
-    }
-
-    std::unique_ptr<zv::QuizLogScenario> quizLog;
+    OpponentQuizLogTest() { rebuildFlowsWithQuizLog(); }
+    ~OpponentQuizLogTest() override { opponent.reset(); }
 };
 
 TEST_F(OpponentQuizLogTest, OnlyAnswersAndDoubleDownsGivenOnScreenReachTheLog) {

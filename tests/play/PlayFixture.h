@@ -4,6 +4,8 @@
 #include "core/app/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
+#include "game/logs/QuizLogCtrl.h"
+#include "game/logs/QuizLogScenario.h"
 #include "game/quiz/QuestionModel.h"
 #include "play/PlayerInputScenario.h"
 #include "play/PowerUpsScenario.h"
@@ -81,6 +83,24 @@ protected:
                              event);
         }
         audio = std::make_unique<zv::AudioController>();
+        buildFlows();
+        start = zv::Lib::getTimestampInMillis();
+    }
+    ~PlayFixture() override {
+        for (const auto& id : ids) zv::EventBus::instance()->unsubscribe(id.first, id.second);
+        powerUps.reset();
+        input.reset();
+        question.reset();
+        quiz.reset();
+        quizLog.reset();
+        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
+        zv::ModelsCtrl::install(nullptr);
+        zv::EventBus::resetForTesting();
+        config()->questionTime = 19.0f;
+    }
+
+    // The standing flows on the journaling screen, in the registry's order.
+    void buildFlows() {
         quiz = std::make_unique<zv::QuizScenario>();
         quiz->setQuestionScreen(&screen);
         question = std::make_unique<zv::QuestionScenario>();
@@ -92,17 +112,28 @@ protected:
         powerUps = std::make_unique<zv::PowerUpsScenario>();
         powerUps->setQuestionScreen(&screen);
         powerUps->setAnalytics([this](const std::string& name) { analytics.push_back(name); });
-        start = zv::Lib::getTimestampInMillis();
     }
-    ~PlayFixture() override {
-        for (const auto& id : ids) zv::EventBus::instance()->unsubscribe(id.first, id.second);
+
+    // The flows again behind a real quiz log, as the registry builds them:
+    // the log before the quiz and question flows (player "77", opponent "88").
+    void rebuildFlowsWithQuizLog() {
+        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
         powerUps.reset();
         input.reset();
         question.reset();
         quiz.reset();
-        zv::ModelsCtrl::install(nullptr);
-        zv::EventBus::resetForTesting();
-        config()->questionTime = 19.0f;
+        zv::QuizLogScenario::Sources sources;
+        sources.quizId = [this] { return models.quiz.getId(); };
+        sources.playerId = [] { return std::string("77"); };
+        sources.opponentId = [] { return std::string("88"); };
+        sources.currentQuestion = [this] {
+            // The quiz's own question that is on screen.
+            for (int q = 0; q < models.quiz.getQuestionsCount(); ++q)
+                if (models.quiz.getQuestion(q).get() == models.getCurrentQuestion()) return models.quiz.getQuestion(q);
+            return std::shared_ptr<zv::QuestionModel>();
+        };
+        quizLog = std::make_unique<zv::QuizLogScenario>(sources);
+        buildFlows();
     }
 
     static zv::Config* config() { return zv::Config::getInstance(); }
@@ -202,6 +233,7 @@ protected:
     zv::ModelsCtrl models;
     zv::QSQuestionScreenCtrl screen;
     std::unique_ptr<zv::AudioController> audio;
+    std::unique_ptr<zv::QuizLogScenario> quizLog;  // only when rebuilt with one
     std::unique_ptr<zv::QuizScenario> quiz;
     std::unique_ptr<zv::QuestionScenario> question;
     std::unique_ptr<zv::PlayerInputScenario> input;

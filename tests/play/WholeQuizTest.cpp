@@ -44,46 +44,11 @@ struct PlayerTurn {
 class WholeQuizTest : public play_test::PlayFixture {
 protected:
     WholeQuizTest() {
-        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
-        // As the registry builds them: the quiz log before the quiz and
-        // question flows, the power-ups after them; the game's opponent last.
-        powerUps.reset();
-        input.reset();
-        question.reset();
-        quiz.reset();
-        zv::QuizLogScenario::Sources sources;
-        sources.quizId = [this] { return models.quiz.getId(); };
-        sources.playerId = [] { return std::string("77"); };
-        sources.opponentId = [] { return std::string("88"); };
-        sources.currentQuestion = [this] {
-            // The quiz's own question that is on screen.
-            for (int q = 0; q < models.quiz.getQuestionsCount(); ++q)
-                if (models.quiz.getQuestion(q).get() == models.getCurrentQuestion()) return models.quiz.getQuestion(q);
-            return std::shared_ptr<zv::QuestionModel>();
-        };
-        quizLog = std::make_unique<zv::QuizLogScenario>(sources);
-        quiz = std::make_unique<zv::QuizScenario>();
-        quiz->setQuestionScreen(&screen);
-        question = std::make_unique<zv::QuestionScenario>();
-        question->setQuestionScreen(&screen);
-        question->setAudio(audio.get());
-        input = std::make_unique<zv::PlayerInputScenario>();
-        input->setQuestionScreen(&screen);
-        input->bindListeners();
-        powerUps = std::make_unique<zv::PowerUpsScenario>();
-        powerUps->setQuestionScreen(&screen);
-        powerUps->setAnalytics([this](const std::string& name) { analytics.push_back(name); });
+        // The game's opponent comes last, as the registry builds it.
+        rebuildFlowsWithQuizLog();
         config()->questionTime = 15.0f;  // the bank's "timeout"
     }
-    ~WholeQuizTest() override {
-        opponent.reset();
-        powerUps.reset();
-        input.reset();
-        question.reset();
-        quiz.reset();
-        quizLog.reset();
-        zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
-    }
+    ~WholeQuizTest() override { opponent.reset(); }
 
     // Plays the quiz with the player's turns by question index.
     void play(const std::string& json, const std::map<int, std::vector<PlayerTurn>>& turns) {
@@ -221,7 +186,6 @@ protected:
         {9, {{0.2, PlayerTurn::Right}}},
     };
 
-    std::unique_ptr<zv::QuizLogScenario> quizLog;
     std::unique_ptr<zv::Scenario> opponent;
 };
 
