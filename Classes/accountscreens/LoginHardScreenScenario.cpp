@@ -3,7 +3,7 @@
 #include "accountscreens/QSLoginHardScreenCtrl.h"
 #include "account/session/Session.h"
 #include "api/Api.h"
-#include "api/ApiValue.h"
+#include "core/json/ApiValue.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"

@@ -3,7 +3,7 @@
 #include "account/avatars/AvatarModel.h"
 #include "account/friends/FriendModel.h"
 #include "api/Api.h"
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "api/HttpClient.h"
 #include "core/Lib.h"
 #include "core/log/LogScrubber.h"

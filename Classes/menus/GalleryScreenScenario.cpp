@@ -1,7 +1,7 @@
 #include "menus/GalleryScreenScenario.h"
 
 #include "account/avatars/AvatarModel.h"
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/app/ZVAppCtrl.h"
 #include "screens/root/AppScreenViewCtrls.h"
 

@@ -1,6 +1,6 @@
 #include "menus/SettingsScreenScenario.h"
 
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"

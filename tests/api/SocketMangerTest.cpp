@@ -1,7 +1,7 @@
 #include "SocketFixture.h"
 
 #include "account/friends/FriendModel.h"
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "api/SocketManger.h"
 
 #include <gtest/gtest.h>

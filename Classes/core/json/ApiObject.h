@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/ApiDocument.h"
-#include "api/ApiObjectItem.h"
+#include "core/json/ApiDocument.h"
+#include "core/json/ApiObjectItem.h"
 
 #include <functional>
 #include <string>

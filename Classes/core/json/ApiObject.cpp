@@ -1,6 +1,6 @@
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 
-#include "api/ApiValue.h"
+#include "core/json/ApiValue.h"
 #include "core/Lib.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/ApiDocument.h"
+#include "core/json/ApiDocument.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
-#include "api/ApiObjectItem.h"
+#include "core/json/ApiObjectItem.h"
 
-#include "api/ApiObject.h"
-#include "api/ApiValue.h"
+#include "core/json/ApiObject.h"
+#include "core/json/ApiValue.h"
 #include "core/Lib.h"
 
 #include <utility>

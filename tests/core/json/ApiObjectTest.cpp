@@ -1,4 +1,4 @@
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 
 #include "support/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "api/ApiValue.h"
+#include "core/json/ApiValue.h"
 
 #include "core/Lib.h"
 #include "engine/base/BoundedJson.h"

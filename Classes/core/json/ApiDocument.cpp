@@ -1,4 +1,4 @@
-#include "api/ApiDocument.h"
+#include "core/json/ApiDocument.h"
 
 #include "engine/base/Log.h"
 
