@@ -6,7 +6,7 @@
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 #include "ui/CommonButton.h"
 #include "ui/buttons/CommonButtonWithLogo.h"
 #include "ui/input/ZVEditBox.h"

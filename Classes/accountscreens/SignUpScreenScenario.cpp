@@ -8,7 +8,7 @@
 #include "core/events/EventBus.h"
 #include "core/log/ZVLog.h"
 #include "screens/root/AppScreenViewCtrls.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include "menus/SettingsScreenView.h"
 #include "menus/gallery/GalleryPictureFile.h"
 #include "screens/root/AppScreenViewCtrls.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "ui/scroll/ScrollView.h"
 
 #include "engine/scene/Node.h"

@@ -10,7 +10,7 @@
 #include "quizscreens/WheelSelect.h"
 #include "screens/root/AppScreenView.h"
 #include "screens/root/AppScreenViewCtrls.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <rapidjson/document.h>
 

@@ -4,7 +4,7 @@
 #include "game/quiz/QuestionModel.h"
 #include "screens/root/AppScreenViewCtrls.h"
 #include "screens/root/ZVScreens.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <utility>
 

@@ -11,7 +11,7 @@
 #include "screens/root/AppScreenView.h"
 #include "screens/root/AppScreenViewCtrls.h"
 #include "screens/root/ZVScreens.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 #include "ui/CommonButton.h"
 #include "ui/text/LabelsTools.h"
 

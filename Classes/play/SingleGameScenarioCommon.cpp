@@ -13,7 +13,7 @@
 #include "quizscreens/QSQuestionScreenCtrl.h"
 #include "screens/root/AppScreenViewCtrls.h"
 #include "screens/root/ZVScreens.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include "engine/storage/UserDefault.h"
 

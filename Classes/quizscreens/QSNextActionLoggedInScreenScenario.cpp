@@ -6,7 +6,7 @@
 #include "quizscreens/next/RateApp.h"
 #include "quizscreens/next/ReviewRequestAnswer.h"
 #include "screens/root/AppScreenViewCtrls.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 namespace zv {
 

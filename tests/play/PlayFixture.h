@@ -12,7 +12,7 @@
 #include "play/QuestionScenario.h"
 #include "play/QuizScenario.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "support/EngineFixture.h"
 
 #include "engine/app/AudioEngine.h"

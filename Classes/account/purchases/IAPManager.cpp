@@ -7,7 +7,7 @@
 #include "core/events/EventBus.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"

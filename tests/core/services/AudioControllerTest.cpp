@@ -1,4 +1,4 @@
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "support/EngineFixture.h"
 
 #include "engine/app/AudioEngine.h"

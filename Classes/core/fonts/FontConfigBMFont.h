@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fonts/FontConfig.h"
+#include "core/fonts/FontConfig.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include "core/native/NativeFeedback.h"
 #include "platform/JavaCallbacks.h"

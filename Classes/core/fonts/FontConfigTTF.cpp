@@ -1,4 +1,4 @@
-#include "screens/fonts/FontConfigTTF.h"
+#include "core/fonts/FontConfigTTF.h"
 
 #include "core/log/ZVLog.h"
 

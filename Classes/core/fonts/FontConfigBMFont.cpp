@@ -1,4 +1,4 @@
-#include "screens/fonts/FontConfigBMFont.h"
+#include "core/fonts/FontConfigBMFont.h"
 
 #include "core/log/ZVLog.h"
 

@@ -1,6 +1,6 @@
 #include "core/config/Config.h"
-#include "screens/fonts/FontConfigBMFont.h"
-#include "screens/fonts/FontConfigTTF.h"
+#include "core/fonts/FontConfigBMFont.h"
+#include "core/fonts/FontConfigTTF.h"
 #include "support/EngineFixture.h"
 
 #include "engine/storage/FileUtils.h"
