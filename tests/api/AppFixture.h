@@ -2,7 +2,7 @@
 
 #include "SocketFixture.h"
 
-#include "api/NetworkFailedScreenView.h"
+#include "screens/overlays/NetworkFailedScreenView.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"

@@ -7,7 +7,7 @@
 #include "accountscreens/QSLoginSoftScreenView.h"
 #include "accountscreens/SignUp2ScreenView.h"
 #include "accountscreens/SignUpScreenView.h"
-#include "api/NetworkFailedScreenView.h"
+#include "screens/overlays/NetworkFailedScreenView.h"
 #include "menus/CategoryScreenView.h"
 #include "menus/FAQScreenView.h"
 #include "menus/GalleryScreenView.h"

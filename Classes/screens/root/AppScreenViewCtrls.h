@@ -7,7 +7,7 @@
 #include "accountscreens/QSLoginSoftScreenCtrl.h"
 #include "accountscreens/SignUp2ScreenCtrl.h"
 #include "accountscreens/SignUpScreenCtrl.h"
-#include "api/NetworkFailedScreenCtrl.h"
+#include "screens/overlays/NetworkFailedScreenCtrl.h"
 #include "menus/CategoryScreenCtrl.h"
 #include "menus/FAQScreenCtrl.h"
 #include "menus/GalleryScreenCtrl.h"

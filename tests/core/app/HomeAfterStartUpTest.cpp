@@ -7,7 +7,7 @@
 #include "account/tips/Tip.h"
 #include "api/Api.h"
 #include "api/HttpClient.h"
-#include "api/NetworkFailedScreenCtrl.h"
+#include "screens/overlays/NetworkFailedScreenCtrl.h"
 #include "api/NetworkScenario.h"
 #include "api/SocketManger.h"
 #include "api/SocketMangerScenario.h"

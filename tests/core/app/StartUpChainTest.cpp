@@ -6,7 +6,7 @@
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "api/HttpClient.h"
-#include "api/NetworkFailedScreenCtrl.h"
+#include "screens/overlays/NetworkFailedScreenCtrl.h"
 #include "api/NetworkScenario.h"
 #include "api/SocketManger.h"
 #include "api/SocketMangerScenario.h"

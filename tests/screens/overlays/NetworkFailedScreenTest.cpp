@@ -1,5 +1,5 @@
-#include "api/NetworkFailedScreenCtrl.h"
-#include "api/NetworkFailedScreenView.h"
+#include "screens/overlays/NetworkFailedScreenCtrl.h"
+#include "screens/overlays/NetworkFailedScreenView.h"
 
 #include "OverlayFixture.h"
 

@@ -1,6 +1,6 @@
-#include "api/NetworkFailedScreenCtrl.h"
+#include "screens/overlays/NetworkFailedScreenCtrl.h"
 
-#include "api/NetworkFailedScreenView.h"
+#include "screens/overlays/NetworkFailedScreenView.h"
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
 #include "engine/actions/instant/Call.h"

@@ -1,4 +1,4 @@
-#include "api/NetworkFailedScreenView.h"
+#include "screens/overlays/NetworkFailedScreenView.h"
 
 #include "core/config/Config.h"
 #include "engine/app/Director.h"
