@@ -4,7 +4,7 @@
 #include "core/config/Config.h"
 #include "core/native/NativeClipboard.h"
 #include "menus/faq/FAQMarkup.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/scroll/ScrollView.h"
 
 #include "engine/app/Director.h"

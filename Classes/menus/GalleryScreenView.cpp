@@ -3,7 +3,7 @@
 #include "account/avatars/AvatarModel.h"
 #include "core/app/ModelsCtrl.h"
 #include "menus/Gallery.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/app/ModelsCtrl.h"
 #include "core/config/Config.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/LabelRichTTF.h"
 
 #include "engine/app/Director.h"

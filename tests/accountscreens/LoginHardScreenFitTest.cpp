@@ -7,7 +7,7 @@
 #include "core/config/Config.h"
 #include "core/launch/DeviceClass.h"
 #include "core/launch/SearchPaths.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "screens/states/ScreenStateMain.h"
 #include "screens/states/ScreenStateScaled.h"
 #include "support/EngineFixture.h"

@@ -16,7 +16,7 @@
 #include "screens/root/ZVScreens.h"
 #include "screens/commands/Command.h"
 #include "screens/commands/ScreenStateSetCommand.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "screens/states/ScreenStateMain.h"
 #include "screens/transitions/Transition.h"
 #include "ui/CommonButton.h"

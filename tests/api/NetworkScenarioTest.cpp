@@ -5,7 +5,7 @@
 #include "api/SocketMangerScenario.h"
 #include "menus/GalleryScreenScenario.h"
 #include "menus/HomeScreenScenario.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 
 #include <gtest/gtest.h>
 

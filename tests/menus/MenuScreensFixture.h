@@ -5,7 +5,7 @@
 #include "core/config/Config.h"
 #include "core/native/FirebaseManager.h"
 #include "platform/JavaClasses.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "screens/root/ZVScreens.h"
 #include "screens/states/ScreenState.h"
 #include "support/RemeasuredLayout.h"

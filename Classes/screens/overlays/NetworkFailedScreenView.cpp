@@ -4,7 +4,7 @@
 #include "engine/app/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "screens/overlays/ModalLayer.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 

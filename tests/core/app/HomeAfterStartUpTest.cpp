@@ -33,7 +33,7 @@
 #include "menus/homefeed/OngoingGameScrollViewItemUpdateApp.h"
 #include "menus/homefeed/OngoingGameScrollViewItemWithoutButton.h"
 #include "menus/homefeed/OngoingGamesScrollView.h"
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 #include "screens/frame/FooterView.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/ZVScreens.h"

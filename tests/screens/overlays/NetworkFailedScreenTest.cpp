@@ -5,7 +5,7 @@
 
 #include "engine/scene/LayerColor.h"
 #include "screens/overlays/BusyScreenCtrl.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 

@@ -6,7 +6,7 @@
 #include "../UiFixture.h"
 
 #include "core/config/Config.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/AnswerButton.h"
 #include "ui/CommonButton.h"
 #include "ui/ImageButton.h"

@@ -1,6 +1,6 @@
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 
-#include "ScreensFixture.h"
+#include "screens/ScreensFixture.h"
 #include "ui/ImageButton.h"
 
 #include "engine/scene/Scene.h"

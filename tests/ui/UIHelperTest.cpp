@@ -1,6 +1,6 @@
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 
-#include "ScreensFixture.h"
+#include "screens/ScreensFixture.h"
 #include "core/config/Config.h"
 
 #include "engine/text/Label.h"

@@ -1,9 +1,9 @@
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 
 #include "core/config/Config.h"
 #include "core/Lib.h"
 #include "core/log/ZVLog.h"
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageButtonMenu.h"
 

@@ -1,4 +1,4 @@
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 
 #include "ui/ImageButton.h"
 #include "ui/ImageButtonMenu.h"
