@@ -2,7 +2,7 @@
 
 #include "account/friends/FriendModel.h"
 #include "core/json/ApiObject.h"
-#include "api/SocketManger.h"
+#include "account/socket/SocketManger.h"
 #include "core/flow/Scenario.h"
 
 #include <atomic>

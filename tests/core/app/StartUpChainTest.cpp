@@ -8,7 +8,7 @@
 #include "api/HttpClient.h"
 #include "screens/overlays/NetworkFailedScreenCtrl.h"
 #include "api/NetworkScenario.h"
-#include "api/SocketManger.h"
+#include "account/socket/SocketManger.h"
 #include "api/SocketMangerScenario.h"
 #include "core/app/ModelsCtrl.h"
 #include "core/app/Scenarios.h"

@@ -4,7 +4,7 @@
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "api/HttpClient.h"
-#include "api/SocketManger.h"
+#include "account/socket/SocketManger.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "core/config/DataStore.h"

@@ -1,8 +1,8 @@
-#include "SocketFixture.h"
+#include "api/SocketFixture.h"
 
 #include "account/friends/FriendModel.h"
 #include "core/json/ApiObject.h"
-#include "api/SocketManger.h"
+#include "account/socket/SocketManger.h"
 
 #include <gtest/gtest.h>
 

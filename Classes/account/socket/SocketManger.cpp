@@ -1,4 +1,4 @@
-#include "api/SocketManger.h"
+#include "account/socket/SocketManger.h"
 
 #include "account/avatars/AvatarModel.h"
 #include "account/friends/FriendModel.h"
