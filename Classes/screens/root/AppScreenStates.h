@@ -1,10 +1,10 @@
 #pragma once
 
 #include "screens/states/EmptyState.h"
-#include "screens/flyingavatar/FlyingAvatarAddState.h"
-#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenState.h"
-#include "screens/flyingavatar/FlyingAvatarOnQuestionScreenState.h"
-#include "screens/flyingavatar/FlyingAvatarRemoveState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarAddState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarOnQuestionScreenState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarRemoveState.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include "screens/root/AppScreen.h"
 #include "screens/commands/CommandSequence.h"
 #include "screens/commands/CommandStream.h"
-#include "screens/flyingavatar/FlyingAvatarScaledUpCommand.h"
+#include "quizscreens/flyingavatar/FlyingAvatarScaledUpCommand.h"
 #include "screens/states/ScreenStateAdd.h"
 #include "screens/states/ScreenStateMain.h"
 #include "screens/states/ScreenStateMovedDownOneHeight.h"

@@ -1,8 +1,8 @@
-#include "screens/flyingavatar/FlyingAvatarAddState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarAddState.h"
 
 #include "quizscreens/OpponentMatchingScreenView.h"
 #include "screens/root/AppScreen.h"
-#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "quizscreens/flyingavatar/FlyingAvatarView.h"
 
 namespace zv {
 

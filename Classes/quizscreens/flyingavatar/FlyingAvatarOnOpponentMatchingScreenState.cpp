@@ -1,11 +1,11 @@
-#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenState.h"
 
 #include "core/log/ZVLog.h"
 #include "quizscreens/WheelSelect.h"
 #include "quizscreens/WheelSelectSegment.h"
 #include "screens/root/AppScreen.h"
-#include "screens/flyingavatar/FlyingAvatarAddState.h"
-#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "quizscreens/flyingavatar/FlyingAvatarAddState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarView.h"
 #include "ui/AvatarFrame.h"
 
 namespace zv {

@@ -1,7 +1,7 @@
-#include "screens/flyingavatar/FlyingAvatarRemoveState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarRemoveState.h"
 
-#include "screens/flyingavatar/FlyingAvatarAddState.h"
-#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "quizscreens/flyingavatar/FlyingAvatarAddState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarView.h"
 
 namespace zv {
 

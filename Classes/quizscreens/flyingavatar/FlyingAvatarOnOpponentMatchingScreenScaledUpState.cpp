@@ -1,4 +1,4 @@
-#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
 
 #include "core/log/ZVLog.h"
 #include "engine/actions/instant/Call.h"
@@ -8,8 +8,8 @@
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
 #include "screens/root/AppScreen.h"
-#include "screens/flyingavatar/FlyingAvatarAddState.h"
-#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "quizscreens/flyingavatar/FlyingAvatarAddState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarView.h"
 #include "ui/AvatarFrame.h"
 
 namespace zv {

@@ -1,6 +1,6 @@
-#include "screens/flyingavatar/FlyingAvatarScaledUpCommand.h"
+#include "quizscreens/flyingavatar/FlyingAvatarScaledUpCommand.h"
 
-#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
 #include "screens/commands/ScreenStateShowCommand.h"
 
 namespace zv {

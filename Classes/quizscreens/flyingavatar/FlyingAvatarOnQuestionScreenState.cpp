@@ -1,4 +1,4 @@
-#include "screens/flyingavatar/FlyingAvatarOnQuestionScreenState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarOnQuestionScreenState.h"
 
 #include "core/log/ZVLog.h"
 #include "engine/actions/instant/Call.h"
@@ -10,8 +10,8 @@
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
 #include "screens/root/AppScreen.h"
-#include "screens/flyingavatar/FlyingAvatarAddState.h"
-#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "quizscreens/flyingavatar/FlyingAvatarAddState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarView.h"
 #include "ui/AvatarFrame.h"
 
 namespace zv {

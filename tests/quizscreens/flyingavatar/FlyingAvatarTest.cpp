@@ -1,13 +1,13 @@
-#include "screens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
+#include "quizscreens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenScaledUpState.h"
 
-#include "RootScreenFixture.h"
+#include "screens/RootScreenFixture.h"
 
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
 #include "quizscreens/WheelSelect.h"
 #include "quizscreens/WheelSelectSegment.h"
 #include "quizscreens/question/QuestionPanel.h"
-#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "quizscreens/flyingavatar/FlyingAvatarView.h"
 #include "ui/AvatarFrame.h"
 
 #include "engine/scene/Sprite.h"

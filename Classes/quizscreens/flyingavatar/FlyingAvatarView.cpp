@@ -1,4 +1,4 @@
-#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "quizscreens/flyingavatar/FlyingAvatarView.h"
 
 #include "ui/AvatarFrame.h"
 
