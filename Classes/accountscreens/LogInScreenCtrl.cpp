@@ -5,7 +5,7 @@
 #include "core/events/EventBus.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "core/services/DialogsCtrl.h"
 #include "ui/CommonButton.h"
 #include "ui/buttons/CommonButtonWithLogo.h"

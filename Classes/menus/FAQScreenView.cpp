@@ -1,6 +1,6 @@
 #include "menus/FAQScreenView.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/native/NativeClipboard.h"
 #include "menus/faq/FAQMarkup.h"

@@ -3,7 +3,7 @@
 #include "account/avatars/AvatarModel.h"
 #include "core/json/ApiObject.h"
 #include "core/app/ZVAppCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #include "menus/GalleryScreenView.h"
 
 #include "account/avatars/AvatarModel.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "menus/Gallery.h"
 #include "ui/UIHelper.h"
 

@@ -1,14 +1,14 @@
 #include "menus/SettingsScreenScenario.h"
 
 #include "core/json/ApiObject.h"
-#include "core/app/ModelsCtrl.h"
-#include "core/app/Scenarios.h"
+#include "game/models/ModelsCtrl.h"
+#include "app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"
 #include "menus/SettingsScreenCtrl.h"
 #include "menus/SettingsScreenView.h"
 #include "menus/gallery/GalleryPictureFile.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 #include "core/services/AudioController.h"
 #include "ui/scroll/ScrollView.h"
 

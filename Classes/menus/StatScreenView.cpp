@@ -1,6 +1,6 @@
 #include "menus/StatScreenView.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "ui/UIHelper.h"
 #include "ui/LabelRichTTF.h"

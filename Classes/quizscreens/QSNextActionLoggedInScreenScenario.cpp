@@ -5,7 +5,7 @@
 #include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
 #include "quizscreens/next/RateApp.h"
 #include "quizscreens/next/ReviewRequestAnswer.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 #include "core/services/DialogsCtrl.h"
 
 namespace zv {

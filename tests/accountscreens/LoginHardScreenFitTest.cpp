@@ -5,8 +5,8 @@
 // their order from the heading down to the seal without overlapping.
 #include "accountscreens/QSLoginHardScreenView.h"
 #include "core/config/Config.h"
-#include "core/launch/DeviceClass.h"
-#include "core/launch/SearchPaths.h"
+#include "app/launch/DeviceClass.h"
+#include "app/launch/SearchPaths.h"
 #include "ui/UIHelper.h"
 #include "screens/states/ScreenStateMain.h"
 #include "screens/states/ScreenStateScaled.h"

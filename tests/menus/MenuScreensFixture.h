@@ -6,7 +6,7 @@
 #include "core/native/FirebaseManager.h"
 #include "platform/JavaClasses.h"
 #include "ui/UIHelper.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "screens/states/ScreenState.h"
 #include "support/RemeasuredLayout.h"
 

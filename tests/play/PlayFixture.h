@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
 #include "game/logs/QuizLogCtrl.h"

@@ -3,7 +3,7 @@
 #include "api/Api.h"
 #include "account/session/Session.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"

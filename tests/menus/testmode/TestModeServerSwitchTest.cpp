@@ -9,7 +9,7 @@
 #include "core/config/Config.h"
 #include "core/config/DataStore.h"
 #include "core/events/EventBus.h"
-#include "core/launch/AppDelegate.h"
+#include "app/launch/AppDelegate.h"
 #include "core/log/CrashlyticsManager.h"
 #include "menus/TestModeScreenView.h"
 #include "screens/keyboard/ZVKeyboardCtrl.h"
