@@ -2,7 +2,7 @@
 // against raw RapidJSON on the same bytes, in one run. Ends with the ratio
 // of the two, from separate runs and from runs paired iteration by iteration.
 
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>

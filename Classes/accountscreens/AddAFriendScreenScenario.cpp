@@ -1,9 +1,9 @@
 #include "accountscreens/AddAFriendScreenScenario.h"
 
 #include "accountscreens/AddAFriendScreenCtrl.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #include "accountscreens/AddAFriendScreenView.h"
 
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/input/ZVEditBox.h"
 

@@ -2,15 +2,15 @@
 
 #include "accountscreens/LogInScreenCtrl.h"
 #include "account/session/Session.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 #include "core/flow/AsyncTools.h"
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
-#include "screens/services/DialogsCtrl.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <string>
 

@@ -3,12 +3,12 @@
 #include "accountscreens/QSLoginHardScreenCtrl.h"
 #include "account/session/Session.h"
 #include "api/Api.h"
-#include "api/ApiValue.h"
-#include "core/app/ModelsCtrl.h"
+#include "core/json/ApiValue.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"
-#include "screens/root/AppScreenView.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 namespace zv {
 

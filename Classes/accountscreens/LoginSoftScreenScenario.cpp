@@ -1,9 +1,9 @@
 #include "accountscreens/LoginSoftScreenScenario.h"
 
 #include "accountscreens/QSLoginSoftScreenCtrl.h"
-#include "core/app/ModelsCtrl.h"
-#include "screens/root/AppScreenView.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "game/models/ModelsCtrl.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 namespace zv {
 

@@ -3,13 +3,13 @@
 #include "account/facebook/Facebook.h"
 #include "account/friends/FriendModel.h"
 #include "accountscreens/PlayAFriendScreenCtrl.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/flow/AsyncTools.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
 #include "game/games/GameModel.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <string>
 #include <utility>

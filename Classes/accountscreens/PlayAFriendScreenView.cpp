@@ -2,7 +2,7 @@
 
 #include "accountscreens/friends/FriendsScrollView.h"
 #include "core/config/Config.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/scroll/TableScrollViewEmptyItem.h"
 

@@ -3,7 +3,7 @@
 #include "accountscreens/widgets/AccountWidgets.h"
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/buttons/CommonButtonWithLogo.h"
 
 #include "engine/app/Director.h"

@@ -4,7 +4,7 @@
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
 #include "quizscreens/results/ResultFlipScore.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/buttons/CommonButtonWithLogo.h"
 #include "ui/score/FlipScore.h"
 

@@ -2,7 +2,7 @@
 
 #include "accountscreens/SignUp2ScreenView.h"
 #include "core/flow/Scenario.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "ui/AvatarFrame.h"
 #include "ui/buttons/CommonButtonWithLogo.h"
 #include "ui/input/ZVEditBox.h"

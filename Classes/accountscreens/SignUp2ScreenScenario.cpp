@@ -3,14 +3,14 @@
 #include "accountscreens/SignUp2ScreenCtrl.h"
 #include "account/session/Session.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/events/EventBus.h"
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "menus/gallery/GalleryPictureFile.h"
-#include "screens/root/AppScreenViewCtrls.h"
-#include "screens/root/ZVScreens.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "core/flow/ZVScreens.h"
 
 #include "engine/storage/UserDefault.h"
 

@@ -4,11 +4,11 @@
 #include "accountscreens/LogInScreenScenario.h"
 #include "accountscreens/SignUpScreenCtrl.h"
 #include "account/session/Session.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 #include "core/log/ZVLog.h"
-#include "screens/root/AppScreenViewCtrls.h"
-#include "screens/services/DialogsCtrl.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "accountscreens/widgets/AccountWidgets.h"
 #include "core/config/Config.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/buttons/CommonButtonWithLogo.h"
 #include "ui/input/ZVEditBox.h"
 

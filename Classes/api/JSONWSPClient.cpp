@@ -1,6 +1,6 @@
 #include "api/JSONWSPClient.h"
 
-#include "api/ApiValue.h"
+#include "core/json/ApiValue.h"
 #include "core/config/Config.h"
 #include "core/Lib.h"
 #include "core/log/LogScrubber.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/ApiDocument.h"
-#include "api/ApiObject.h"
+#include "core/json/ApiDocument.h"
+#include "core/json/ApiObject.h"
 #include "api/HttpManager.h"
 #include "core/flow/Callback.h"
 

@@ -10,7 +10,7 @@
 #include "menus/CategoryScreenCtrl.h"
 #include "menus/CategoryScreenView.h"
 #include "menus/category/CategoryWidget.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 #include "ui/Hourglass.h"
 
 #include "engine/actions/interval/ScaleTo.h"

@@ -3,7 +3,7 @@
 #include "core/log/ZVLog.h"
 #include "menus/category/CategoryTouch.h"
 #include "menus/category/CategoryWidget.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/Hourglass.h"
 #include "ui/scroll/ScrollView.h"
 

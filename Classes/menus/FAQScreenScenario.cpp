@@ -1,10 +1,10 @@
 #include "menus/FAQScreenScenario.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"
 #include "menus/FAQScreenCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "menus/FAQScreenView.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/native/NativeClipboard.h"
 #include "menus/faq/FAQMarkup.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/scroll/ScrollView.h"
 
 #include "engine/app/Director.h"

@@ -4,7 +4,7 @@
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"
 #include "menus/gallery/GalleryPictureFile.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "ui/Hourglass.h"
 
 #include "engine/actions/interval/TintBy.h"

@@ -1,9 +1,9 @@
 #include "menus/GalleryScreenScenario.h"
 
 #include "account/avatars/AvatarModel.h"
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/app/ZVAppCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 #include "menus/GalleryScreenView.h"
 
 #include "account/avatars/AvatarModel.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "menus/Gallery.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "account/purchases/IAPManager.h"
 #include "account/session/Session.h"
 #include "account/tips/Tip.h"
-#include "core/app/ModelsCtrl.h"
-#include "core/app/Scenarios.h"
+#include "game/models/ModelsCtrl.h"
+#include "app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "core/flow/AsyncTools.h"
@@ -15,7 +15,7 @@
 #include "menus/HomeScreenCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include "engine/app/Application.h"
 

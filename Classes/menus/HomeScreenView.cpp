@@ -3,7 +3,7 @@
 #include "core/Lib.h"
 #include "core/config/Config.h"
 #include "menus/homefeed/OngoingGamesScrollView.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/AvatarFrame.h"
 #include "ui/CommonButton.h"
 #include "ui/score/FlipScore.h"

@@ -1,12 +1,12 @@
 #include "menus/PowerUpShopScreenScenario.h"
 
 #include "account/purchases/IAPManager.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/DataStore.h"
 #include "core/log/ZVLog.h"
 #include "menus/PowerUpShopScreenCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "core/Lib.h"
 #include "core/config/Config.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/AvatarFrame.h"
 #include "ui/buttons/Badge.h"
 #include "ui/buttons/BookmarkButton.h"

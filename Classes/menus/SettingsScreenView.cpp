@@ -1,7 +1,7 @@
 #include "menus/SettingsScreenView.h"
 
 #include "core/config/Config.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/AvatarFrame.h"
 #include "ui/CommonButton.h"
 #include "ui/buttons/ToggleButton.h"

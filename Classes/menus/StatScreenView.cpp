@@ -1,8 +1,8 @@
 #include "menus/StatScreenView.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/LabelRichTTF.h"
 
 #include "engine/app/Director.h"

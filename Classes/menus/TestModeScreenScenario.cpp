@@ -1,12 +1,12 @@
 #include "menus/TestModeScreenScenario.h"
 
 #include "core/config/Config.h"
-#include "core/launch/AppDelegate.h"
+#include "app/launch/AppDelegate.h"
 #include "core/log/CrashlyticsManager.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "menus/TestModeScreenView.h"
-#include "screens/root/AppScreenView.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/CheckBox.h"

@@ -1,8 +1,8 @@
 #include "menus/TestModeScreenView.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
-#include "core/launch/AppDelegate.h"
+#include "app/launch/AppDelegate.h"
 #include "core/log/ZVLog.h"
 
 #include "engine/app/Director.h"

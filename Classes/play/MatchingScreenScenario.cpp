@@ -2,15 +2,15 @@
 
 #include "api/HttpClient.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
 #include "core/native/NativeAlert.h"
 #include "quizscreens/OpponentMatchingScreenCtrl.h"
 #include "quizscreens/OpponentMatchingScreenView.h"
 #include "quizscreens/WheelSelect.h"
-#include "screens/root/AppScreenView.h"
-#include "screens/root/AppScreenViewCtrls.h"
-#include "screens/services/DialogsCtrl.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <rapidjson/document.h>
 

@@ -1,7 +1,7 @@
 #include "play/OpponentInputRandomScenario.h"
 
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
 #include "game/quiz/QuestionModel.h"

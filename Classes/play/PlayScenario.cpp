@@ -1,10 +1,10 @@
 #include "play/PlayScenario.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "game/quiz/QuestionModel.h"
-#include "screens/root/AppScreenViewCtrls.h"
-#include "screens/root/ZVScreens.h"
-#include "screens/services/DialogsCtrl.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "core/flow/ZVScreens.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "play/PlayWithFriendOneRoundScenario.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #include "play/PowerUpsScenario.h"
 
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
 #include "game/quiz/QuestionModel.h"

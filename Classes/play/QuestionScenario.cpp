@@ -6,7 +6,7 @@
 #include "game/logic/QuestionLogicOnePlayer.h"
 #include "game/quiz/QuestionModel.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 
 #include <cmath>
 #include <utility>

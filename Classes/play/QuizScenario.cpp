@@ -1,7 +1,7 @@
 #include "play/QuizScenario.h"
 
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
 

@@ -1,9 +1,9 @@
 #include "play/ResultWithFriendScreenScenario.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
 #include "quizscreens/QSResultWithFriendScreenOneRoundCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
 #include "play/SingleGameLevelUpScenario.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <utility>
 

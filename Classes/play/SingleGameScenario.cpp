@@ -3,14 +3,14 @@
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
-#include "screens/root/ZVScreens.h"
-#include "screens/services/DialogsCtrl.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "core/flow/ZVScreens.h"
+#include "core/services/DialogsCtrl.h"
 
 #include "engine/storage/UserDefault.h"
 

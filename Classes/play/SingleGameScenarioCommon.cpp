@@ -2,8 +2,8 @@
 
 #include "account/session/Session.h"
 #include "api/Api.h"
-#include "core/app/ModelsCtrl.h"
-#include "core/app/Scenarios.h"
+#include "game/models/ModelsCtrl.h"
+#include "app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "core/flow/AsyncTools.h"
@@ -11,9 +11,9 @@
 #include "core/native/FirebaseManager.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "screens/root/AppScreenViewCtrls.h"
-#include "screens/root/ZVScreens.h"
-#include "screens/services/DialogsCtrl.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "core/flow/ZVScreens.h"
+#include "core/services/DialogsCtrl.h"
 
 #include "engine/storage/UserDefault.h"
 

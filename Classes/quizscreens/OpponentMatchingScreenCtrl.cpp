@@ -2,7 +2,7 @@
 
 #include "account/avatars/AvatarModel.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
 #include "engine/text/Label.h"
 #include "quizscreens/OpponentMatchingScreenView.h"

@@ -5,7 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/text/Label.h"
 #include "quizscreens/WheelSelect.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 
 namespace zv {
 namespace {

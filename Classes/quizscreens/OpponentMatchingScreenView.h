@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/flyingavatar/FlyingAvatarView.h"
+#include "quizscreens/flyingavatar/FlyingAvatarView.h"
 #include "screens/framework/ScreenView.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
 #include "quizscreens/next/RateApp.h"
 #include "quizscreens/next/ReviewRequestAnswer.h"
-#include "screens/root/AppScreenViewCtrls.h"
-#include "screens/services/DialogsCtrl.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "core/services/DialogsCtrl.h"
 
 namespace zv {
 

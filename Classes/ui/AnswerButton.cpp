@@ -8,7 +8,7 @@
 #include "engine/actions/interval/FadeOut.h"
 #include "engine/actions/interval/FadeTo.h"
 #include "engine/scene/Sprite.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "ui/FadableImage.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageButtonMenu.h"

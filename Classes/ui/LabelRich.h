@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fonts/FontConfigBMFont.h"
+#include "core/fonts/FontConfigBMFont.h"
 #include "ui/LabelRichBase.h"
 
 #include <string>

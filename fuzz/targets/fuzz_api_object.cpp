@@ -1,6 +1,6 @@
 // A server reply read through ApiObject the way the game reads replies.
-#include "api/ApiObject.h"
-#include "api/ApiObjectItem.h"
+#include "core/json/ApiObject.h"
+#include "core/json/ApiObjectItem.h"
 #include "engine/base/Log.h"
 
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include "core/native/NativeAlert.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
-#include "screens/root/AppScreenView.h"
+#include "app/root/AppScreenView.h"
 #include "support/SecretLogs.h"
 #include "ui/input/ZVEditBox.h"
 

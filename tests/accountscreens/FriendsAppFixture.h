@@ -9,7 +9,7 @@
 #include "core/native/NativeAlert.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
-#include "screens/root/AppScreenView.h"
+#include "app/root/AppScreenView.h"
 #include "support/FakeFacebook.h"
 #include "support/SecretLogs.h"
 #include "ui/scroll/TableScrollView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/friends/FriendModel.h"
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/Lib.h"
 #include "core/config/Config.h"
 #include "support/EngineFixture.h"

@@ -15,7 +15,7 @@
 #include "accountscreens/SignUpScreenView.h"
 #include "menus/HomeScreenView.h"
 #include "menus/StatScreenScenario.h"
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 #include "screens/frame/FooterView.h"
 #include "ui/CommonButton.h"
 #include "ui/ImageButton.h"

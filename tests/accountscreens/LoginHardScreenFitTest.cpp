@@ -5,9 +5,9 @@
 // their order from the heading down to the seal without overlapping.
 #include "accountscreens/QSLoginHardScreenView.h"
 #include "core/config/Config.h"
-#include "core/launch/DeviceClass.h"
-#include "core/launch/SearchPaths.h"
-#include "screens/framework/UIHelper.h"
+#include "app/launch/DeviceClass.h"
+#include "app/launch/SearchPaths.h"
+#include "ui/UIHelper.h"
 #include "screens/states/ScreenStateMain.h"
 #include "screens/states/ScreenStateScaled.h"
 #include "support/EngineFixture.h"

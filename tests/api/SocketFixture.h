@@ -2,7 +2,7 @@
 
 #include "account/AccountFixture.h"
 
-#include "api/SocketManger.h"
+#include "account/socket/SocketManger.h"
 
 #include "engine/network/SocketIO.h"
 

@@ -15,7 +15,7 @@
 #include "menus/homefeed/OngoingGamesScrollView.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
-#include "screens/root/AppScreenView.h"
+#include "app/root/AppScreenView.h"
 #include "ui/CommonButton.h"
 #include "ui/text/Link.h"
 

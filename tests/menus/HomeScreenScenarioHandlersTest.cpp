@@ -1,6 +1,6 @@
 #include "HomeAppFixture.h"
 
-#include "core/app/Scenarios.h"
+#include "app/Scenarios.h"
 #include "screens/overlays/BusyScreenCtrl.h"
 #include "ui/scroll/TableScrollView.h"
 #include "ui/scroll/TableView.h"

@@ -5,8 +5,8 @@
 #include "core/config/Config.h"
 #include "core/native/FirebaseManager.h"
 #include "platform/JavaClasses.h"
-#include "screens/framework/UIHelper.h"
-#include "screens/root/ZVScreens.h"
+#include "ui/UIHelper.h"
+#include "core/flow/ZVScreens.h"
 #include "screens/states/ScreenState.h"
 #include "support/RemeasuredLayout.h"
 

@@ -4,7 +4,7 @@
 #include "play/MatchingScreenScenario.h"
 
 #include "api/HttpClient.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
 #include "core/native/NativeAlert.h"
@@ -17,7 +17,7 @@
 #include "quizscreens/WheelSelect.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "support/EngineFixture.h"
 #include "support/FakeJava.h"
 #include "support/InstalledAppCtrl.h"

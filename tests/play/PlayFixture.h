@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
 #include "game/logs/QuizLogCtrl.h"
@@ -12,7 +12,7 @@
 #include "play/QuestionScenario.h"
 #include "play/QuizScenario.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "support/EngineFixture.h"
 
 #include "engine/app/AudioEngine.h"

@@ -3,7 +3,7 @@
 // without a server: the two entries, the friend on the wheel, the question
 // screen, the win/lose screen and its hand-off, the next-action mode and
 // the result gate.
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
 #include "play/PlayWithFriendOneRoundScenario.h"
@@ -13,7 +13,7 @@
 #include "quizscreens/QSWinLoseScreenCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

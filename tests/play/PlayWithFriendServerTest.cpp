@@ -3,7 +3,7 @@
 // results counted into the total up to the level-up limit.
 #include "../game/GameServerFixture.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/native/NativeAlert.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
@@ -12,7 +12,7 @@
 #include "quizscreens/QSResultScreenCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "support/FakeJava.h"
 #include "support/LogCapture.h"
 

@@ -3,12 +3,12 @@
 // for a rematch.
 #include "play/ResultWithFriendScreenScenario.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 #include "quizscreens/QSResultWithFriendScreenOneRoundCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // The single and level-up games' own flows, driven by the transitions and
 // events the screens and the quiz publish, over the root screen's
 // journaling controllers and without a server.
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
 #include "core/events/EventBus.h"
 #include "core/native/NativeAlert.h"
@@ -17,7 +17,7 @@
 #include "quizscreens/QSQuestionScreenCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "support/EngineFixture.h"
 #include "support/FakeJava.h"
 

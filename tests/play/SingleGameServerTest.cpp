@@ -4,11 +4,11 @@
 // notice and the level-up settings of the server.
 #include "../game/GameServerFixture.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "play/SingleGameLevelUpScenario.h"
 #include "play/SingleGameScenario.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

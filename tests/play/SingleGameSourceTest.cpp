@@ -4,7 +4,7 @@
 // comes after the player left sends the player home.
 #include "../game/GameServerFixture.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "play/SingleGameScenario.h"
 #include "screens/root/AppScreenCtrl.h"
 

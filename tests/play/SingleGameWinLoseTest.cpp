@@ -3,12 +3,12 @@
 // 4 s later unless the player has left.
 #include "../game/GameServerFixture.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "play/SingleGameScenario.h"
 #include "quizscreens/QSWinLoseScreenCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 
 #include <gtest/gtest.h>
 

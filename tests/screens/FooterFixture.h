@@ -2,7 +2,7 @@
 
 #include "OverlayFixture.h"
 
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 #include "screens/frame/FooterCtrl.h"
 #include "screens/frame/FooterView.h"
 #include "screens/states/ScreenStateAdd.h"

@@ -2,6 +2,7 @@
 
 #include "support/EngineFixture.h"
 
+#include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 
 #include <string>
@@ -21,7 +22,14 @@ protected:
     }
 
     // Whether the texture a sprite shows came from the named picture.
-    static bool shows(const engine::Node* node, const std::string& picture);
+    static bool shows(const engine::Node* node, const std::string& picture) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+        if (!sprite) return false;
+        const std::string& key = sprite->getTextureKey();
+        return key.size() >= picture.size() &&
+               key.compare(key.size() - picture.size(), picture.size(), picture) == 0 &&
+               (key.size() == picture.size() || key[key.size() - picture.size() - 1] == '/');
+    }
 };
 
 }  // namespace screens_testing

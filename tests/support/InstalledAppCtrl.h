@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/Api.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
 
 namespace testing_support {

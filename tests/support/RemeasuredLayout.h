@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 
 #include "engine/base/Vec2.h"
 

@@ -6,7 +6,7 @@
 #include "engine/app/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "support/InstalledAppCtrl.h"
 #include "ui/CommonButton.h"
 #include "ui/FadableImage.h"

@@ -1,12 +1,12 @@
 #include "ui/LabelRichTTF.h"
 #include "ui/LabelRich.h"
-#include "screens/fonts/FontConfigBMFont.h"
+#include "core/fonts/FontConfigBMFont.h"
 
 #include "UiFixture.h"
 
 #include "engine/text/Label.h"
 #include "engine/scene/Scene.h"
-#include "screens/fonts/FontConfigTTF.h"
+#include "core/fonts/FontConfigTTF.h"
 #include "ui/LabelContainer.h"
 
 #include <gtest/gtest.h>

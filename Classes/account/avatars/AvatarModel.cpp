@@ -2,7 +2,7 @@
 
 #include "account/session/Session.h"
 #include "api/Api.h"
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/Lib.h"
 #include "core/config/Files.h"
 #include "core/log/ZVLog.h"

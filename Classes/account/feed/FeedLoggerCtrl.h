@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/flow/Callback.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 #include "account/friends/FriendModel.h"
 #include "account/session/Session.h"
 #include "api/Api.h"
-#include "api/ApiValue.h"
+#include "core/json/ApiValue.h"
 #include "api/HttpClient.h"
 #include "core/Lib.h"
 #include "core/config/DataStore.h"

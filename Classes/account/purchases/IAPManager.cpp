@@ -3,11 +3,11 @@
 #include "api/Api.h"
 #include "account/session/Session.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"

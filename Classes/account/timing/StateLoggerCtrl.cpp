@@ -2,7 +2,7 @@
 
 #include "account/session/Session.h"
 #include "api/Api.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/config/Files.h"
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"

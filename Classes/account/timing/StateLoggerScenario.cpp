@@ -3,7 +3,7 @@
 #include "account/feed/FeedLoggerCtrl.h"
 #include "api/Api.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"

@@ -2,8 +2,8 @@
 
 #include "core/app/ModelSteps.h"
 #include "core/config/SettingsCtrl.h"
-#include "screens/services/AudioController.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/AudioController.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/fonts/FontConfigTTF.h"
+#include "core/fonts/FontConfigTTF.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/config/SettingsCtrl.h"
 
 #include "core/config/DataStore.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 
 namespace zv {
 

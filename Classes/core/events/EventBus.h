@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/events/AsyncEvent.h"
 #include "core/events/BlockingEvent.h"
 #include "core/events/DispatchInterface.h"

@@ -4,7 +4,7 @@
 #include "core/log/ZVLog.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/friends/FriendModel.h"
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "api/ImagesCache.h"
 #include "core/flow/Callback.h"
 #include "game/games/GameModelIFace.h"

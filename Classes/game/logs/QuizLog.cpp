@@ -1,6 +1,6 @@
 #include "game/logs/QuizLog.h"
 
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/config/Files.h"
 #include "core/log/ZVLog.h"
 #include "game/logs/QuizLogCtrl.h"

@@ -1,6 +1,6 @@
 #include "game/results/ResultReading.h"
 
-#include "api/ApiValue.h"
+#include "core/json/ApiValue.h"
 #include "core/log/ZVLog.h"
 
 #include <limits>

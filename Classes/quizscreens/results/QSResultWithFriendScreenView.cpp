@@ -1,7 +1,7 @@
 #include "quizscreens/results/QSResultWithFriendScreenView.h"
 
 #include "core/log/ZVLog.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/AvatarFrame.h"
 #include "ui/score/FlipScore.h"
 

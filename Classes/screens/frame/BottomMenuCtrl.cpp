@@ -2,7 +2,7 @@
 
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 #include "screens/frame/FooterView.h"
 #include "screens/framework/ScreenCtrl.h"
 #include "screens/states/ScreenState.h"

@@ -1,7 +1,7 @@
 #include "screens/frame/FooterView.h"
 
 #include "core/log/ZVLog.h"
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 
 #include "engine/app/Director.h"
 

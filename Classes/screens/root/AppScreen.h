@@ -3,10 +3,10 @@
 #include "core/flow/Callback.h"
 #include "engine/scene/Layer.h"
 #include "engine/base/Vec2.h"
-#include "screens/root/AppScreenStates.h"
+#include "app/root/AppScreenStates.h"
 #include "screens/transitions/AppScreenTransitionCtrl.h"
-#include "screens/root/AppScreenView.h"
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 #include "screens/overlays/LockScreenCtrl.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "screens/startscreens/EasyStartScreenScenario.h"
 
-#include "screens/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <utility>
 

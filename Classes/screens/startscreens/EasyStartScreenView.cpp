@@ -4,7 +4,7 @@
 #include "engine/app/Director.h"
 #include "engine/text/Label.h"
 #include "screens/startscreens/LoadingScreenView.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 
 namespace zv {

@@ -2,7 +2,7 @@
 
 #include "core/config/Config.h"
 #include "engine/actions/interval/ScaleTo.h"
-#include "screens/root/AppScreenView.h"
+#include "app/root/AppScreenView.h"
 #include "ui/Hourglass.h"
 
 namespace zv {

@@ -1,6 +1,6 @@
 #include "screens/transitions/AppScreenTransitionCtrl.h"
 
-#include "api/ApiObject.h"
+#include "core/json/ApiObject.h"
 #include "core/events/EventBus.h"
 #include "core/native/FirebaseManager.h"
 #include "core/log/ZVLog.h"

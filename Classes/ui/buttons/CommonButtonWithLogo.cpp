@@ -2,7 +2,7 @@
 
 #include "core/config/Config.h"
 #include "core/log/ZVLog.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 
 #include "engine/base/Create.h"

@@ -1,7 +1,7 @@
 #include "ui/notices/CommingSoon.h"
 
 #include "core/config/DataStore.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "ui/text/Link.h"
 
-#include "screens/fonts/FontConfigTTF.h"
+#include "core/fonts/FontConfigTTF.h"
 #include "ui/MenuScrollViewAware.h"
 
 #include "engine/base/Create.h"

@@ -2,7 +2,7 @@
 
 #include "account/purchases/IAPManager.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"

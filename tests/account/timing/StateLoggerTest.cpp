@@ -4,7 +4,7 @@
 #include "account/timing/StateLoggerCtrl.h"
 #include "account/timing/StateLoggerScenario.h"
 #include "core/Lib.h"
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "core/config/DataStore.h"
 #include "core/config/Files.h"
 #include "core/config/SettingsCtrl.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 

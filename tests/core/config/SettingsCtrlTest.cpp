@@ -1,6 +1,6 @@
 #include "core/config/DataStore.h"
 #include "core/config/SettingsCtrl.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "support/EngineFixture.h"
 
 #include "engine/app/AudioEngine.h"

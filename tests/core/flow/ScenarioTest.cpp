@@ -3,7 +3,7 @@
 #include "core/events/EventBus.h"
 #include "engine/base/AutoreleasePool.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

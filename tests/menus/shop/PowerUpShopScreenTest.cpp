@@ -6,7 +6,7 @@
 #include "menus/PowerUpShopScreenScenario.h"
 #include "menus/PowerUpShopScreenView.h"
 #include "platform/JavaCallbacks.h"
-#include "screens/frame/BottomMenu.h"
+#include "ui/BottomMenu.h"
 #include "support/FakePurchases.h"
 #include "ui/AvatarFrame.h"
 #include "ui/buttons/Badge.h"

@@ -2,7 +2,7 @@
 
 #include "menus/StatScreenScenario.h"
 #include "menus/StatScreenView.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/LabelRichTTF.h"
 
 #include "engine/app/Director.h"

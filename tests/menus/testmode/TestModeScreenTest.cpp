@@ -1,7 +1,7 @@
 #include "api/AppFixture.h"
 
 #include "core/config/ConfigFonts.h"
-#include "core/launch/AppDelegate.h"
+#include "app/launch/AppDelegate.h"
 #include "menus/TestModeScreenScenario.h"
 #include "menus/TestModeScreenView.h"
 

@@ -7,7 +7,7 @@
 
 #include "play/PlayWithFriendScenario.h"
 #include "quizscreens/QSNextActionLoggedInScreenView.h"
-#include "screens/root/ZVScreens.h"
+#include "core/flow/ZVScreens.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 #include "ui/score/FlipScore.h"

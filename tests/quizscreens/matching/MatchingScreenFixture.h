@@ -2,7 +2,7 @@
 
 #include "MatchingFixture.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "quizscreens/OpponentMatchingScreenCtrl.h"

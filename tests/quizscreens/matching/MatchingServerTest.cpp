@@ -3,7 +3,7 @@
 // fewer as the run's settings say).
 #include "account/AccountFixture.h"
 
-#include "core/app/ModelsCtrl.h"
+#include "game/models/ModelsCtrl.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "quizscreens/OpponentMatchingScreenCtrl.h"

@@ -1,11 +1,11 @@
-#include "api/NetworkFailedScreenCtrl.h"
-#include "api/NetworkFailedScreenView.h"
+#include "screens/overlays/NetworkFailedScreenCtrl.h"
+#include "screens/overlays/NetworkFailedScreenView.h"
 
 #include "OverlayFixture.h"
 
 #include "engine/scene/LayerColor.h"
 #include "screens/overlays/BusyScreenCtrl.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
 

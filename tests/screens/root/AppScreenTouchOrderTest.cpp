@@ -1,8 +1,8 @@
 #include "FooterFixture.h"
 #include "TestScreens.h"
 
-#include "api/NetworkFailedScreenCtrl.h"
-#include "api/NetworkFailedScreenView.h"
+#include "screens/overlays/NetworkFailedScreenCtrl.h"
+#include "screens/overlays/NetworkFailedScreenView.h"
 #include "core/Lib.h"
 #include "core/events/EventBus.h"
 #include "screens/overlays/BusyScreenCtrl.h"

@@ -13,7 +13,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/text/Label.h"
 #include "engine/scene/Sprite.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/Hourglass.h"
 #include "ui/LabelRichTTF.h"

@@ -6,7 +6,7 @@
 #include "../UiFixture.h"
 
 #include "core/config/Config.h"
-#include "screens/framework/UIHelper.h"
+#include "ui/UIHelper.h"
 #include "ui/AnswerButton.h"
 #include "ui/CommonButton.h"
 #include "ui/ImageButton.h"
@@ -16,7 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "screens/services/AudioController.h"
+#include "core/services/AudioController.h"
 #include "support/InstalledAppCtrl.h"
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"

@@ -6,7 +6,7 @@
 #include "platform/JavaClasses.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "screens/services/DialogsCtrl.h"
+#include "core/services/DialogsCtrl.h"
 
 #include "UiFixture.h"
 
