@@ -91,6 +91,14 @@ void ZVAppCtrl::hideBusy() {
     if (BusyScreenCtrl* overlay = busy()) overlay->hide();
 }
 
+void ZVAppCtrl::lockHomeTransition(bool locked) {
+    if (scenarios) scenarios->homeScreenScenario.setHomeScreenTransitionLocked(locked);
+}
+
+void ZVAppCtrl::setCategoryOpenedFrom(const std::string& from) {
+    if (scenarios) scenarios->categoryScreenScenario.openedFrom = from;
+}
+
 ZVAppCtrl* Scenario::scenarios() { return ZVAppCtrl::getInstance(); }
 
 }  // namespace zv

@@ -5,7 +5,6 @@
 #include "account/session/Session.h"
 #include "account/tips/Tip.h"
 #include "game/models/ModelsCtrl.h"
-#include "app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "core/flow/AsyncTools.h"
@@ -142,8 +141,7 @@ void HomeScreenScenario::installListeners() {
         else ZV_LOG("--- HomeScreenScenario: no application to open %s", kStoreLink);
     });
     home.setCategoryListener([this](void*) {
-        if (ZVAppCtrl* app = scenarios())
-            if (Scenarios* all = app->getScenarios()) all->categoryScreenScenario.openedFrom = "tips";
+        if (ZVAppCtrl* app = scenarios()) app->setCategoryOpenedFrom("tips");
         makeTransition("CategoryScreenState");
     });
     installInvitationListeners(home);

@@ -2,7 +2,6 @@
 
 #include "core/json/ApiObject.h"
 #include "game/models/ModelsCtrl.h"
-#include "app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"
 #include "menus/SettingsScreenCtrl.h"
@@ -76,8 +75,7 @@ void SettingsScreenScenario::bindCtrl(bool on) {
     ctrl.setFeedbackListener([this](void*) { sendEvent("feedback.request"); });
     ctrl.setOpenCategoriesListener([this](void*) {
         // Leaving the category screen logs where the player came from.
-        if (ZVAppCtrl* app = scenarios())
-            if (Scenarios* all = app->getScenarios()) all->categoryScreenScenario.openedFrom = "settings";
+        if (ZVAppCtrl* app = scenarios()) app->setCategoryOpenedFrom("settings");
         makeTransition("CategoryScreenState");
     });
     ctrl.setChangePictureListener([this](void*) { sendEvent("galleryScreen.makeChoise"); });

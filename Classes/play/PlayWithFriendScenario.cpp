@@ -1,7 +1,6 @@
 #include "play/PlayWithFriendScenario.h"
 
 #include "game/models/ModelsCtrl.h"
-#include "app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "core/flow/AsyncTools.h"
@@ -207,9 +206,7 @@ void PlayWithFriendScenario::showBusy(bool shown) {
 }
 
 void PlayWithFriendScenario::lockHomeTransition(bool locked) {
-    ZVAppCtrl* app = ZVAppCtrl::findInstance();
-    Scenarios* standing = app ? app->getScenarios() : nullptr;
-    if (standing) standing->homeScreenScenario.setHomeScreenTransitionLocked(locked);
+    if (ZVAppCtrl* app = ZVAppCtrl::findInstance()) app->lockHomeTransition(locked);
 }
 
 void PlayWithFriendScenario::reloadGamesAndTips(std::function<void()> done) {

@@ -3,7 +3,6 @@
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "game/models/ModelsCtrl.h"
-#include "app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
 #include "core/flow/AsyncTools.h"
@@ -157,9 +156,7 @@ void SingleGameScenarioCommon::takeUpdatedProfile() {
 
 void SingleGameScenarioCommon::lockHomeTransition(bool locked) {
     // Never builds an app controller of its own (a game without the app).
-    ZVAppCtrl* app = ZVAppCtrl::findInstance();
-    Scenarios* standing = app ? app->getScenarios() : nullptr;
-    if (standing) standing->homeScreenScenario.setHomeScreenTransitionLocked(locked);
+    if (ZVAppCtrl* app = ZVAppCtrl::findInstance()) app->lockHomeTransition(locked);
 }
 
 void SingleGameScenarioCommon::showNewLevelMessage(std::function<void()> then, bool normalBackground) {

@@ -6,6 +6,7 @@
 #include "core/services/DialogsCtrl.h"
 
 #include <memory>
+#include <string>
 
 namespace zv {
 
@@ -51,6 +52,11 @@ public:
     void cancelAllRequests();
     void showBusy();
     void hideBusy();
+    // Locks or unlocks the home screen's transitions; nothing without scenarios.
+    void lockHomeTransition(bool locked);
+    // Where the category screen was opened from, logged when it is left;
+    // nothing without scenarios.
+    void setCategoryOpenedFrom(const std::string& from);
 
     // Set on every network failure handled, cleared by a successful Reconnect.
     bool networkFailed = false;
