@@ -1,7 +1,7 @@
 #include "menus/TestModeScreenScenario.h"
 
 #include "core/config/Config.h"
-#include "app/launch/AppDelegate.h"
+#include "core/config/ServerAddress.h"
 #include "core/log/CrashlyticsManager.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "menus/TestModeScreenView.h"
@@ -42,7 +42,7 @@ void TestModeScreenScenario::save(const TestModeScreenView& view) {
     engine::UserDefault* stored = engine::UserDefault::getInstance();
     const bool serverChanged = view.selectedServer != view.initialServer && view.selectedServer >= 0 &&
                                static_cast<size_t>(view.selectedServer) < view.servers.size();
-    if (serverChanged) stored->setStringForKey(AppDelegate::kServerAddressKey, view.servers[static_cast<size_t>(view.selectedServer)]);
+    if (serverChanged) stored->setStringForKey(ServerAddress::kKey, view.servers[static_cast<size_t>(view.selectedServer)]);
     bool reset = ticked(view.resetSessionBox);
     if (ticked(view.firstStartBox)) {
         stored->setBoolForKey("zV.firstRun", true);

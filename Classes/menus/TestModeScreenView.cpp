@@ -2,7 +2,7 @@
 
 #include "game/models/ModelsCtrl.h"
 #include "core/config/Config.h"
-#include "app/launch/AppDelegate.h"
+#include "core/config/ServerAddress.h"
 #include "core/log/ZVLog.h"
 
 #include "engine/app/Director.h"
@@ -50,7 +50,7 @@ std::vector<std::string>& TestModeScreenView::serversSetting() {
         std::vector<std::string> named = fromHost ? serversFrom(fromHost) : std::vector<std::string>();
         if (fromHost && named.empty()) ZV_LOG("--- test mode: ZV_TEST_SERVERS names fewer than two servers; ignored");
         if (!named.empty()) return named;
-        return std::vector<std::string>{AppDelegate::defaultServerAddress(), "test.zevolant.example"};
+        return std::vector<std::string>{ServerAddress::defaultAddress(), "test.zevolant.example"};
     }();
     return list;
 }
@@ -119,7 +119,7 @@ void TestModeScreenView::initWidgets() {
 
     servers = serversSetting();
     const std::string stored =
-        engine::UserDefault::getInstance()->getStringForKey(AppDelegate::kServerAddressKey, AppDelegate::defaultServerAddress());
+        engine::UserDefault::getInstance()->getStringForKey(ServerAddress::kKey, ServerAddress::defaultAddress());
     initialServer = 0;
     for (size_t i = 0; i < servers.size(); ++i)
         if (servers[i] == stored) initialServer = static_cast<int32_t>(i);

@@ -61,11 +61,6 @@ void runStep(const std::function<void()>& step, const char* name) {
 
 }  // namespace
 
-const std::string& AppDelegate::defaultServerAddress() {
-    static const std::string address = "api.zevolant.example";
-    return address;
-}
-
 AppDelegate::AppDelegate(LaunchHooks launchHooks, std::string ca)
     : hooks(std::move(launchHooks)), caFile(std::move(ca)) {}
 

@@ -2,6 +2,7 @@
 
 #include "app/launch/DeviceClass.h"
 #include "app/launch/LaunchHooks.h"
+#include "core/config/ServerAddress.h"
 
 #include "engine/app/Application.h"
 #include "engine/base/Ref.h"
@@ -28,7 +29,7 @@ extern bool enteredBackground;
 // "app.resume.without.background"). Main thread.
 class AppDelegate : public engine::Application {
 public:
-    static constexpr const char* kServerAddressKey = "zv.server.address";
+    static constexpr const char* kServerAddressKey = ServerAddress::kKey;
     static constexpr const char* kPauseEvent = "ZV_EVENT_APP_PAUSE";
     static constexpr const char* kResumeEvent = "ZV_EVENT_APP_RESUME";
     // On the power-up shop the frame loop keeps running in the background.
@@ -36,7 +37,7 @@ public:
     static constexpr const char* kWinLoseTimerKey = "detectTransitionEnd_QSQuestionScreenState_QSWinLoseScreenState_3";
 
     // The server the game talks to unless another is stored.
-    static const std::string& defaultServerAddress();
+    static const std::string& defaultServerAddress() { return ServerAddress::defaultAddress(); }
 
     // `caFile`: the authorities trusted for the game server (HTTP and
     // socket), empty for the system's store.
