@@ -6,8 +6,6 @@
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
 #include "platform/JniHelper.h"
-#include "screens/root/AppScreen.h"
-#include "screens/root/AppScreenCtrl.h"
 
 #include <memory>
 #include <optional>
@@ -37,9 +35,15 @@ std::unordered_map<std::string, Waiting>& alertTable() {
     return table;
 }
 
-// The root screen's input lock.
+// The root screen's input lock, as installed. Never destroyed: the root
+// screen's holder removes it at the process's exit.
+NativeAlert::ScreenLock& screenLock() {
+    static auto* lock = new NativeAlert::ScreenLock();
+    return *lock;
+}
+
 void setScreenLocked(bool locked) {
-    if (AppScreen* screen = AppScreenCtrl::getInstance()->get()) screen->getLockScreen().setLocked(locked);
+    if (const NativeAlert::ScreenLock& lock = screenLock()) lock(locked);
 }
 
 struct Request {
@@ -123,6 +127,8 @@ void NativeAlert::alertDidDismiss(std::string alertId, int buttonCode) {
     callback(tag, buttonTypeOf(buttonCode));
     table.erase(alertId);
 }
+
+void NativeAlert::setScreenLock(ScreenLock lock) { screenLock() = std::move(lock); }
 
 void NativeAlert::installJavaCallback() {
     platform::setAlertDidDismissHandler(

@@ -6,9 +6,10 @@
 namespace zv {
 
 // The platform's own alert dialogs, shown by the app's Java part. The root
-// screen's input is locked from the request until the player answers (or
-// the alert is dismissed), and the answer's button code becomes a ButtonType handed to
-// the caller's callback with the caller's tag.
+// screen's input is locked (through the screen lock its holder installs)
+// from the request until the player answers (or the alert is dismissed),
+// and the answer's button code becomes a ButtonType handed to the caller's
+// callback with the caller's tag.
 class NativeAlert {
 public:
     enum ButtonType : int { Positive = 1, Negative = -1, Neutral = 0 };
@@ -34,6 +35,12 @@ public:
     // The button type of a dialog button code: -1 positive, -2 negative,
     // anything else neutral.
     static ButtonType buttonTypeOf(int buttonCode);
+
+    // Locks (true) or unlocks the root screen's input; installed by the root
+    // screen's holder when it makes the root screen, removed (empty) with it.
+    // Without one, alerts lock nothing. Main thread.
+    using ScreenLock = std::function<void(bool locked)>;
+    static void setScreenLock(ScreenLock lock);
 };
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "screens/root/AppScreenCtrl.h"
 
 #include "core/log/ZVLog.h"
+#include "core/native/NativeAlert.h"
 #include "screens/root/AppScreen.h"
 
 #include <memory>
@@ -17,9 +18,13 @@ std::unique_ptr<AppScreenCtrl>& holder() {
 
 AppScreenCtrl::AppScreenCtrl() : screen(AppScreen::create()) {
     if (!screen) ZV_LOG("--- the root screen could not be built");
+    // The native alerts lock this root screen's input while they are shown.
+    NativeAlert::setScreenLock([this](bool locked) {
+        if (AppScreen* root = get()) root->getLockScreen().setLocked(locked);
+    });
 }
 
-AppScreenCtrl::~AppScreenCtrl() = default;
+AppScreenCtrl::~AppScreenCtrl() { NativeAlert::setScreenLock(nullptr); }
 
 AppScreenCtrl* AppScreenCtrl::getInstance() {
     auto& instance = holder();
