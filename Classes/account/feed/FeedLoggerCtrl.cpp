@@ -7,7 +7,6 @@
 #include "core/flow/AsyncTools.h"
 #include "core/log/CrashlyticsManager.h"
 #include "core/log/ZVLog.h"
-#include "game/games/GameModel.h"
 
 #include <memory>
 #include <stdexcept>
@@ -147,9 +146,9 @@ bool FeedLoggerCtrl::isTipRemoved(const Tip& tip) {
     return tips_.count(tip.getId()) != 0;
 }
 
-bool FeedLoggerCtrl::isGameRemoved(const GameModel& game) {
+bool FeedLoggerCtrl::isGameIdRemoved(const std::string& id) {
     ensureLoaded();
-    return gameModels_.count(game.getId()) != 0;
+    return gameModels_.count(id) != 0;
 }
 
 std::map<std::string, std::string> FeedLoggerCtrl::getTips() {

@@ -10,7 +10,6 @@
 namespace zv {
 
 class Api;
-class GameModel;
 class Tip;
 
 // Removals from the home feed (tips, games with friends) that the server has
@@ -39,7 +38,11 @@ public:
     void removeGameModel(const std::string& id);
 
     bool isTipRemoved(const Tip& tip);
-    bool isGameRemoved(const GameModel& game);
+    // A game (by its getId) the player removed; the games model's type stays
+    // out of this header.
+    template <class Game>
+    bool isGameRemoved(const Game& game) { return isGameIdRemoved(game.getId()); }
+    bool isGameIdRemoved(const std::string& id);
     std::map<std::string, std::string> getTips();
     std::map<std::string, std::string> getGameModels();
 

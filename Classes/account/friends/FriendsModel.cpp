@@ -9,7 +9,6 @@
 #include "core/flow/AsyncTools.h"
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
-#include "game/games/GamesModel.h"
 
 #include "engine/base/Log.h"
 
@@ -33,7 +32,7 @@ int codeOf(const ApiObject& reply) { return reply.isObject() ? ApiObject(reply)[
 
 }  // namespace
 
-FriendsModel::FriendsModel(Api& api, GamesModel* games)
+FriendsModel::FriendsModel(Api& api, GamesReload* games)
     : api_(api), games_(games), avatars_(AvatarModel::create()), self_(std::make_shared<FriendsModel*>(this)) {}
 
 FriendsModel::FriendsModel() : FriendsModel(*Api::getInstance(), nullptr) {}

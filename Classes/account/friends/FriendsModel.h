@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/friends/FriendModel.h"
+#include "account/friends/GamesReload.h"
 #include "core/flow/Callback.h"
 
 #include <memory>
@@ -11,7 +12,6 @@ namespace zv {
 
 class Api;
 class AvatarModel;
-class GamesModel;
 
 // The player's friends and invitations in display order, with their
 // pictures downloaded into the writable folder. Records are matched by
@@ -21,13 +21,13 @@ class FriendsModel {
 public:
     // `games` is the current-games list that adding a friend reloads; it
     // must outlive this model.
-    FriendsModel(Api& api, GamesModel* games);
+    FriendsModel(Api& api, GamesReload* games);
     FriendsModel();
     ~FriendsModel();
     FriendsModel(const FriendsModel&) = delete;
     FriendsModel& operator=(const FriendsModel&) = delete;
 
-    void setGamesModel(GamesModel* games) { games_ = games; }
+    void setGamesModel(GamesReload* games) { games_ = games; }
 
     // The list becomes a deep copy of the JSON array's records.
     void set(const std::string& json);
@@ -74,7 +74,7 @@ private:
     std::vector<FriendModel>::iterator findFirst(const std::string& id);
 
     Api& api_;
-    GamesModel* games_;
+    GamesReload* games_;
     std::vector<FriendModel> friends_;
     std::shared_ptr<AvatarModel> avatars_;
     // Replies that arrive after this model is gone find it expired.

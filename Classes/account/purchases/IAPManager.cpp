@@ -1,9 +1,9 @@
 #include "account/purchases/IAPManager.h"
 
 #include "api/Api.h"
+#include "account/profile/PlayerProfile.h"
 #include "account/session/Session.h"
 #include "core/Lib.h"
-#include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
@@ -168,7 +168,7 @@ void IAPManager::onVerified(const ApiObject& reply, const ApiObject& sent) {
     }
     if (verified) {
         if (reply.isKeySet("updatedProfile")) {
-            ModelsCtrl::getInstance()->playerProfile.set(ApiObject(reply["updatedProfile"]));
+            playerProfile().set(ApiObject(reply["updatedProfile"]));
         } else {
             ZV_LOG("IAPManager::verifyAllProducts: verified without a profile; the profile stays");
         }

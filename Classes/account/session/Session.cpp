@@ -2,6 +2,7 @@
 
 #include "account/activity/ActivityLogs.h"
 #include "account/facebook/Facebook.h"
+#include "account/session/QuizStock.h"
 #include "api/Api.h"
 #include "api/HttpClient.h"
 #include "core/Lib.h"
@@ -10,7 +11,6 @@
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
-#include "game/cache/CachedQuizzesCtrl.h"
 
 #include "engine/app/Director.h"
 #include "engine/storage/UserDefault.h"
@@ -148,7 +148,7 @@ void Session::check(const std::string& storedSid, const Callback& done) {
 
 void Session::create(const Callback& done) {
     ZV_LOG("Session::init: creating a session");
-    CachedQuizzesCtrl::getInstance()->removeAll();
+    clearQuizStock();
     Config::getInstance()->resetCountPlayedGames();
     // Spans listed now are what the answer may delete.
     std::vector<ActivityLog> spans;

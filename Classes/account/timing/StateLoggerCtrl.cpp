@@ -1,8 +1,8 @@
 #include "account/timing/StateLoggerCtrl.h"
 
+#include "account/profile/PlayerProfile.h"
 #include "account/session/Session.h"
 #include "api/Api.h"
-#include "game/models/ModelsCtrl.h"
 #include "core/config/Files.h"
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
@@ -36,7 +36,7 @@ void removeSent(const ApiObject& document, const char* array, const std::vector<
     }
 }
 
-std::string playerId() { return ModelsCtrl::getInstance()->playerProfile.getId(); }
+std::string playerId() { return playerProfile().getId(); }
 
 }  // namespace
 

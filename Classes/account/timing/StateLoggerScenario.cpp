@@ -1,9 +1,9 @@
 #include "account/timing/StateLoggerScenario.h"
 
 #include "account/feed/FeedLoggerCtrl.h"
+#include "account/profile/PlayerProfile.h"
 #include "api/Api.h"
 #include "core/Lib.h"
-#include "game/models/ModelsCtrl.h"
 #include "core/log/LogScrubber.h"
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
@@ -79,7 +79,7 @@ void StateLoggerScenario::subscribe() {
     on("profile.changed", [this](const Event&) {
         logger_.updateId();
         const std::string& address = api_.getServerAddress();
-        FirebaseManager::setUserId(address.substr(0, 4) + "_" + ModelsCtrl::getInstance()->playerProfile.getId());
+        FirebaseManager::setUserId(address.substr(0, 4) + "_" + playerProfile().getId());
     });
     on("app.background", [this](const Event&) {
         if (!loading_) return;

@@ -1,5 +1,6 @@
 #include "game/cache/CachedQuizzesCtrl.h"
 
+#include "account/session/QuizStock.h"
 #include "account/session/Session.h"
 #include "api/Api.h"
 #include "core/Lib.h"
@@ -426,5 +427,7 @@ void CachedQuizzesCtrl::updateQuiz(const ApiObject& quiz, const Callback& ok, co
         });
     downloader_.background = true;
 }
+
+void clearQuizStock() { CachedQuizzesCtrl::getInstance()->removeAll(); }
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/friends/GamesReload.h"
 #include "core/json/ApiObject.h"
 #include "api/ImagesCache.h"
 #include "core/flow/Callback.h"
@@ -20,7 +21,7 @@ class AvatarModel;
 // with two services several flows share: the flush of every stored quiz log
 // not sent yet, and the pictures shown after a quiz for a win, a loss and a
 // tie. One lives in the models for the whole run. Main thread only.
-class GamesModel {
+class GamesModel : public GamesReload {
 public:
     explicit GamesModel(Api& api);
     GamesModel();
@@ -33,7 +34,7 @@ public:
     // and stored under their file names. `ok` with null once they are in,
     // also when a picture failed (logged). A failed call, or a reply that is
     // no list, calls `fail` (may be empty) and keeps the list.
-    void load(const Callback& ok, const Callback& fail);
+    void load(const Callback& ok, const Callback& fail) override;
     std::vector<GameModel>& getGames() { return games_; }
     const std::vector<GameModel>& getGames() const { return games_; }
     // The first game of that id, or null; valid until the list changes.

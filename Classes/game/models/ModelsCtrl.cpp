@@ -1,5 +1,6 @@
 #include "game/models/ModelsCtrl.h"
 
+#include "account/profile/PlayerProfile.h"
 #include "api/Api.h"
 #include "core/flow/AsyncTools.h"
 #include "core/flow/Scenario.h"
@@ -19,9 +20,12 @@ std::atomic<ModelsCtrl*>& installed() {
 }  // namespace
 
 // The friends keep the games' address only: adding a friend reloads them.
+// It is handed over once the games are built (they come after the friends).
 ModelsCtrl::ModelsCtrl(Api& api)
-    : session(api), playerProfile(api), opponentProfile(api), friends(api, &games), games(api), tips(api),
-      singleGame(api), friendGame(api), topicPictures(api), currentQuestion(std::make_shared<QuestionModel>()) {}
+    : session(api), playerProfile(api), opponentProfile(api), friends(api, nullptr), games(api), tips(api),
+      singleGame(api), friendGame(api), topicPictures(api), currentQuestion(std::make_shared<QuestionModel>()) {
+    friends.setGamesModel(&games);
+}
 
 ModelsCtrl::ModelsCtrl() : ModelsCtrl(*Api::getInstance()) {}
 
@@ -54,5 +58,7 @@ void ModelsCtrl::loadGamesAndTips(const Callback& cb) {
 void ModelsCtrl::install(ModelsCtrl* models) { installed().store(models); }
 
 ModelsCtrl* Scenario::models() { return ModelsCtrl::getInstance(); }
+
+Profile& playerProfile() { return ModelsCtrl::getInstance()->playerProfile; }
 
 }  // namespace zv
