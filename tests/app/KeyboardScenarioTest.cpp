@@ -140,7 +140,10 @@ TEST_F(KeyboardScenarioTest, TheGuardsComeInOrder) {
     EXPECT_EQ(transitions(), std::vector<std::string>{"HomeScreenState"});
     app->networkFailed = false;
 
-    // A server request running.
+    // A server request running. The reloads that followed the back key above
+    // end first, so the one held is the test's own.
+    ASSERT_TRUE(waitFor([this] { return !standing().networkScenario.isRequestPerforming(); }));
+    const size_t profilesBefore = server.count("Auth.getMyProfile");
     recorder->events.clear();
     storeQuizLog("9002");
     ASSERT_TRUE(server.hold("Auth.getMyProfile"));
@@ -149,7 +152,7 @@ TEST_F(KeyboardScenarioTest, TheGuardsComeInOrder) {
     screens.current = "QSResultScreenState";
     back();
     EXPECT_TRUE(log().contains("keyboard.back.press HTTP CLIENT BUYS: BUTTON BACK IGNORE"));
-    ASSERT_TRUE(waitForRequests("Auth.getMyProfile", 1));
+    ASSERT_TRUE(waitForRequests("Auth.getMyProfile", profilesBefore + 1));
     EXPECT_TRUE(transitions().empty());
     server.release("Auth.getMyProfile");
     ASSERT_TRUE(waitFor([this] { return !standing().networkScenario.isRequestPerforming(); }));
