@@ -17,7 +17,7 @@ AppScreen* AppScreen::create() {
     return engine::finishCreate(screen, screen && screen->init());
 }
 
-AppScreen::AppScreen() : lockScreen(this) {}
+AppScreen::AppScreen() : lockScreen(this), screenSet(ScreenSet::make(*this)) {}
 
 AppScreen::~AppScreen() = default;
 

@@ -8,7 +8,9 @@
 #include "app/root/AppScreenView.h"
 #include "app/root/AppScreenViewCtrls.h"
 #include "screens/overlays/LockScreenCtrl.h"
+#include "screens/root/ScreenSet.h"
 
+#include <memory>
 #include <string>
 
 namespace zv {
@@ -33,6 +35,8 @@ public:
 
     AppScreenView& getViews() { return views; }
     AppScreenViewCtrls& getCtrls() { return ctrls; }
+    // Every view and controller above, found by type.
+    ScreenSet& getScreenSet() { return *screenSet; }
     LockScreenCtrl& getLockScreen() { return lockScreen; }
     AppScreenTransitionCtrl& getTransitionCtrl() { return transitionCtrl; }
     // The root screen's own states; EmptyState first.
@@ -76,6 +80,7 @@ private:
     int32_t backgroundMode = NormalBackground;
     AppScreenStates possibleStates;
     AppScreenTransitionCtrl transitionCtrl;
+    std::unique_ptr<ScreenSet> screenSet;
 };
 
 }  // namespace zv

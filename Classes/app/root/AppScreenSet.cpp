@@ -1,0 +1,88 @@
+#include "app/root/AppScreenSet.h"
+
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/AppScreen.h"
+#include "screens/root/AppScreenCtrl.h"
+
+namespace zv {
+
+AppScreenSet::AppScreenSet(AppScreenView& views, AppScreenViewCtrls& ctrls)
+    : entries{
+          {&typeid(LoadingScreenView), &views.loadingScreenView},
+          {&typeid(HeaderView), &views.headerView},
+          {&typeid(FooterView), &views.footerView},
+          {&typeid(HomeScreenView), &views.homeScreenView},
+          {&typeid(SettingsScreenView), &views.settingsScreenView},
+          {&typeid(CategoryScreenView), &views.categoryScreenView},
+          {&typeid(LogInScreenView), &views.logInScreenView},
+          {&typeid(SignUpScreenView), &views.signUpScreenView},
+          {&typeid(SignUp2ScreenView), &views.signUp2ScreenView},
+          {&typeid(GalleryScreenView), &views.galleryScreenView},
+          {&typeid(FAQScreenView), &views.faqScreenView},
+          {&typeid(OpponentMatchingScreenView), &views.opponentMatchingScreenView},
+          {&typeid(QSLoginHardScreenView), &views.qsLoginHardScreenView},
+          {&typeid(QSQuestionScreenView), &views.qsQuestionScreenView},
+          {&typeid(QSWinLoseScreenView), &views.qsWinLoseScreenView},
+          {&typeid(QSResultScreenView), &views.qsResultScreenView},
+          {&typeid(QSNextActionLoggedInScreenView), &views.qsNextActionLoggedInScreenView},
+          {&typeid(QSLoginSoftScreenView), &views.qsLoginSoftScreenView},
+          {&typeid(PlayAFriendScreenView), &views.playAFriendScreenView},
+          {&typeid(QSResultWithFriendScreenOneRoundView), &views.qsResultWithFriendScreenOneRoundView},
+          {&typeid(AddAFriendScreenView), &views.addAFriendScreenView},
+          {&typeid(BusyScreenView), &views.busyScreenView},
+          {&typeid(PowerUpShopScreenView), &views.powerUpShopScreenView},
+          {&typeid(NetworkFailedScreenView), &views.networkFailedScreenView},
+          {&typeid(TestModeScreenView), &views.testModeScreenView},
+          {&typeid(StatScreenView), &views.statScreenView},
+          {&typeid(EasyStartScreenView), &views.easyStartScreenView},
+          {&typeid(EmptyScreenView), &views.emptyScreenView},
+          {&typeid(EmptyScreen2View), &views.emptyScreen2View},
+          {&typeid(LoadingScreenCtrl), &ctrls.loadingScreenCtrl},
+          {&typeid(HeaderCtrl), &ctrls.headerCtrl},
+          {&typeid(FooterCtrl), &ctrls.footerCtrl},
+          {&typeid(HomeScreenCtrl), &ctrls.homeScreenCtrl},
+          {&typeid(SettingsScreenCtrl), &ctrls.settingsScreenCtrl},
+          {&typeid(CategoryScreenCtrl), &ctrls.categoryScreenCtrl},
+          {&typeid(LogInScreenCtrl), &ctrls.logInScreenCtrl},
+          {&typeid(SignUpScreenCtrl), &ctrls.signUpScreenCtrl},
+          {&typeid(SignUp2ScreenCtrl), &ctrls.signUp2ScreenCtrl},
+          {&typeid(GalleryScreenCtrl), &ctrls.galleryScreenCtrl},
+          {&typeid(FAQScreenCtrl), &ctrls.faqScreenCtrl},
+          {&typeid(OpponentMatchingScreenCtrl), &ctrls.opponentMatchingScreenCtrl},
+          {&typeid(QSLoginHardScreenCtrl), &ctrls.qsLoginHardScreenCtrl},
+          {&typeid(QSQuestionScreenCtrl), &ctrls.qsQuestionScreenCtrl},
+          {&typeid(QSWinLoseScreenCtrl), &ctrls.qsWinLoseScreenCtrl},
+          {&typeid(QSResultScreenCtrl), &ctrls.qsResultScreenCtrl},
+          {&typeid(QSNextActionLoggedInScreenCtrl), &ctrls.qsNextActionLoggedInScreenCtrl},
+          {&typeid(QSLoginSoftScreenCtrl), &ctrls.qsLoginSoftScreenCtrl},
+          {&typeid(PlayAFriendScreenCtrl), &ctrls.playAFriendScreenCtrl},
+          {&typeid(QSResultWithFriendScreenOneRoundCtrl), &ctrls.qsResultWithFriendScreenOneRoundCtrl},
+          {&typeid(AddAFriendScreenCtrl), &ctrls.addAFriendScreenCtrl},
+          {&typeid(BusyScreenCtrl), &ctrls.busyScreenCtrl},
+          {&typeid(NetworkFailedScreenCtrl), &ctrls.networkFailedScreenCtrl},
+          {&typeid(TestModeScreenCtrl), &ctrls.testModeScreenCtrl},
+          {&typeid(PowerUpShopScreenCtrl), &ctrls.powerUpShopScreenCtrl},
+          {&typeid(StatScreenCtrl), &ctrls.statScreenCtrl},
+          {&typeid(EasyStartScreenCtrl), &ctrls.easyStartScreenCtrl},
+          {&typeid(EmptyScreenCtrl), &ctrls.emptyScreenCtrl},
+          {&typeid(EmptyScreen2Ctrl), &ctrls.emptyScreen2Ctrl}
+      } {}
+
+void* AppScreenSet::find(const std::type_info& type) {
+    for (const Entry& entry : entries) {
+        if (*entry.type == type) return entry.object;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<ScreenSet> ScreenSet::make(AppScreen& screen) {
+    return std::make_unique<AppScreenSet>(screen.getViews(), screen.getCtrls());
+}
+
+ScreenSet* screenSet() {
+    AppScreen* screen = AppScreenCtrl::getInstance()->get();
+    return screen ? &screen->getScreenSet() : nullptr;
+}
+
+}  // namespace zv

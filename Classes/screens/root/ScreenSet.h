@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <typeinfo>
+
+namespace zv {
+
+class AppScreen;
+
+// Every screen's view and controller as the root screen holds them, found by
+// type, so that a flow can drive a screen without knowing how the root screen
+// is assembled. Made by the root screen with it and alive as long as it is.
+// Main thread only.
+class ScreenSet {
+public:
+    virtual ~ScreenSet() = default;
+
+    // The view or controller whose type is exactly `type`; null when the root
+    // screen has none.
+    virtual void* find(const std::type_info& type) = 0;
+
+    // The view or controller of type T, which the root screen has.
+    template <class T>
+    T& get() {
+        void* found = find(typeid(T));
+        assert(found);
+        return *static_cast<T*>(found);
+    }
+
+    // Defined with the root screen's assembly; called by the root screen's
+    // constructor.
+    static std::unique_ptr<ScreenSet> make(AppScreen& screen);
+};
+
+// The root screen's screen set; null when there is no root screen.
+ScreenSet* screenSet();
+
+// The view or controller of type T of the root screen; null when there is no
+// root screen or it has none.
+template <class T>
+T* findScreen() {
+    ScreenSet* set = screenSet();
+    return set ? static_cast<T*>(set->find(typeid(T))) : nullptr;
+}
+
+}  // namespace zv
