@@ -8,8 +8,7 @@
 #include "quizscreens/OpponentMatchingScreenCtrl.h"
 #include "quizscreens/OpponentMatchingScreenView.h"
 #include "quizscreens/WheelSelect.h"
-#include "app/root/AppScreenView.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
 #include "core/services/DialogsCtrl.h"
 
 #include <rapidjson/document.h>
@@ -85,13 +84,13 @@ WheelSelectItemInfo MatchingScreenScenario::itemOf(const rapidjson::Value& recor
 }
 
 OpponentMatchingScreenCtrl* MatchingScreenScenario::matchingScreen() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->opponentMatchingScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<OpponentMatchingScreenCtrl>() : nullptr;
 }
 
 WheelSelect* MatchingScreenScenario::wheel() {
-    AppScreenView* all = views();
-    return all ? all->opponentMatchingScreenView.getWheel() : nullptr;
+    ScreenSet* all = screenSet();
+    return all ? all->get<OpponentMatchingScreenView>().getWheel() : nullptr;
 }
 
 bool MatchingScreenScenario::isCurrent(uint64_t flow, const std::atomic<uint64_t>& current) const {

@@ -2,7 +2,9 @@
 
 #include "game/models/ModelsCtrl.h"
 #include "game/quiz/QuestionModel.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "quizscreens/QSQuestionScreenCtrl.h"
+#include "quizscreens/QSResultScreenCtrl.h"
 #include "core/flow/ZVScreens.h"
 #include "core/services/DialogsCtrl.h"
 
@@ -12,8 +14,8 @@ namespace zv {
 
 QSQuestionScreenCtrl* PlayScenario::questionScreen() {
     if (screenOverride) return screenOverride;
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->qsQuestionScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<QSQuestionScreenCtrl>() : nullptr;
 }
 
 QuestionModel* PlayScenario::currentQuestion() {
@@ -35,9 +37,9 @@ std::string PlayScenario::stringOf(const ApiObject& data, const std::string& key
 }
 
 void PlayScenario::offerLevelUp(std::function<void()> recount) {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
+    QSResultScreenCtrl& screen = ctrls->get<QSResultScreenCtrl>();
     screen.setTotalPoints("0");
     // The 10,000th point opens the level-up and is not counted again.
     if (overflowPoints >= 1) {
@@ -55,9 +57,9 @@ void PlayScenario::offerLevelUp(std::function<void()> recount) {
     auto pressed = [this, alive = std::weak_ptr<int>(levelUpLife), recount = std::move(recount)] {
         if (alive.expired()) return;
         if (recount) recount();
-        AppScreenViewCtrls* c = viewCtrls();
+        ScreenSet* c = screenSet();
         if (!c) return;
-        c->qsResultScreenCtrl.transferResultPointsAndShowBonuses(
+        c->get<QSResultScreenCtrl>().transferResultPointsAndShowBonuses(
             overflowPoints, overflowBonuses, [this, alive](void*) {
                 if (!alive.expired()) makeTransition("QSNextActionLoggedInScreenState");
             });

@@ -2,7 +2,8 @@
 
 #include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "quizscreens/QSWinLoseScreenCtrl.h"
 
 namespace zv {
 
@@ -10,8 +11,8 @@ PlayWithFriendOneRoundScenario::PlayWithFriendOneRoundScenario() {
     detectTransitionBegun("QSQuestionScreenState", "QSWinLoseScreenState", [this](void*) {
         const int p = winLosePlayerPoints;
         const int o = winLoseOpponentPoints;
-        if (AppScreenViewCtrls* ctrls = viewCtrls())
-            ctrls->qsWinLoseScreenCtrl.setQuizResultLabel(p == o ? "You tied" : p > o ? "You Won!" : "You lost");
+        if (ScreenSet* ctrls = screenSet())
+            ctrls->get<QSWinLoseScreenCtrl>().setQuizResultLabel(p == o ? "You tied" : p > o ? "You Won!" : "You lost");
     });
     detectTransitionEnd("QSQuestionScreenState", "QSWinLoseScreenState", [this](void*) { onRoundWinLoseShown(); });
 }
@@ -27,7 +28,7 @@ void PlayWithFriendOneRoundScenario::onRoundWinLoseShown() {
     } else if (p < o) {
         picture = round.isKeySet("loseImage") ? round["loseImage"].getString() : std::string();
     }
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->qsWinLoseScreenCtrl.showImage(picture);
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<QSWinLoseScreenCtrl>().showImage(picture);
     startTimer(
         [this](float) {
             sendEvent("quiz.playing.ended");

@@ -7,8 +7,15 @@
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "app/root/AppScreenView.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "screens/frame/FooterCtrl.h"
+#include "screens/frame/HeaderCtrl.h"
+#include "quizscreens/OpponentMatchingScreenCtrl.h"
+#include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
+#include "quizscreens/QSNextActionLoggedInScreenView.h"
+#include "quizscreens/QSResultScreenCtrl.h"
+#include "quizscreens/QSWinLoseScreenCtrl.h"
 #include "core/flow/ZVScreens.h"
 #include "core/services/DialogsCtrl.h"
 #include "ui/CommonButton.h"
@@ -46,7 +53,7 @@ PlayWithFriendScenario::PlayWithFriendScenario() {
     detectTransitionToBegun("QSWinLoseScreenState", [this](void*) { onWinLoseScreenBegun(); });
     detectTransitionToEnd("QSWinLoseScreenState", [this](void*) { onWinLoseScreenShown(); });
     detectTransitionToBegun("OpponentMatchingScreenState", [this](void*) {
-        if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->opponentMatchingScreenCtrl.setMode(1);
+        if (ScreenSet* ctrls = screenSet()) ctrls->get<OpponentMatchingScreenCtrl>().setMode(1);
     });
     on("game.with.friend.show_results_of_declined_game", [this](const Event& event) { openResults(event.getData()); });
     on("show.result.animation", [this](const Event&) { countPoints(); });
@@ -61,10 +68,10 @@ PlayWithFriendScenario::PlayWithFriendScenario() {
     on("quiz.ended", [this](const Event& event) { onQuizEnded(event.getData()); });
     detectTransitionBegun("QSQuestionScreenState", "QSNextActionLoggedInScreenState", [this](void*) {
         runOnMainThread([this] {
-            if (AppScreenViewCtrls* ctrls = viewCtrls()) {
-                ctrls->qsNextActionLoggedInScreenCtrl.showText(kWaitingText);
+            if (ScreenSet* ctrls = screenSet()) {
+                ctrls->get<QSNextActionLoggedInScreenCtrl>().showText(kWaitingText);
                 // No result screen came before to hand its total over.
-                ctrls->qsNextActionLoggedInScreenCtrl.setTotalPoints(models()->playerProfile.getTotalPointsStr());
+                ctrls->get<QSNextActionLoggedInScreenCtrl>().setTotalPoints(models()->playerProfile.getTotalPointsStr());
             }
             models()->friendGame.clearCache();
         });
@@ -178,7 +185,7 @@ void PlayWithFriendScenario::onQuestionScreenShown() {
         screen->showLeftPlayerNickname(models()->playerProfile.getNickname());
         screen->showRightPlayerNickname(models()->opponentProfile.getNickname());
     }
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->opponentMatchingScreenCtrl.clearAvatars();
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<OpponentMatchingScreenCtrl>().clearAvatars();
     if (!tutorialDue() || !screen) {
         sendEvent("quiz.start");
         return;
@@ -197,12 +204,12 @@ void PlayWithFriendScenario::onTutorialClosed() {
 // The end of the quiz ---------------------------------------------------
 
 void PlayWithFriendScenario::showBusy(bool shown) {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     if (shown)
-        ctrls->busyScreenCtrl.show();
+        ctrls->get<BusyScreenCtrl>().show();
     else
-        ctrls->busyScreenCtrl.hide();
+        ctrls->get<BusyScreenCtrl>().hide();
 }
 
 void PlayWithFriendScenario::lockHomeTransition(bool locked) {
@@ -247,9 +254,9 @@ void PlayWithFriendScenario::onQuizEnded(const ApiObject& data) {
 }
 
 void PlayWithFriendScenario::onNextActionScreenBegun() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    QSNextActionLoggedInScreenCtrl& screen = ctrls->qsNextActionLoggedInScreenCtrl;
+    QSNextActionLoggedInScreenCtrl& screen = ctrls->get<QSNextActionLoggedInScreenCtrl>();
     if (!resultsShown) {
         screen.setMode(QSNextActionLoggedInScreenCtrl::kReturnHome);
     } else {
@@ -261,8 +268,8 @@ void PlayWithFriendScenario::onNextActionScreenBegun() {
         engine::Label* label = engine::Label::create();
         Config::getInstance()->fonts.buttonFont.configureLabel(label);
         float width = 0;
-        if (AppScreenView* v = views()) {
-            if (CommonButton* button = v->qsNextActionLoggedInScreenView.getMainButton())
+        if (ScreenSet* v = screenSet()) {
+            if (CommonButton* button = v->get<QSNextActionLoggedInScreenView>().getMainButton())
                 width = button->getAnswerLabelWidth();
         }
         if (width > 0) {
@@ -283,9 +290,9 @@ void PlayWithFriendScenario::onWinLoseScreenBegun() {
     logAnalytics(p == o  ? "zv_played_with_friend_tied"
                  : p > o ? "zv_played_with_friend_won"
                          : "zv_played_with_friend_lost");
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    QSWinLoseScreenCtrl& screen = ctrls->qsWinLoseScreenCtrl;
+    QSWinLoseScreenCtrl& screen = ctrls->get<QSWinLoseScreenCtrl>();
     screen.setQuizResultLabel(label);
     screen.setPlayersPanelPoints(p, o);
     screen.setLeftPlayer(models()->playerProfile);
@@ -309,7 +316,7 @@ void PlayWithFriendScenario::showWinLosePicture(bool withPicture) {
         const std::string picture = p == o  ? games.getTiedImagePath()
                                     : p > o ? games.getWinImagePath()
                                             : games.getLoseImagePath();
-        if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->qsWinLoseScreenCtrl.showImage(picture);
+        if (ScreenSet* ctrls = screenSet()) ctrls->get<QSWinLoseScreenCtrl>().showImage(picture);
     }
     if (p > o) {
         if (ZVAppCtrl* app = ZVAppCtrl::findInstance()) app->audio.playSound(AudioController::kQuizWon);
@@ -331,9 +338,9 @@ void PlayWithFriendScenario::openResultsFromList(const ApiObject& record, bool f
                                              winLoseOpponentPoints = results.getOpponentsPoints();
                                              makeTransition("QSWinLoseScreenState");
                                              if (!fromNotification) {
-                                                 if (AppScreenViewCtrls* ctrls = viewCtrls()) {
-                                                     ctrls->footerCtrl.getBottomMenuCtrl().hide();
-                                                     ctrls->headerCtrl.hide();
+                                                 if (ScreenSet* ctrls = screenSet()) {
+                                                     ctrls->get<FooterCtrl>().getBottomMenuCtrl().hide();
+                                                     ctrls->get<HeaderCtrl>().hide();
                                                  }
                                              }
                                              showBusy(false);
@@ -363,8 +370,8 @@ void PlayWithFriendScenario::onResultScreenBegun() {
     models()->singleGame.clearCache();
     models()->friendGame.clearCache();
     const Profile& player = models()->playerProfile;
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) {
-        QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
+    if (ScreenSet* ctrls = screenSet()) {
+        QSResultScreenCtrl& screen = ctrls->get<QSResultScreenCtrl>();
         screen.setTotalPoints(player.getTotalPointsStr());
         screen.setLeftPlayerAvatar(player.getAvatar());
         screen.setLeftPlayerLevel(player.getLevelStr());
@@ -413,11 +420,11 @@ void PlayWithFriendScenario::countPoints() {
         ZV_LOG("show.result.animation CurrentScreenStateName != QSResultScreenState");
         return;
     }
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     models()->games.loadNewWinLoseImages();
     const GameWithFriendResultModel& results = models()->friendGame.getResultsData();
-    ctrls->qsResultScreenCtrl.setLeftPlayerScore(results.getAnswersPointsStr());
+    ctrls->get<QSResultScreenCtrl>().setLeftPlayerScore(results.getAnswersPointsStr());
     Profile& player = models()->playerProfile;
     const ApiObject& reply = results.getData();
     const ApiObject updated = reply.isKeySet("updatedProfile") ? ApiObject(reply["updatedProfile"]) : ApiObject();
@@ -431,8 +438,8 @@ void PlayWithFriendScenario::countPoints() {
                                     "! Your profile picture is updated with your new level number.";
         auto pressed = whileAlive([this] {
             if (ZVScreens* screens = ZVScreens::getInstance()) screens->fadeNormalBackground();
-            if (AppScreenViewCtrls* c = viewCtrls())
-                c->qsResultScreenCtrl.setLeftPlayerLevel(models()->playerProfile.getLevelStr());
+            if (ScreenSet* c = screenSet())
+                c->get<QSResultScreenCtrl>().setLeftPlayerLevel(models()->playerProfile.getLevelStr());
             transferPlain();
         });
         DialogsCtrl().showMessageBoxWithCallback("Congratulations", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
@@ -442,17 +449,17 @@ void PlayWithFriendScenario::countPoints() {
         // Also when these results ended the level-up: counted as usual.
         transferPlain();
     } else {
-        ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonusesLimited(
+        ctrls->get<QSResultScreenCtrl>().transferResultPointsAndShowBonusesLimited(
             results.getAnswersPoints(), totalPointsAtResult, kTotalLimit, results.getBonuses(), overflowPoints,
             overflowBonuses, whileAlive([this] { offerLevelUp(); }));
     }
 }
 
 void PlayWithFriendScenario::transferPlain() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     const GameWithFriendResultModel& results = models()->friendGame.getResultsData();
-    ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonuses(
+    ctrls->get<QSResultScreenCtrl>().transferResultPointsAndShowBonuses(
         results.getAnswersPoints(), results.getBonuses(),
         whileAlive([this] { makeTransition("QSNextActionLoggedInScreenState"); }));
 }

@@ -3,14 +3,15 @@
 #include "game/models/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
 #include "quizscreens/QSResultWithFriendScreenOneRoundCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/frame/FooterCtrl.h"
 
 namespace zv {
 
 ResultWithFriendScreenScenario::ResultWithFriendScreenScenario() {
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) {
+    if (ScreenSet* ctrls = screenSet()) {
         // The controller outlives this scenario in tests that build it again.
-        ctrls->qsResultWithFriendScreenOneRoundCtrl.setPlayAgainListener(
+        ctrls->get<QSResultWithFriendScreenOneRoundCtrl>().setPlayAgainListener(
             [this, alive = std::weak_ptr<bool>(lifetime)](void*) {
                 if (!alive.expired()) sendEvent("play.with.friend.again");
             });
@@ -32,10 +33,10 @@ void ResultWithFriendScreenScenario::rematch() {
 }
 
 void ResultWithFriendScreenScenario::onScreenBegun() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     ModelsCtrl* m = models();
     if (!ctrls || !m) return;
-    QSResultWithFriendScreenOneRoundCtrl& screen = ctrls->qsResultWithFriendScreenOneRoundCtrl;
+    QSResultWithFriendScreenOneRoundCtrl& screen = ctrls->get<QSResultWithFriendScreenOneRoundCtrl>();
     screen.setLeftPlayer(m->playerProfile);
     screen.setRightPlayer(m->friendGame.getOpponent());
 }
@@ -43,16 +44,16 @@ void ResultWithFriendScreenScenario::onScreenBegun() {
 void ResultWithFriendScreenScenario::onScreenShown() {
     const std::string current = getCurrentScreenName();
     if (current != "QSResultWithFriendScreenState" && current != "QSWinLoseScreenState") return;
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     ModelsCtrl* m = models();
     if (!ctrls || !m) return;
-    ctrls->qsResultWithFriendScreenOneRoundCtrl.showResults(
+    ctrls->get<QSResultWithFriendScreenOneRoundCtrl>().showResults(
         m->friendGame, [this, alive = std::weak_ptr<bool>(lifetime)](void*) {
             if (alive.expired()) return;
-            AppScreenViewCtrls* c = viewCtrls();
+            ScreenSet* c = screenSet();
             if (!c) return;
-            c->qsResultWithFriendScreenOneRoundCtrl.showPlayAgain(Callback());
-            c->footerCtrl.getBottomMenuCtrl().show();
+            c->get<QSResultWithFriendScreenOneRoundCtrl>().showPlayAgain(Callback());
+            c->get<FooterCtrl>().getBottomMenuCtrl().show();
         });
 }
 

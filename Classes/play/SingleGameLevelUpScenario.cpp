@@ -4,7 +4,10 @@
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "quizscreens/OpponentMatchingScreenCtrl.h"
+#include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
+#include "quizscreens/QSResultScreenCtrl.h"
 
 #include <utility>
 
@@ -16,7 +19,7 @@ SingleGameLevelUpScenario::SingleGameLevelUpScenario() {
     on("cached.quiz.updated", [this](const Event& event) { onStockQuizUpdated(event.getData()); });
     detectTransitionToBegun("OpponentMatchingScreenState", [this](void*) {
         runOnMainThread([this] {
-            if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->opponentMatchingScreenCtrl.setMode(1);
+            if (ScreenSet* ctrls = screenSet()) ctrls->get<OpponentMatchingScreenCtrl>().setMode(1);
             sendEvent("matchingScreen.showPictures.usePictures", character);
         });
     });
@@ -130,7 +133,7 @@ void SingleGameLevelUpScenario::showResult() {
         ZV_LOG("show.result.animation CurrentScreenStateName != QSResultScreenState");
         return;
     }
-    if (!viewCtrls()) return;
+    if (!screenSet()) return;
     models()->games.loadNewWinLoseImages();
     Profile& player = models()->playerProfile;
     takeUpdatedProfile();
@@ -143,19 +146,19 @@ void SingleGameLevelUpScenario::showResult() {
 }
 
 void SingleGameLevelUpScenario::transferThenNextAction() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     const GameSingleResultModel& result = models()->singleGame.getResultsData();
     // A level-up game always ends on the next-action screen, guest or not.
-    ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonuses(
+    ctrls->get<QSResultScreenCtrl>().transferResultPointsAndShowBonuses(
         result.getAnswersPoints(), result.getBonuses(),
         whileAlive([this] { makeTransition("QSNextActionLoggedInScreenState"); }));
 }
 
 void SingleGameLevelUpScenario::onNextActionScreenBegun() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    QSNextActionLoggedInScreenCtrl& screen = ctrls->qsNextActionLoggedInScreenCtrl;
+    QSNextActionLoggedInScreenCtrl& screen = ctrls->get<QSNextActionLoggedInScreenCtrl>();
     const Profile& player = models()->playerProfile;
     if (player.isLevelUpActive()) {
         screen.setMode(2);

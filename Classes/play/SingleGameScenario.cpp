@@ -8,7 +8,11 @@
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "quizscreens/OpponentMatchingScreenCtrl.h"
+#include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
+#include "quizscreens/QSResultScreenCtrl.h"
 #include "core/flow/ZVScreens.h"
 #include "core/services/DialogsCtrl.h"
 
@@ -36,7 +40,7 @@ SingleGameScenario::SingleGameScenario() {
     on("cached.quiz.updated", [this](const Event& event) { onStockQuizUpdated(event.getData()); });
     detectTransitionToBegun("OpponentMatchingScreenState", [this](void*) {
         runOnMainThread([this] {
-            if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->opponentMatchingScreenCtrl.setMode(2);
+            if (ScreenSet* ctrls = screenSet()) ctrls->get<OpponentMatchingScreenCtrl>().setMode(2);
         });
     });
     on("matchingScreen.showOpponents.ended",
@@ -60,7 +64,7 @@ SingleGameScenario::SingleGameScenario() {
     on("show.result.animation", [this](const Event&) { showResult(); });
     on("resultsScreen.hideHourglass", [this](const Event&) {
         if (getCurrentScreenName() != "QSResultScreenState") return;
-        if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->busyScreenCtrl.hide();
+        if (ScreenSet* ctrls = screenSet()) ctrls->get<BusyScreenCtrl>().hide();
     });
     detectTransitionToBegun("QSNextActionLoggedInScreenState",
                             [this](void*) { runOnMainThread([this] { onNextActionScreenBegun(); }); });
@@ -181,7 +185,7 @@ void SingleGameScenario::showResult() {
         ZV_LOG("show.result.animation CurrentScreenStateName != QSResultScreenState");
         return;
     }
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     models()->games.loadNewWinLoseImages();
     GameSingleModel& game = models()->singleGame;
@@ -195,7 +199,7 @@ void SingleGameScenario::showResult() {
         // usual and the game ends as any other.
         transferPlain();
     } else if (player.isLevelUpActive()) {
-        ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonusesLimited(
+        ctrls->get<QSResultScreenCtrl>().transferResultPointsAndShowBonusesLimited(
             result.getAnswersPoints(), totalPointsAtResult, kTotalLimit, result.getBonuses(), overflowPoints,
             overflowBonuses, whileAlive([this] { offerLevelUp([this] { recountAfterLevelUp(); }); }));
     } else {
@@ -204,10 +208,10 @@ void SingleGameScenario::showResult() {
 }
 
 void SingleGameScenario::transferPlain() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     const GameSingleResultModel& result = models()->singleGame.getResultsData();
-    ctrls->qsResultScreenCtrl.transferResultPointsAndShowBonuses(result.getAnswersPoints(), result.getBonuses(),
+    ctrls->get<QSResultScreenCtrl>().transferResultPointsAndShowBonuses(result.getAnswersPoints(), result.getBonuses(),
                                                                  whileAlive([this] { showNextScreen(); }));
 }
 
@@ -229,9 +233,9 @@ void SingleGameScenario::showNextScreen() {
 }
 
 void SingleGameScenario::onNextActionScreenBegun() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    QSNextActionLoggedInScreenCtrl& screen = ctrls->qsNextActionLoggedInScreenCtrl;
+    QSNextActionLoggedInScreenCtrl& screen = ctrls->get<QSNextActionLoggedInScreenCtrl>();
     if (models()->playerProfile.isLevelUpActive()) {
         screen.setMode(2);
         return;

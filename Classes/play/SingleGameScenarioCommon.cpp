@@ -10,7 +10,11 @@
 #include "core/native/FirebaseManager.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "quizscreens/QSQuestionScreenCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "quizscreens/OpponentMatchingScreenCtrl.h"
+#include "quizscreens/QSResultScreenCtrl.h"
+#include "quizscreens/QSWinLoseScreenCtrl.h"
 #include "core/flow/ZVScreens.h"
 #include "core/services/DialogsCtrl.h"
 
@@ -127,10 +131,10 @@ void SingleGameScenarioCommon::showPowerUpsAndTutorial() {
 void SingleGameScenarioCommon::sendResult() {
     resultShownJoin = AsyncTools::createWaitCallback(whileAlive([this] { sendEvent("show.result.animation"); }), 2);
     runOnMainThread([this] {
-        AppScreenViewCtrls* ctrls = viewCtrls();
+        ScreenSet* ctrls = screenSet();
         if (!ctrls) return;
         const Profile& player = models()->playerProfile;
-        QSResultScreenCtrl& screen = ctrls->qsResultScreenCtrl;
+        QSResultScreenCtrl& screen = ctrls->get<QSResultScreenCtrl>();
         screen.setTotalPoints(player.getTotalPointsStr());
         screen.setLeftPlayerAvatar(player.getAvatar());
         screen.setLeftPlayerLevel(player.getLevelStr());
@@ -167,8 +171,8 @@ void SingleGameScenarioCommon::showNewLevelMessage(std::function<void()> then, b
         if (normalBackground) {
             if (ZVScreens* screens = ZVScreens::getInstance()) screens->fadeNormalBackground();
         }
-        if (AppScreenViewCtrls* ctrls = viewCtrls())
-            ctrls->qsResultScreenCtrl.setLeftPlayerLevel(models()->playerProfile.getLevelStr());
+        if (ScreenSet* ctrls = screenSet())
+            ctrls->get<QSResultScreenCtrl>().setLeftPlayerLevel(models()->playerProfile.getLevelStr());
         then();
     });
     DialogsCtrl().showMessageBoxWithCallback("Congratulations", message, "", "Ok", "", DialogsCtrl::kShortFormTag,
@@ -207,7 +211,7 @@ void SingleGameScenarioCommon::onQuizScreenShown() {
         screen->showLeftPlayerNickname(models()->playerProfile.getNickname());
         screen->showRightPlayerNickname(models()->opponentProfile.getNickname());
     }
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->opponentMatchingScreenCtrl.clearAvatars();
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<OpponentMatchingScreenCtrl>().clearAvatars();
     // When the tutorial is due, its OK button starts the quiz.
     if (!Config::getInstance()->needShowPowerUpsTutorial()) sendEvent("quiz.start");
 }
@@ -240,9 +244,9 @@ void SingleGameScenarioCommon::onWinLoseScreenShown() {
 void SingleGameScenarioCommon::fillWinLoseScreen(bool withPicture) {
     // The player may have left while the pictures loaded.
     if (getCurrentScreenName() != "QSWinLoseScreenState") return;
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    QSWinLoseScreenCtrl& screen = ctrls->qsWinLoseScreenCtrl;
+    QSWinLoseScreenCtrl& screen = ctrls->get<QSWinLoseScreenCtrl>();
     const GamesModel& games = models()->games;
     const std::string picture = won    ? games.getWinImagePath()
                                 : tied ? games.getTiedImagePath()
@@ -253,10 +257,10 @@ void SingleGameScenarioCommon::fillWinLoseScreen(bool withPicture) {
 }
 
 void SingleGameScenarioCommon::onLevelUpRequest() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    if (ctrls) ctrls->busyScreenCtrl.show();
+    ScreenSet* ctrls = screenSet();
+    if (ctrls) ctrls->get<BusyScreenCtrl>().show();
     auto hideBusy = [this] {
-        if (AppScreenViewCtrls* c = viewCtrls()) c->busyScreenCtrl.hide();
+        if (ScreenSet* c = screenSet()) c->get<BusyScreenCtrl>().hide();
     };
     // The server layer reports a failed reload; the overlay must not stay.
     models()->playerProfile.load(
