@@ -3,6 +3,7 @@
 #include "account/friends/FriendModel.h"
 #include "core/flow/Callback.h"
 #include "screens/framework/ScreenCtrl.h"
+#include "screens/root/FriendsListScreen.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ class PlayAFriendScreenView;
 
 // The controller of PlayAFriendScreenView: forwards the list's rows and
 // refresh and the "Invite Friends" button to its listeners.
-class PlayAFriendScreenCtrl : public ScreenCtrl {
+class PlayAFriendScreenCtrl : public ScreenCtrl, public FriendsListScreen {
 public:
     using ScreenCtrl::init;
     void init(ScreenView* view) override;
@@ -21,7 +22,7 @@ public:
     void setEnabled(bool enabled) override;
 
     // The friend list is rebuilt from a copy of these friends.
-    void setFriends(const std::vector<FriendModel>& list);
+    void setFriends(const std::vector<FriendModel>& list) override;
     void stopFriendListRefreshing();
     // The list keeps its scroll position.
     void removeFriend(const FriendModel& record);

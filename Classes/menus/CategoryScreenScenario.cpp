@@ -10,7 +10,7 @@
 #include "menus/CategoryScreenCtrl.h"
 #include "menus/CategoryScreenView.h"
 #include "menus/category/CategoryWidget.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
 #include "ui/Hourglass.h"
 
 #include "engine/actions/interval/ScaleTo.h"
@@ -37,8 +37,8 @@ CategoryScreenScenario::CategoryScreenScenario(Api& api) : api(api) {
 CategoryScreenScenario::CategoryScreenScenario() : CategoryScreenScenario(*Api::getInstance()) {}
 
 CategoryScreenCtrl* CategoryScreenScenario::ctrl() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->categoryScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<CategoryScreenCtrl>() : nullptr;
 }
 
 CategoryScreenView* CategoryScreenScenario::view() {

@@ -4,7 +4,7 @@
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"
 #include "menus/FAQScreenCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
 
 #include <string>
 
@@ -19,9 +19,9 @@ FAQScreenScenario::FAQScreenScenario() {
 }
 
 void FAQScreenScenario::installListeners() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    FAQScreenCtrl& faq = ctrls->faqScreenCtrl;
+    FAQScreenCtrl& faq = ctrls->get<FAQScreenCtrl>();
     faq.setFeedbackListener([this](void*) {
         ZV_LOG("--- feedback listener");
         sendEvent("app.protectFromClearingOnMinimization");

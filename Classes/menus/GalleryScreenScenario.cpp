@@ -3,7 +3,8 @@
 #include "account/avatars/AvatarModel.h"
 #include "core/json/ApiObject.h"
 #include "core/app/ZVAppCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "menus/GalleryScreenCtrl.h"
 
 namespace zv {
 
@@ -21,19 +22,19 @@ GalleryScreenScenario::GalleryScreenScenario() : avatarModel(AvatarModel::create
 }
 
 GalleryScreenScenario::~GalleryScreenScenario() {
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->galleryScreenCtrl.setOnSelectedClickListener(Callback());
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<GalleryScreenCtrl>().setOnSelectedClickListener(Callback());
 }
 
 void GalleryScreenScenario::bindCtrl() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    ctrls->galleryScreenCtrl.setOnSelectedClickListener(
+    ctrls->get<GalleryScreenCtrl>().setOnSelectedClickListener(
         [this](void* url) { onPictureChosen(url ? *static_cast<const std::string*>(url) : std::string()); });
 }
 
 void GalleryScreenScenario::onPictureChosen(const std::string& url) {
     chosenPicture = url;
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->galleryScreenCtrl.setActiveSelection(false);
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<GalleryScreenCtrl>().setActiveSelection(false);
     makeTransition(callingState);
 }
 

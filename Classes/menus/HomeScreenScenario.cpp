@@ -14,7 +14,10 @@
 #include "menus/HomeScreenCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/FriendsListScreen.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "screens/frame/FooterCtrl.h"
 
 #include "engine/app/Application.h"
 
@@ -48,10 +51,10 @@ Callback HomeScreenScenario::guarded(Callback callback) const {
 
 void HomeScreenScenario::fillHome() {
     ModelsCtrl* m = models();
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!m || !ctrls) return;
     Profile& profile = m->playerProfile;
-    HomeScreenCtrl& home = ctrls->homeScreenCtrl;
+    HomeScreenCtrl& home = ctrls->get<HomeScreenCtrl>();
     if (!profile.isEmpty()) {
         AppScreen* root = AppScreenCtrl::getInstance()->get();
         home.setDisplayEmailVerificationRequired(profile.isEmailVerificationRequired());
@@ -64,7 +67,7 @@ void HomeScreenScenario::fillHome() {
             if (root) root->fadeNormalBackground();
         }
         home.showPlayer(profile);
-        ctrls->footerCtrl.getBottomMenuCtrl().setButtonSelected(0);
+        ctrls->get<FooterCtrl>().getBottomMenuCtrl().setButtonSelected(0);
         home.setGamesAndTips(m->games.getGames(), m->tips.getTips());
         m->singleGame.clearCache();
         m->friendGame.clearCache();
@@ -96,10 +99,10 @@ void HomeScreenScenario::continueWithFriend(const char* event, const GameModel& 
 }
 
 void HomeScreenScenario::showBusy(bool shown) {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    if (shown) ctrls->busyScreenCtrl.show();
-    else ctrls->busyScreenCtrl.hide();
+    if (shown) ctrls->get<BusyScreenCtrl>().show();
+    else ctrls->get<BusyScreenCtrl>().hide();
 }
 
 void HomeScreenScenario::showMessage(const char* message, const char* title) {
@@ -109,17 +112,17 @@ void HomeScreenScenario::showMessage(const char* message, const char* title) {
 void HomeScreenScenario::removeGame(const GameModel& game) {
     // A copy: the row that handed the game over goes with the first call.
     const GameModel held = game;
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->homeScreenCtrl.removeGame(held);
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<HomeScreenCtrl>().removeGame(held);
     if (ModelsCtrl* m = models()) m->games.removeGame(held);
 }
 
 // --- listeners -------------------------------------------------------------------
 
 void HomeScreenScenario::installListeners() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     listenersInstalled = true;
-    HomeScreenCtrl& home = ctrls->homeScreenCtrl;
+    HomeScreenCtrl& home = ctrls->get<HomeScreenCtrl>();
     home.setPlayNowListener([this](void*) {
         if (!isSessionOpen()) return;
         sendEvent("game.single.setup");
@@ -134,7 +137,7 @@ void HomeScreenScenario::installListeners() {
         Tip copy = *static_cast<const Tip*>(argument);
         copy.dismiss(Callback());
         if (ModelsCtrl* m = models()) m->tips.removeTip(copy);
-        if (AppScreenViewCtrls* c = viewCtrls()) c->homeScreenCtrl.removeTip(copy);
+        if (ScreenSet* c = screenSet()) c->get<HomeScreenCtrl>().removeTip(copy);
     });
     home.setUpdateAppListener([](void*) {
         if (engine::Application* app = engine::Application::getInstance()) app->openURL(kStoreLink);
@@ -188,7 +191,7 @@ void HomeScreenScenario::installGameListeners(HomeScreenCtrl& home) {
         copy.setState(GameModel::Wait);
         copy.nudge(Callback());
         if (ModelsCtrl* m = models()) m->games.refreshGame(copy);
-        if (AppScreenViewCtrls* c = viewCtrls()) c->homeScreenCtrl.refreshGame(copy);
+        if (ScreenSet* c = screenSet()) c->get<HomeScreenCtrl>().refreshGame(copy);
     });
 }
 
@@ -268,7 +271,7 @@ void HomeScreenScenario::resendVerificationEmail() {
 
 void HomeScreenScenario::refreshGames() {
     const Callback stop = guarded([this](void*) {
-        if (AppScreenViewCtrls* c = viewCtrls()) c->homeScreenCtrl.stopGamesRefreshing();
+        if (ScreenSet* c = screenSet()) c->get<HomeScreenCtrl>().stopGamesRefreshing();
     });
     ModelsCtrl* m = models();
     if (!isSessionOpen() || !m) {
@@ -287,9 +290,9 @@ void HomeScreenScenario::refreshGames() {
 void HomeScreenScenario::refreshDone() {
     if (getCurrentScreenName() != kHome) return;
     ModelsCtrl* m = models();
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!m || !ctrls) return;
-    HomeScreenCtrl& home = ctrls->homeScreenCtrl;
+    HomeScreenCtrl& home = ctrls->get<HomeScreenCtrl>();
     home.setGames(m->games.getGames());
     home.setTips(m->tips.getTips());
     home.stopGamesRefreshing();
@@ -325,10 +328,10 @@ void HomeScreenScenario::acceptInvitation(const GameModel& game) {
         ModelsCtrl* models_ = models();
         if (!models_) return;
         models_->friends.loadFriends(guarded([this](void*) {
-            AppScreenViewCtrls* ctrls = viewCtrls();
+            ScreenSet* ctrls = screenSet();
             ModelsCtrl* loaded = models();
             if (ctrls && loaded && getCurrentScreenName() == "PlayAFriendScreenState")
-                ctrls->playAFriendScreenCtrl.setFriends(loaded->friends.getFriends());
+                ctrls->get<FriendsListScreen>().setFriends(loaded->friends.getFriends());
             showBusy(false);
         }));
     }));

@@ -6,7 +6,8 @@
 #include "core/config/DataStore.h"
 #include "core/log/ZVLog.h"
 #include "menus/PowerUpShopScreenCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/frame/FooterCtrl.h"
 
 #include <vector>
 
@@ -23,8 +24,8 @@ PowerUpShopScreenScenario::PowerUpShopScreenScenario() {
         ModelsCtrl* m = models();
         if (!m || !m->playerProfile.isAuthorized() || m->playerProfile.isWithoutPowerups() || isNoticeClosed()) return;
         runOnMainThread([this] {
-            if (AppScreenViewCtrls* ctrls = viewCtrls())
-                ctrls->footerCtrl.getBottomMenuCtrl().setNotificationExclamationMark(kShopButton);
+            if (ScreenSet* ctrls = screenSet())
+                ctrls->get<FooterCtrl>().getBottomMenuCtrl().setNotificationExclamationMark(kShopButton);
         });
     };
     on("app.init.ended", mark);
@@ -49,8 +50,8 @@ PowerUpShopScreenScenario::PowerUpShopScreenScenario() {
 }
 
 PowerUpShopScreenCtrl* PowerUpShopScreenScenario::ctrl() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->powerUpShopScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<PowerUpShopScreenCtrl>() : nullptr;
 }
 
 bool PowerUpShopScreenScenario::isNoticeClosed() {
@@ -87,20 +88,20 @@ void PowerUpShopScreenScenario::showCounts() {
 }
 
 void PowerUpShopScreenScenario::onArrived() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     ModelsCtrl* m = models();
     if (!ctrls || !m) return;
     if (!isNoticeClosed()) {
-        ctrls->powerUpShopScreenCtrl.showNotice(
+        ctrls->get<PowerUpShopScreenCtrl>().showNotice(
             "Note that you can only use Power-Ups when playing against the Zevolant during Level Up");
-        ctrls->footerCtrl.getBottomMenuCtrl().unsetNotificationExclamationMark(kShopButton);
+        ctrls->get<FooterCtrl>().getBottomMenuCtrl().unsetNotificationExclamationMark(kShopButton);
     }
     if (m->playerProfile.getAuthLevel() != 0) return;
     ZVAppCtrl::getInstance()->dialogs.showMessageBoxWithCallback(
         "", "Please sign up or log in to see/buy Power-Ups.", "Cancel", "Login / Sign Up", "", 0,
         [this](int, NativeAlert::ButtonType button) {
             if (button == NativeAlert::Negative) {
-                if (AppScreenViewCtrls* c = viewCtrls()) c->footerCtrl.getBottomMenuCtrl().setButtonSelected(0);
+                if (ScreenSet* c = screenSet()) c->get<FooterCtrl>().getBottomMenuCtrl().setButtonSelected(0);
                 makeTransition("HomeScreenState");
             } else {
                 makeTransition("LogInScreenState");

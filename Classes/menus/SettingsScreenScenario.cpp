@@ -7,7 +7,7 @@
 #include "menus/SettingsScreenCtrl.h"
 #include "menus/SettingsScreenView.h"
 #include "menus/gallery/GalleryPictureFile.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
 #include "core/services/AudioController.h"
 #include "ui/scroll/ScrollView.h"
 
@@ -25,8 +25,8 @@ SettingsScreenScenario::SettingsScreenScenario() {
     bindCtrl(true);
     detectTransitionToBegun(kState, [this](void*) { arrive(); });
     detectTransitionToEnd(kState, [this](void*) {
-        AppScreenViewCtrls* ctrls = viewCtrls();
-        SettingsScreenView* view = ctrls ? ctrls->settingsScreenCtrl.getView() : nullptr;
+        ScreenSet* ctrls = screenSet();
+        SettingsScreenView* view = ctrls ? ctrls->get<SettingsScreenCtrl>().getView() : nullptr;
         if (!view || !view->scrollView || !view->content) return;
         const float height = view->scrollView->getViewSize().height;
         const float contentHeight = view->content->getContentSize().height * view->content->getScaleY();
@@ -48,9 +48,9 @@ SettingsScreenScenario::SettingsScreenScenario() {
 SettingsScreenScenario::~SettingsScreenScenario() { bindCtrl(false); }
 
 void SettingsScreenScenario::bindCtrl(bool on) {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    SettingsScreenCtrl& ctrl = ctrls->settingsScreenCtrl;
+    SettingsScreenCtrl& ctrl = ctrls->get<SettingsScreenCtrl>();
     if (!on) {
         for (auto setter : {&SettingsScreenCtrl::setSoundsEnableListener, &SettingsScreenCtrl::setFeedbackListener,
                             &SettingsScreenCtrl::setOpenCategoriesListener, &SettingsScreenCtrl::setChangePictureListener,
@@ -98,20 +98,20 @@ std::string SettingsScreenScenario::speedValue(int index) {
 
 void SettingsScreenScenario::arrive() {
     fill();
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    if (ZVAppCtrl* app = scenarios()) ctrls->settingsScreenCtrl.setSoundEnabled(app->settings.isSoundEnabled() ? 1 : 0);
+    if (ZVAppCtrl* app = scenarios()) ctrls->get<SettingsScreenCtrl>().setSoundEnabled(app->settings.isSoundEnabled() ? 1 : 0);
     if (ModelsCtrl* models = ModelsCtrl::getInstance())
-        ctrls->settingsScreenCtrl.setSpeedIndex(speedIndex(models->playerProfile.getGameSpeed()));
+        ctrls->get<SettingsScreenCtrl>().setSpeedIndex(speedIndex(models->playerProfile.getGameSpeed()));
 }
 
 void SettingsScreenScenario::fill() {
     if (Session::getSid().empty()) return;
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     ModelsCtrl* models = ModelsCtrl::getInstance();
     if (!ctrls || !models) return;
-    ctrls->settingsScreenCtrl.setAvatar(models->playerProfile.getAvatar());
-    ctrls->settingsScreenCtrl.setLevel(models->playerProfile.getLevelStr());
+    ctrls->get<SettingsScreenCtrl>().setAvatar(models->playerProfile.getAvatar());
+    ctrls->get<SettingsScreenCtrl>().setLevel(models->playerProfile.getLevelStr());
 }
 
 void SettingsScreenScenario::pictureChosen(const std::string& image) {

@@ -3,7 +3,7 @@
 #include "game/models/ModelsCtrl.h"
 #include "core/log/ZVLog.h"
 #include "menus/StatScreenCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
 
 namespace zv {
 
@@ -20,7 +20,7 @@ StatScreenScenario::StatScreenScenario() {
         }
         const ApiObject stats = profile.getStats();
         ZV_LOG("--- stats: %s", stats.getJSONString().c_str());
-        if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->statScreenCtrl.setStats(stats);
+        if (ScreenSet* ctrls = screenSet()) ctrls->get<StatScreenCtrl>().setStats(stats);
     });
 }
 

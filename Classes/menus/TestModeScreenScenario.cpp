@@ -5,8 +5,8 @@
 #include "core/log/CrashlyticsManager.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "menus/TestModeScreenView.h"
-#include "app/root/AppScreenView.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "menus/TestModeScreenCtrl.h"
 
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/CheckBox.h"
@@ -20,22 +20,22 @@ bool ticked(const engine::ui::CheckBox* box) { return box && box->isSelected(); 
 }  // namespace
 
 TestModeScreenScenario::TestModeScreenScenario() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    ctrls->testModeScreenCtrl.setCrashListener([](void*) { CrashlyticsManager::crash(); });
-    ctrls->testModeScreenCtrl.setSaveAndCloseListener([this](void*) { saveAndClose(); });
+    ctrls->get<TestModeScreenCtrl>().setCrashListener([](void*) { CrashlyticsManager::crash(); });
+    ctrls->get<TestModeScreenCtrl>().setSaveAndCloseListener([this](void*) { saveAndClose(); });
 }
 
 TestModeScreenScenario::~TestModeScreenScenario() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    ctrls->testModeScreenCtrl.setCrashListener(Callback());
-    ctrls->testModeScreenCtrl.setSaveAndCloseListener(Callback());
+    ctrls->get<TestModeScreenCtrl>().setCrashListener(Callback());
+    ctrls->get<TestModeScreenCtrl>().setSaveAndCloseListener(Callback());
 }
 
 void TestModeScreenScenario::saveAndClose() {
-    if (AppScreenView* screens = views()) save(screens->testModeScreenView);
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->testModeScreenCtrl.hide();
+    if (ScreenSet* screens = screenSet()) save(screens->get<TestModeScreenView>());
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<TestModeScreenCtrl>().hide();
 }
 
 void TestModeScreenScenario::save(const TestModeScreenView& view) {

@@ -4,6 +4,7 @@
 #include "app/root/AppScreenViewCtrls.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
+#include "screens/root/FriendsListScreen.h"
 
 namespace zv {
 
@@ -66,7 +67,8 @@ AppScreenSet::AppScreenSet(AppScreenView& views, AppScreenViewCtrls& ctrls)
           {&typeid(StatScreenCtrl), &ctrls.statScreenCtrl},
           {&typeid(EasyStartScreenCtrl), &ctrls.easyStartScreenCtrl},
           {&typeid(EmptyScreenCtrl), &ctrls.emptyScreenCtrl},
-          {&typeid(EmptyScreen2Ctrl), &ctrls.emptyScreen2Ctrl}
+          {&typeid(EmptyScreen2Ctrl), &ctrls.emptyScreen2Ctrl},
+          {&typeid(FriendsListScreen), static_cast<FriendsListScreen*>(&ctrls.playAFriendScreenCtrl)}
       } {}
 
 void* AppScreenSet::find(const std::type_info& type) {

@@ -11,7 +11,8 @@ class AppScreenView;
 class AppScreenViewCtrls;
 
 // The root screen's screen set over its views and controllers: one entry per
-// member, views first, each in the order the members are declared.
+// member, views first, each in the order the members are declared; the
+// play-a-friend controller is also the friends list screen.
 class AppScreenSet : public ScreenSet {
 public:
     AppScreenSet(AppScreenView& views, AppScreenViewCtrls& ctrls);

@@ -3,6 +3,7 @@
 #include "screens/RootScreenFixture.h"
 #include "app/root/AppScreenView.h"
 #include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/FriendsListScreen.h"
 #include "screens/root/ScreenSet.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,11 @@ TEST_F(ScreenSetTest, GetReturnsTheSameMemberAsFind) {
     EXPECT_EQ(&set.get<zv::HomeScreenCtrl>(), &root->getCtrls().homeScreenCtrl);
     EXPECT_EQ(&set.get<zv::HeaderView>(), &root->getViews().headerView);
     EXPECT_EQ(zv::screenSet(), &set);
+}
+
+TEST_F(ScreenSetTest, ThePlayAFriendControllerIsTheFriendsListScreen) {
+    EXPECT_EQ(zv::findScreen<zv::FriendsListScreen>(),
+              static_cast<zv::FriendsListScreen*>(&root->getCtrls().playAFriendScreenCtrl));
 }
 
 // A type that is no screen of the root screen is not found.
