@@ -3,7 +3,8 @@
 #include "accountscreens/AddAFriendScreenCtrl.h"
 #include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
 
 namespace zv {
 
@@ -20,15 +21,15 @@ AddAFriendScreenScenario::AddAFriendScreenScenario() {
         if (!listenersInstalled) installListeners();
     });
     detectTransitionEnd(kState, kPlayAFriend, [this](void*) {
-        if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->busyScreenCtrl.hide();
+        if (ScreenSet* ctrls = screenSet()) ctrls->get<BusyScreenCtrl>().hide();
     });
 }
 
 void AddAFriendScreenScenario::installListeners() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     listenersInstalled = true;
-    AddAFriendScreenCtrl& ctrl = ctrls->addAFriendScreenCtrl;
+    AddAFriendScreenCtrl& ctrl = ctrls->get<AddAFriendScreenCtrl>();
     ctrl.setInviteWithEmailListener([this](void*) { invite(true); });
     ctrl.setInviteWithNicknameListener([this](void*) { invite(false); });
     ctrl.setIncorrectEmailOrNicknameListener([this](void*) {
@@ -57,17 +58,17 @@ std::string AddAFriendScreenScenario::refusalText(int code, bool byEmail, const 
 }
 
 void AddAFriendScreenScenario::handleInviteError(const std::string& message) {
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->busyScreenCtrl.hide();
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<BusyScreenCtrl>().hide();
     if (ZVAppCtrl* app = scenarios())
         app->dialogs.showMessageBoxYesNoWithCallback("", message, "Ok", "", [](int, NativeAlert::ButtonType) {});
 }
 
 void AddAFriendScreenScenario::invite(bool byEmail) {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     ModelsCtrl* m = models();
     if (!ctrls || !m) return;
-    ctrls->busyScreenCtrl.show();
-    const std::string typed = ctrls->addAFriendScreenCtrl.getEmailOrNickname();
+    ctrls->get<BusyScreenCtrl>().show();
+    const std::string typed = ctrls->get<AddAFriendScreenCtrl>().getEmailOrNickname();
     const std::weak_ptr<int> alive = lifetime;
     const Callback added = [this, alive](void*) {
         if (alive.lock()) makeTransition(kPlayAFriend);

@@ -7,7 +7,9 @@
 #include "core/flow/AsyncTools.h"
 #include "core/native/FirebaseManager.h"
 #include "game/cache/CachedQuizzesCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "accountscreens/LogInScreenCtrl.h"
 
 namespace zv {
 
@@ -53,7 +55,7 @@ void FacebookScenario::logIn() {
 }
 
 void FacebookScenario::failed() {
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->logInScreenCtrl.showFBFailPopUp();
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<LogInScreenCtrl>().showFBFailPopUp();
     sendEvent("facebook.end.login.failed");
 }
 
@@ -78,8 +80,8 @@ void FacebookScenario::reloaded() {
 void FacebookScenario::reloadTips(const Callback& ok) { models()->tips.load(ok, Callback()); }
 
 BusyScreenCtrl* FacebookScenario::busy() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->busyScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<BusyScreenCtrl>() : nullptr;
 }
 
 }  // namespace zv

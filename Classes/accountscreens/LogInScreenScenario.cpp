@@ -9,7 +9,9 @@
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "accountscreens/SignUpScreenCtrl.h"
 #include "core/services/DialogsCtrl.h"
 
 #include <string>
@@ -52,13 +54,13 @@ Callback LogInScreenScenario::whileAlive(void (LogInScreenScenario::*fn)()) {
 }
 
 LogInScreenCtrl* LogInScreenScenario::ctrl() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->logInScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<LogInScreenCtrl>() : nullptr;
 }
 
 BusyScreenCtrl* LogInScreenScenario::busy() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->busyScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<BusyScreenCtrl>() : nullptr;
 }
 
 void LogInScreenScenario::installListeners() {
@@ -110,9 +112,9 @@ void LogInScreenScenario::goToSignUp() {
 }
 
 void LogInScreenScenario::handOverToSignUp() {
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) {
-        ctrls->signUpScreenCtrl.setEmail(savedEmail);
-        ctrls->signUpScreenCtrl.setPassword(savedPassword);
+    if (ScreenSet* ctrls = screenSet()) {
+        ctrls->get<SignUpScreenCtrl>().setEmail(savedEmail);
+        ctrls->get<SignUpScreenCtrl>().setPassword(savedPassword);
     }
     // Handed over once: a later arrival must not bring an old password back.
     savedPassword.clear();

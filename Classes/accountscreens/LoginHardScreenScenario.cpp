@@ -7,8 +7,8 @@
 #include "game/models/ModelsCtrl.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/log/ZVLog.h"
-#include "app/root/AppScreenView.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "accountscreens/QSLoginHardScreenView.h"
 
 namespace zv {
 
@@ -25,9 +25,9 @@ LoginHardScreenScenario::LoginHardScreenScenario() : self_(std::make_shared<Logi
     });
     detectTransitionToEnd(kState, [this](void*) { runOnMainThread([this] { shown(); }); });
     on("facebook.end.login.failed", [this](const Event&) {
-        AppScreenView* screens = views();
+        ScreenSet* screens = screenSet();
         QSLoginHardScreenCtrl* screen = ctrl();
-        if (screens && screen && screens->qsLoginHardScreenView.isInited()) screen->setEnabled(true);
+        if (screens && screen && screens->get<QSLoginHardScreenView>().isInited()) screen->setEnabled(true);
     });
 }
 
@@ -38,8 +38,8 @@ Callback LoginHardScreenScenario::whileAlive(void (LoginHardScreenScenario::*fn)
 }
 
 QSLoginHardScreenCtrl* LoginHardScreenScenario::ctrl() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->qsLoginHardScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<QSLoginHardScreenCtrl>() : nullptr;
 }
 
 void LoginHardScreenScenario::installListeners() {

@@ -2,8 +2,8 @@
 
 #include "accountscreens/QSLoginSoftScreenCtrl.h"
 #include "game/models/ModelsCtrl.h"
-#include "app/root/AppScreenView.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "accountscreens/QSLoginSoftScreenView.h"
 
 namespace zv {
 
@@ -18,15 +18,15 @@ LoginSoftScreenScenario::LoginSoftScreenScenario() : self_(std::make_shared<Logi
         });
     });
     on("facebook.end.login.failed", [this](const Event&) {
-        AppScreenView* screens = views();
+        ScreenSet* screens = screenSet();
         QSLoginSoftScreenCtrl* screen = ctrl();
-        if (screens && screen && screens->qsLoginSoftScreenView.isInited()) screen->setEnabled(true);
+        if (screens && screen && screens->get<QSLoginSoftScreenView>().isInited()) screen->setEnabled(true);
     });
 }
 
 QSLoginSoftScreenCtrl* LoginSoftScreenScenario::ctrl() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->qsLoginSoftScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<QSLoginSoftScreenCtrl>() : nullptr;
 }
 
 void LoginSoftScreenScenario::installListeners() {

@@ -9,7 +9,8 @@
 #include "core/log/ZVLog.h"
 #include "core/native/FirebaseManager.h"
 #include "game/games/GameModel.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
 
 #include <string>
 #include <utility>
@@ -40,9 +41,9 @@ PlayAFriendScreenScenario::PlayAFriendScreenScenario() {
     });
     detectTransitionToBegun(kState, [this](void*) {
         if (!listenersInstalled) installListeners();
-        AppScreenViewCtrls* ctrls = viewCtrls();
+        ScreenSet* ctrls = screenSet();
         ModelsCtrl* m = models();
-        if (ctrls && m) ctrls->playAFriendScreenCtrl.setFriends(m->friends.getFriends());
+        if (ctrls && m) ctrls->get<PlayAFriendScreenCtrl>().setFriends(m->friends.getFriends());
     });
 }
 
@@ -53,10 +54,10 @@ Callback PlayAFriendScreenScenario::guarded(Callback callback) const {
 }
 
 void PlayAFriendScreenScenario::installListeners() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
     listenersInstalled = true;
-    PlayAFriendScreenCtrl& ctrl = ctrls->playAFriendScreenCtrl;
+    PlayAFriendScreenCtrl& ctrl = ctrls->get<PlayAFriendScreenCtrl>();
     ctrl.setInviteFriendsListener([this](void*) { makeTransition("AddAFriendScreenState"); });
     ctrl.setFriendListRefreshListener([this](void*) {
         ZV_LOG("--- friend list refresh");
@@ -79,14 +80,14 @@ void PlayAFriendScreenScenario::installListeners() {
 
 void PlayAFriendScreenScenario::endRefresh() {
     refreshing = false;
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->playAFriendScreenCtrl.stopFriendListRefreshing();
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<PlayAFriendScreenCtrl>().stopFriendListRefreshing();
 }
 
 void PlayAFriendScreenScenario::showBusy(bool shown) {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    if (shown) ctrls->busyScreenCtrl.show();
-    else ctrls->busyScreenCtrl.hide();
+    if (shown) ctrls->get<BusyScreenCtrl>().show();
+    else ctrls->get<BusyScreenCtrl>().hide();
 }
 
 void PlayAFriendScreenScenario::refreshFriendList(const Callback& done) {
@@ -112,10 +113,10 @@ void PlayAFriendScreenScenario::reload() {
     if (!m) return;
     refreshing = true;
     const Callback loaded = AsyncTools::createTimerWaitCallback(guarded([this](void*) {
-        AppScreenViewCtrls* ctrls = viewCtrls();
+        ScreenSet* ctrls = screenSet();
         ModelsCtrl* models_ = models();
         if (ctrls && models_ && getCurrentScreenName() == kState)
-            ctrls->playAFriendScreenCtrl.setFriends(models_->friends.getFriends());
+            ctrls->get<PlayAFriendScreenCtrl>().setFriends(models_->friends.getFriends());
         endRefresh();
     }), 1.0f, 1);
     m->friends.loadFriends(loaded);
@@ -134,10 +135,10 @@ void PlayAFriendScreenScenario::answerRefused() {
     ModelsCtrl* m = models();
     if (!m) return;
     m->friends.loadFriends(guarded([this](void*) {
-        AppScreenViewCtrls* ctrls = viewCtrls();
+        ScreenSet* ctrls = screenSet();
         ModelsCtrl* loaded = models();
         if (ctrls && loaded && getCurrentScreenName() == kState)
-            ctrls->playAFriendScreenCtrl.setFriends(loaded->friends.getFriends());
+            ctrls->get<PlayAFriendScreenCtrl>().setFriends(loaded->friends.getFriends());
     }));
 }
 
@@ -155,7 +156,7 @@ void PlayAFriendScreenScenario::withdraw(const FriendModel& record) {
             }
             if (ModelsCtrl* models_ = models())
                 models_->games.removeGameWithFriendId(GameModel::FriendAwaitingResponse, record.getId());
-            if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->playAFriendScreenCtrl.removeFriend(record);
+            if (ScreenSet* ctrls = screenSet()) ctrls->get<PlayAFriendScreenCtrl>().removeFriend(record);
             showBusy(false);
         });
     }));
@@ -175,7 +176,7 @@ void PlayAFriendScreenScenario::decline(const FriendModel& record) {
             }
             if (ModelsCtrl* models_ = models())
                 models_->games.removeGameWithFriendId(GameModel::FriendAccept, record.getId());
-            if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->playAFriendScreenCtrl.removeFriend(record);
+            if (ScreenSet* ctrls = screenSet()) ctrls->get<PlayAFriendScreenCtrl>().removeFriend(record);
             showBusy(false);
         });
     }));
@@ -198,10 +199,10 @@ void PlayAFriendScreenScenario::accept(const FriendModel& record) {
             models_->games.removeGameWithFriendId(GameModel::FriendAccept, record.getId());
             models_->friends.loadFriends(guarded([this](void*) {
                 runOnMainThread([this] {
-                    AppScreenViewCtrls* ctrls = viewCtrls();
+                    ScreenSet* ctrls = screenSet();
                     ModelsCtrl* loaded = models();
                     if (ctrls && loaded && getCurrentScreenName() == kState)
-                        ctrls->playAFriendScreenCtrl.setFriends(loaded->friends.getFriends());
+                        ctrls->get<PlayAFriendScreenCtrl>().setFriends(loaded->friends.getFriends());
                     showBusy(false);
                 });
             }));

@@ -9,7 +9,7 @@
 #include "core/log/ZVLog.h"
 #include "game/cache/CachedQuizzesCtrl.h"
 #include "menus/gallery/GalleryPictureFile.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
 #include "core/flow/ZVScreens.h"
 
 #include "engine/storage/UserDefault.h"
@@ -50,8 +50,8 @@ std::string SignUp2ScreenScenario::getStringFromErrorCode(int code) {
 }
 
 SignUp2ScreenCtrl* SignUp2ScreenScenario::ctrl() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->signUp2ScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<SignUp2ScreenCtrl>() : nullptr;
 }
 
 void SignUp2ScreenScenario::installListeners() {

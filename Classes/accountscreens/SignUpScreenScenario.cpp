@@ -7,7 +7,9 @@
 #include "game/models/ModelsCtrl.h"
 #include "core/events/EventBus.h"
 #include "core/log/ZVLog.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/overlays/BusyScreenCtrl.h"
+#include "accountscreens/SignUp2ScreenCtrl.h"
 #include "core/services/DialogsCtrl.h"
 
 #include <string>
@@ -30,9 +32,9 @@ SignUpScreenScenario::SignUpScreenScenario() : self_(std::make_shared<SignUpScre
         if (!listenersInstalled) installListeners();
     });
     detectTransitionEnd(kState, kSignUp2, [this](void*) {
-        AppScreenViewCtrls* ctrls = viewCtrls();
+        ScreenSet* ctrls = screenSet();
         ModelsCtrl* data = models();
-        if (ctrls && data) ctrls->signUp2ScreenCtrl.setAvatar(data->playerProfile.getAvatar());
+        if (ctrls && data) ctrls->get<SignUp2ScreenCtrl>().setAvatar(data->playerProfile.getAvatar());
     });
     detectTransitionEnd(kState, LogInScreenScenario::kState, [this](void*) { handOverToLogIn(); });
     on(kLogInWithTaken, [this](const Event&) { logInWithTakenAddress(); });
@@ -47,12 +49,12 @@ Callback SignUpScreenScenario::whileAlive(void (SignUpScreenScenario::*fn)()) {
 }
 
 SignUpScreenCtrl* SignUpScreenScenario::ctrl() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
-    return ctrls ? &ctrls->signUpScreenCtrl : nullptr;
+    ScreenSet* ctrls = screenSet();
+    return ctrls ? &ctrls->get<SignUpScreenCtrl>() : nullptr;
 }
 
 void SignUpScreenScenario::hideBusy() {
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->busyScreenCtrl.hide();
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<BusyScreenCtrl>().hide();
 }
 
 void SignUpScreenScenario::installListeners() {
@@ -70,7 +72,7 @@ void SignUpScreenScenario::checkAddress() {
     SignUpScreenCtrl* screen = ctrl();
     ModelsCtrl* data = models();
     if (!screen || !data) return;
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->busyScreenCtrl.show();
+    if (ScreenSet* ctrls = screenSet()) ctrls->get<BusyScreenCtrl>().show();
     data->session.checkEmail(screen->getEmail(), whileAlive(&SignUpScreenScenario::registerAccount),
                              [alive = std::weak_ptr<SignUpScreenScenario*>(self_)](void*) {
                                  if (!alive.lock()) return;
@@ -127,7 +129,7 @@ void SignUpScreenScenario::logInWithTakenAddress() {
         savedEmail, savedPassword,
         [this](void*) { sendEvent("email.login.complete"); },
         [this](void*) {
-            if (AppScreenViewCtrls* ctrls = viewCtrls()) ctrls->logInScreenCtrl.showNeedVerifyEmailPopUp();
+            if (ScreenSet* ctrls = screenSet()) ctrls->get<LogInScreenCtrl>().showNeedVerifyEmailPopUp();
         },
         hide,
         [this](void*) {
@@ -148,9 +150,9 @@ void SignUpScreenScenario::back() {
 }
 
 void SignUpScreenScenario::handOverToLogIn() {
-    if (AppScreenViewCtrls* ctrls = viewCtrls()) {
-        ctrls->logInScreenCtrl.setEmail(savedEmail);
-        ctrls->logInScreenCtrl.setPassword(savedPassword);
+    if (ScreenSet* ctrls = screenSet()) {
+        ctrls->get<LogInScreenCtrl>().setEmail(savedEmail);
+        ctrls->get<LogInScreenCtrl>().setPassword(savedPassword);
     }
     // Handed over once: the device back key later brings no old password.
     savedPassword.clear();
