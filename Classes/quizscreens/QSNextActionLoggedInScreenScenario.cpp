@@ -5,18 +5,18 @@
 #include "quizscreens/QSNextActionLoggedInScreenCtrl.h"
 #include "quizscreens/next/RateApp.h"
 #include "quizscreens/next/ReviewRequestAnswer.h"
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
 #include "core/services/DialogsCtrl.h"
 
 namespace zv {
 
 QSNextActionLoggedInScreenScenario::QSNextActionLoggedInScreenScenario() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) {
         ZV_LOG("--- QSNextActionLoggedInScreenScenario: no screens to answer");
         return;
     }
-    QSNextActionLoggedInScreenCtrl& screen = ctrls->qsNextActionLoggedInScreenCtrl;
+    QSNextActionLoggedInScreenCtrl& screen = ctrls->get<QSNextActionLoggedInScreenCtrl>();
     screen.setReturnHomeListener(whileAlive([this] { makeTransition("HomeScreenState"); }));
     screen.setPlayAgainListener(whileAlive([this] {
         sendEvent("game.single.setup");
