@@ -1,6 +1,7 @@
 #include "screens/startscreens/EasyStartScreenScenario.h"
 
-#include "app/root/AppScreenViewCtrls.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/startscreens/EasyStartScreenCtrl.h"
 
 #include <utility>
 
@@ -8,17 +9,17 @@ namespace zv {
 
 EasyStartScreenScenario::EasyStartScreenScenario(std::function<std::string()> sid, std::function<int()> level)
     : sessionId(std::move(sid)), authLevel(std::move(level)) {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    ctrls->easyStartScreenCtrl.setPlayNowListener([this](void*) { playNow(); });
-    ctrls->easyStartScreenCtrl.setPlayWithFriendListener([this](void*) { playWithFriend(); });
+    ctrls->get<EasyStartScreenCtrl>().setPlayNowListener([this](void*) { playNow(); });
+    ctrls->get<EasyStartScreenCtrl>().setPlayWithFriendListener([this](void*) { playWithFriend(); });
 }
 
 EasyStartScreenScenario::~EasyStartScreenScenario() {
-    AppScreenViewCtrls* ctrls = viewCtrls();
+    ScreenSet* ctrls = screenSet();
     if (!ctrls) return;
-    ctrls->easyStartScreenCtrl.setPlayNowListener(Callback());
-    ctrls->easyStartScreenCtrl.setPlayWithFriendListener(Callback());
+    ctrls->get<EasyStartScreenCtrl>().setPlayNowListener(Callback());
+    ctrls->get<EasyStartScreenCtrl>().setPlayWithFriendListener(Callback());
 }
 
 void EasyStartScreenScenario::playNow() {

@@ -2,7 +2,8 @@
 
 #include "core/config/Config.h"
 #include "engine/actions/interval/ScaleTo.h"
-#include "app/root/AppScreenView.h"
+#include "screens/root/ScreenSet.h"
+#include "screens/startscreens/LoadingScreenView.h"
 #include "ui/Hourglass.h"
 
 namespace zv {
@@ -15,12 +16,12 @@ constexpr float kHideSeconds = 1.0f;
 LoadingScreenScenario::LoadingScreenScenario() {
     on("loadingScreen.hideHourglass", [this](const Event&) {
         if (getCurrentScreenName() != "LoadingScreenState") return;
-        AppScreenView* all = views();
-        if (Hourglass* hourglass = all ? all->loadingScreenView.getHourglass() : nullptr) hourglass->hide(kHideSeconds);
+        ScreenSet* all = screenSet();
+        if (Hourglass* hourglass = all ? all->get<LoadingScreenView>().getHourglass() : nullptr) hourglass->hide(kHideSeconds);
     });
     detectTransitionToBegun("LoadingScreenState", [this](void*) {
-        AppScreenView* all = views();
-        engine::Node* holder = all ? all->loadingScreenView.getHourglassHolder() : nullptr;
+        ScreenSet* all = screenSet();
+        engine::Node* holder = all ? all->get<LoadingScreenView>().getHourglassHolder() : nullptr;
         if (holder) holder->runAction(engine::ScaleTo::create(Config::getInstance()->screenShowTime, 1));
     });
 }
