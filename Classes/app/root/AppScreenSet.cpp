@@ -5,11 +5,22 @@
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/FriendsListScreen.h"
+#include "app/morph/ScreenStateQuestionToWinLose.h"
+#include "app/morph/ScreenStateResultToLoginSoft.h"
+#include "app/morph/ScreenStateResultToNextActionLoggedIn.h"
+#include "app/morph/ScreenStateWinLoseToResult.h"
+#include "app/morph/ScreenStateWinLooseToResultWithFriend.h"
+#include "quizscreens/flyingavatar/FlyingAvatarScaledUpCommand.h"
 
 namespace zv {
+namespace {
+
+constexpr const char* kFlyingAvatarScaledUp = "show FlyingAvatarOnOpponentMatchingScreenScaledUpState";
+
+}  // namespace
 
 AppScreenSet::AppScreenSet(AppScreenView& views, AppScreenViewCtrls& ctrls)
-    : entries{
+    : screenViews(views), screenCtrls(ctrls), entries{
           {&typeid(LoadingScreenView), &views.loadingScreenView},
           {&typeid(HeaderView), &views.headerView},
           {&typeid(FooterView), &views.footerView},
@@ -75,6 +86,51 @@ void* AppScreenSet::find(const std::type_info& type) {
     for (const Entry& entry : entries) {
         if (*entry.type == type) return entry.object;
     }
+    return nullptr;
+}
+
+std::vector<std::pair<ScreenView*, ScreenCtrl*>> AppScreenSet::namedScreens() {
+    return {
+        {&screenViews.loadingScreenView, &screenCtrls.loadingScreenCtrl},
+        {&screenViews.headerView, &screenCtrls.headerCtrl},
+        {&screenViews.footerView, &screenCtrls.footerCtrl},
+        {&screenViews.homeScreenView, &screenCtrls.homeScreenCtrl},
+        {&screenViews.settingsScreenView, &screenCtrls.settingsScreenCtrl},
+        {&screenViews.categoryScreenView, &screenCtrls.categoryScreenCtrl},
+        {&screenViews.logInScreenView, &screenCtrls.logInScreenCtrl},
+        {&screenViews.signUpScreenView, &screenCtrls.signUpScreenCtrl},
+        {&screenViews.signUp2ScreenView, &screenCtrls.signUp2ScreenCtrl},
+        {&screenViews.galleryScreenView, &screenCtrls.galleryScreenCtrl},
+        {&screenViews.faqScreenView, &screenCtrls.faqScreenCtrl},
+        {&screenViews.opponentMatchingScreenView, &screenCtrls.opponentMatchingScreenCtrl},
+        {&screenViews.qsLoginHardScreenView, &screenCtrls.qsLoginHardScreenCtrl},
+        {&screenViews.qsQuestionScreenView, &screenCtrls.qsQuestionScreenCtrl},
+        {&screenViews.qsWinLoseScreenView, &screenCtrls.qsWinLoseScreenCtrl},
+        {&screenViews.qsResultScreenView, &screenCtrls.qsResultScreenCtrl},
+        {&screenViews.qsNextActionLoggedInScreenView, &screenCtrls.qsNextActionLoggedInScreenCtrl},
+        {&screenViews.qsLoginSoftScreenView, &screenCtrls.qsLoginSoftScreenCtrl},
+        {&screenViews.playAFriendScreenView, &screenCtrls.playAFriendScreenCtrl},
+        {&screenViews.qsResultWithFriendScreenOneRoundView, &screenCtrls.qsResultWithFriendScreenOneRoundCtrl},
+        {&screenViews.addAFriendScreenView, &screenCtrls.addAFriendScreenCtrl},
+        {&screenViews.powerUpShopScreenView, &screenCtrls.powerUpShopScreenCtrl},
+        {&screenViews.statScreenView, &screenCtrls.statScreenCtrl},
+        {&screenViews.easyStartScreenView, &screenCtrls.easyStartScreenCtrl},
+        {&screenViews.emptyScreenView, &screenCtrls.emptyScreenCtrl},
+        {&screenViews.emptyScreen2View, &screenCtrls.emptyScreen2Ctrl},
+    };
+}
+
+ScreenState* AppScreenSet::newMorphState(const std::string& kind, ScreenView* view, ScreenCtrl* ctrl) {
+    if (kind == "QuestionToWinLose") return new ScreenStateQuestionToWinLose(view, ctrl);
+    if (kind == "WinLoseToResult") return new ScreenStateWinLoseToResult(view, ctrl);
+    if (kind == "WinLooseToResultWithFriend") return new ScreenStateWinLooseToResultWithFriend(view, ctrl);
+    if (kind == "ResultToNextActionLoggedIn") return new ScreenStateResultToNextActionLoggedIn(view, ctrl);
+    if (kind == "ResultToLoginSoft") return new ScreenStateResultToLoginSoft(view, ctrl);
+    return nullptr;
+}
+
+Command* AppScreenSet::newScreensCommand(const std::string& step, AppScreen* screen) {
+    if (step == kFlyingAvatarScaledUp) return newFlyingAvatarScaledUpCommand(screen);
     return nullptr;
 }
 

@@ -2,11 +2,18 @@
 
 #include <cassert>
 #include <memory>
+#include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
 class AppScreen;
+class Command;
+class ScreenCtrl;
+class ScreenState;
+class ScreenView;
 
 // Every screen's view and controller as the root screen holds them, found by
 // type, so that a flow can drive a screen without knowing how the root screen
@@ -19,6 +26,19 @@ public:
     // The view or controller whose type is exactly `type`; null when the root
     // screen has none.
     virtual void* find(const std::type_info& type) = 0;
+
+    // The screens the transitions name by their view ids, each view with its
+    // controller, in a fixed order.
+    virtual std::vector<std::pair<ScreenView*, ScreenCtrl*>> namedScreens() = 0;
+
+    // A new state of a morph kind between two named screens (the quiz
+    // screens'), on that view and controller; null when `kind` is no morph.
+    virtual ScreenState* newMorphState(const std::string& kind, ScreenView* view, ScreenCtrl* ctrl) = 0;
+
+    // A new command for a transition step that only the screens above the
+    // framework know (the flying avatar's), on `screen`; null when `step` is
+    // none of them.
+    virtual Command* newScreensCommand(const std::string& step, AppScreen* screen) = 0;
 
     // The view or controller of type T, which the root screen has.
     template <class T>

@@ -2,27 +2,22 @@
 
 #include "core/log/ZVLog.h"
 #include "screens/root/AppScreen.h"
+#include "screens/root/ScreenSet.h"
 #include "screens/commands/CommandSequence.h"
 #include "screens/commands/CommandStream.h"
-#include "quizscreens/flyingavatar/FlyingAvatarScaledUpCommand.h"
 #include "screens/states/ScreenStateAdd.h"
 #include "screens/states/ScreenStateMain.h"
 #include "screens/states/ScreenStateMovedDownOneHeight.h"
 #include "screens/states/ScreenStateMovedLeft.h"
 #include "screens/states/ScreenStateMovedRight.h"
 #include "screens/states/ScreenStateMovedUpOneHeight.h"
-#include "app/morph/ScreenStateQuestionToWinLose.h"
 #include "screens/states/ScreenStateRemove.h"
-#include "app/morph/ScreenStateResultToLoginSoft.h"
-#include "app/morph/ScreenStateResultToNextActionLoggedIn.h"
 #include "screens/states/ScreenStateScaled.h"
 #include "screens/states/ScreenStateScaledSequentially.h"
 #include "screens/states/ScreenStateScaledZero.h"
 #include "screens/commands/ScreenStateSetCommand.h"
 #include "screens/states/ScreenStateSetPositions.h"
 #include "screens/commands/ScreenStateShowCommand.h"
-#include "app/morph/ScreenStateWinLoseToResult.h"
-#include "app/morph/ScreenStateWinLooseToResultWithFriend.h"
 #include "screens/commands/SharedCommand.h"
 
 #include <sstream>
@@ -30,8 +25,6 @@
 
 namespace zv {
 namespace {
-
-constexpr const char* kFlyingAvatarScaledUp = "show FlyingAvatarOnOpponentMatchingScreenScaledUpState";
 
 std::string trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -70,36 +63,7 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 TransitionScript::TransitionScript(AppScreen* rootScreen) : screen(rootScreen) {
     if (!screen) return;
-    AppScreenView& v = screen->getViews();
-    AppScreenViewCtrls& c = screen->getCtrls();
-    const std::vector<std::pair<ScreenView*, ScreenCtrl*>> all = {
-        {&v.loadingScreenView, &c.loadingScreenCtrl},
-        {&v.headerView, &c.headerCtrl},
-        {&v.footerView, &c.footerCtrl},
-        {&v.homeScreenView, &c.homeScreenCtrl},
-        {&v.settingsScreenView, &c.settingsScreenCtrl},
-        {&v.categoryScreenView, &c.categoryScreenCtrl},
-        {&v.logInScreenView, &c.logInScreenCtrl},
-        {&v.signUpScreenView, &c.signUpScreenCtrl},
-        {&v.signUp2ScreenView, &c.signUp2ScreenCtrl},
-        {&v.galleryScreenView, &c.galleryScreenCtrl},
-        {&v.faqScreenView, &c.faqScreenCtrl},
-        {&v.opponentMatchingScreenView, &c.opponentMatchingScreenCtrl},
-        {&v.qsLoginHardScreenView, &c.qsLoginHardScreenCtrl},
-        {&v.qsQuestionScreenView, &c.qsQuestionScreenCtrl},
-        {&v.qsWinLoseScreenView, &c.qsWinLoseScreenCtrl},
-        {&v.qsResultScreenView, &c.qsResultScreenCtrl},
-        {&v.qsNextActionLoggedInScreenView, &c.qsNextActionLoggedInScreenCtrl},
-        {&v.qsLoginSoftScreenView, &c.qsLoginSoftScreenCtrl},
-        {&v.playAFriendScreenView, &c.playAFriendScreenCtrl},
-        {&v.qsResultWithFriendScreenOneRoundView, &c.qsResultWithFriendScreenOneRoundCtrl},
-        {&v.addAFriendScreenView, &c.addAFriendScreenCtrl},
-        {&v.powerUpShopScreenView, &c.powerUpShopScreenCtrl},
-        {&v.statScreenView, &c.statScreenCtrl},
-        {&v.easyStartScreenView, &c.easyStartScreenCtrl},
-        {&v.emptyScreenView, &c.emptyScreenCtrl},
-        {&v.emptyScreen2View, &c.emptyScreen2Ctrl},
-    };
+    const std::vector<std::pair<ScreenView*, ScreenCtrl*>> all = screen->getScreenSet().namedScreens();
     for (const auto& entry : all) screens[entry.first->getId()] = entry;
 }
 
@@ -149,7 +113,9 @@ Command* TransitionScript::newStep(const std::string& step, bool& ok, int nestin
     }
     auto found = shared.find(step);
     if (found != shared.end()) return new SharedCommand(*found->second);
-    if (step == kFlyingAvatarScaledUp) return newFlyingAvatarScaledUpCommand(screen);
+    if (screen) {
+        if (Command* command = screen->getScreenSet().newScreensCommand(step, screen)) return command;
+    }
 
     std::istringstream words(step);
     std::string verb, viewId, kind, extra;
@@ -181,12 +147,7 @@ ScreenState* TransitionScript::newState(const std::string& kind, ScreenView* vie
     if (kind == "Scaled") return new ScreenStateScaled(view, ctrl);
     if (kind == "ScaledSequentially") return new ScreenStateScaledSequentially(view, ctrl);
     if (kind == "SetPositions") return new ScreenStateSetPositions(view, ctrl);
-    if (kind == "QuestionToWinLose") return new ScreenStateQuestionToWinLose(view, ctrl);
-    if (kind == "WinLoseToResult") return new ScreenStateWinLoseToResult(view, ctrl);
-    if (kind == "WinLooseToResultWithFriend") return new ScreenStateWinLooseToResultWithFriend(view, ctrl);
-    if (kind == "ResultToNextActionLoggedIn") return new ScreenStateResultToNextActionLoggedIn(view, ctrl);
-    if (kind == "ResultToLoginSoft") return new ScreenStateResultToLoginSoft(view, ctrl);
-    return nullptr;
+    return screen ? screen->getScreenSet().newMorphState(kind, view, ctrl) : nullptr;
 }
 
 }  // namespace zv

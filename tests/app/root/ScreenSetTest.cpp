@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 using screens_testing::RootScreenFixture;
@@ -89,6 +92,22 @@ TEST_F(ScreenSetTest, GetReturnsTheSameMemberAsFind) {
 TEST_F(ScreenSetTest, ThePlayAFriendControllerIsTheFriendsListScreen) {
     EXPECT_EQ(zv::findScreen<zv::FriendsListScreen>(),
               static_cast<zv::FriendsListScreen*>(&root->getCtrls().playAFriendScreenCtrl));
+}
+
+// The screens the transitions name come with their own controllers, each
+// view id once; a kind that is no morph and a step that is no screens'
+// command make nothing.
+TEST_F(ScreenSetTest, NamesTheTransitionsScreensAndMakesNothingForOtherKinds) {
+    zv::ScreenSet& set = root->getScreenSet();
+    const auto named = set.namedScreens();
+    ASSERT_EQ(named.size(), 26u);
+    EXPECT_EQ(named.front().first, &root->getViews().loadingScreenView);
+    EXPECT_EQ(named.back().second, static_cast<zv::ScreenCtrl*>(&root->getCtrls().emptyScreen2Ctrl));
+    std::set<std::string> ids;
+    for (const auto& [view, ctrl] : named) ids.insert(view->getId());
+    EXPECT_EQ(ids.size(), named.size());
+    EXPECT_EQ(set.newMorphState("Main", named.front().first, named.front().second), nullptr);
+    EXPECT_EQ(set.newScreensCommand("show HomeScreenView Main", root), nullptr);
 }
 
 // A type that is no screen of the root screen is not found.
