@@ -20,7 +20,7 @@ AddAFriendScreenScenario::AddAFriendScreenScenario() {
     detectTransitionToBegun(kState, [this](void*) {
         if (!listenersInstalled) installListeners();
     });
-    detectTransitionEnd(kState, kPlayAFriend, [this](void*) {
+    detectTransitionEnd(kState, kPlayAFriend, [](void*) {
         if (ScreenSet* ctrls = screenSet()) ctrls->get<BusyScreenCtrl>().hide();
     });
 }

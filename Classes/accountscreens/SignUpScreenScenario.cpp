@@ -128,7 +128,7 @@ void SignUpScreenScenario::logInWithTakenAddress() {
     data->session.login(
         savedEmail, savedPassword,
         [this](void*) { sendEvent("email.login.complete"); },
-        [this](void*) {
+        [](void*) {
             if (ScreenSet* ctrls = screenSet()) ctrls->get<LogInScreenCtrl>().showNeedVerifyEmailPopUp();
         },
         hide,

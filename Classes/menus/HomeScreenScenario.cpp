@@ -270,7 +270,7 @@ void HomeScreenScenario::resendVerificationEmail() {
 }
 
 void HomeScreenScenario::refreshGames() {
-    const Callback stop = guarded([this](void*) {
+    const Callback stop = guarded([](void*) {
         if (ScreenSet* c = screenSet()) c->get<HomeScreenCtrl>().stopGamesRefreshing();
     });
     ModelsCtrl* m = models();

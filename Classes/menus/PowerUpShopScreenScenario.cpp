@@ -23,7 +23,7 @@ PowerUpShopScreenScenario::PowerUpShopScreenScenario() {
     const Handler mark = [this](const Event&) {
         ModelsCtrl* m = models();
         if (!m || !m->playerProfile.isAuthorized() || m->playerProfile.isWithoutPowerups() || isNoticeClosed()) return;
-        runOnMainThread([this] {
+        runOnMainThread([] {
             if (ScreenSet* ctrls = screenSet())
                 ctrls->get<FooterCtrl>().getBottomMenuCtrl().setNotificationExclamationMark(kShopButton);
         });

@@ -24,7 +24,7 @@ constexpr float kScrollToTopSeconds = 0.4f;
 SettingsScreenScenario::SettingsScreenScenario() {
     bindCtrl(true);
     detectTransitionToBegun(kState, [this](void*) { arrive(); });
-    detectTransitionToEnd(kState, [this](void*) {
+    detectTransitionToEnd(kState, [](void*) {
         ScreenSet* ctrls = screenSet();
         SettingsScreenView* view = ctrls ? ctrls->get<SettingsScreenCtrl>().getView() : nullptr;
         if (!view || !view->scrollView || !view->content) return;

@@ -52,7 +52,7 @@ PlayWithFriendScenario::PlayWithFriendScenario() {
        [this](const Event& event) { openResultsFromList(event.getData(), true); });
     detectTransitionToBegun("QSWinLoseScreenState", [this](void*) { onWinLoseScreenBegun(); });
     detectTransitionToEnd("QSWinLoseScreenState", [this](void*) { onWinLoseScreenShown(); });
-    detectTransitionToBegun("OpponentMatchingScreenState", [this](void*) {
+    detectTransitionToBegun("OpponentMatchingScreenState", [](void*) {
         if (ScreenSet* ctrls = screenSet()) ctrls->get<OpponentMatchingScreenCtrl>().setMode(1);
     });
     on("game.with.friend.show_results_of_declined_game", [this](const Event& event) { openResults(event.getData()); });

@@ -48,7 +48,7 @@ void ResultWithFriendScreenScenario::onScreenShown() {
     ModelsCtrl* m = models();
     if (!ctrls || !m) return;
     ctrls->get<QSResultWithFriendScreenOneRoundCtrl>().showResults(
-        m->friendGame, [this, alive = std::weak_ptr<bool>(lifetime)](void*) {
+        m->friendGame, [alive = std::weak_ptr<bool>(lifetime)](void*) {
             if (alive.expired()) return;
             ScreenSet* c = screenSet();
             if (!c) return;

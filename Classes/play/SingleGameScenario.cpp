@@ -39,7 +39,7 @@ SingleGameScenario::SingleGameScenario() {
     on("game.single.start", [this](const Event&) { onStart(); });
     on("cached.quiz.updated", [this](const Event& event) { onStockQuizUpdated(event.getData()); });
     detectTransitionToBegun("OpponentMatchingScreenState", [this](void*) {
-        runOnMainThread([this] {
+        runOnMainThread([] {
             if (ScreenSet* ctrls = screenSet()) ctrls->get<OpponentMatchingScreenCtrl>().setMode(2);
         });
     });

@@ -259,7 +259,7 @@ void SingleGameScenarioCommon::fillWinLoseScreen(bool withPicture) {
 void SingleGameScenarioCommon::onLevelUpRequest() {
     ScreenSet* ctrls = screenSet();
     if (ctrls) ctrls->get<BusyScreenCtrl>().show();
-    auto hideBusy = [this] {
+    auto hideBusy = [] {
         if (ScreenSet* c = screenSet()) c->get<BusyScreenCtrl>().hide();
     };
     // The server layer reports a failed reload; the overlay must not stay.

@@ -19,7 +19,7 @@ LoadingScreenScenario::LoadingScreenScenario() {
         ScreenSet* all = screenSet();
         if (Hourglass* hourglass = all ? all->get<LoadingScreenView>().getHourglass() : nullptr) hourglass->hide(kHideSeconds);
     });
-    detectTransitionToBegun("LoadingScreenState", [this](void*) {
+    detectTransitionToBegun("LoadingScreenState", [](void*) {
         ScreenSet* all = screenSet();
         engine::Node* holder = all ? all->get<LoadingScreenView>().getHourglassHolder() : nullptr;
         if (holder) holder->runAction(engine::ScaleTo::create(Config::getInstance()->screenShowTime, 1));
