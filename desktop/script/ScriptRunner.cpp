@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/ui/EditBox.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <algorithm>
 #include <cctype>

@@ -27,6 +27,8 @@
 #include "engine/menu/MenuItemLabel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

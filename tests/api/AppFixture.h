@@ -25,6 +25,9 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenStates.h"
 
 #include <memory>
 #include <string>

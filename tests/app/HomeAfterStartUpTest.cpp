@@ -52,6 +52,7 @@
 #include "engine/text/Label.h"
 #include "platform/JavaClasses.h"
 #include "platform/JavaCallbacks.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

@@ -41,6 +41,8 @@
 #include "engine/storage/UserDefault.h"
 #include "platform/JavaClasses.h"
 #include "platform/JavaCallbacks.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -33,6 +33,7 @@
 #include "engine/storage/UserDefault.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -16,6 +16,7 @@
 
 #include "engine/app/AudioEngine.h"
 #include "engine/base/Rect.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

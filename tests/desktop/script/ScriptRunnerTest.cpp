@@ -26,6 +26,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/scene/Node.h"
+#include "app/root/AppScreenView.h"
 
 #include <png.h>
 

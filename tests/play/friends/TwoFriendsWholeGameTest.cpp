@@ -13,6 +13,8 @@
 #include "ui/score/FlipScore.h"
 
 #include "engine/base/Rect.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
