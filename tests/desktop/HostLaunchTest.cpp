@@ -29,9 +29,9 @@ protected:
         std::string output;
     };
     // One launch on the folder, bounded in time.
-    Run launch() {
+    Run launch(const std::string& extra = "") {
         const std::string command = "timeout 90 " + host() + " --headless --writable " + folder->path() + " --server " +
-                                    server.address() + " --ca-file " + server.caFile() + " 2>/dev/null";
+                                    server.address() + " --ca-file " + server.caFile() + extra + " 2>/dev/null";
         Run run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -83,6 +83,24 @@ TEST_F(HostLaunchTest, TheFirstScreenFollowsTheProfileKind) {
         EXPECT_EQ(second.status, 0);
         EXPECT_TRUE(reportsFirstScreen(second, row.second)) << second.output;
     }
+}
+
+// With a server a shown state is reached from the launch's first screen,
+// after it, so that the screen carries the player the launch loaded.
+TEST_F(HostLaunchTest, AShownStateFollowsTheLaunchsFirstScreen) {
+    ASSERT_TRUE(server.setProfileKind("authorised"));
+    const Run run = launch(" --show SettingsScreenState");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const size_t first = run.output.find("zevolant: first screen HomeScreenState after ");
+    const size_t shown = run.output.find("zevolant: shows SettingsScreenState (from HomeScreenState)");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    ASSERT_NE(shown, std::string::npos) << run.output;
+    EXPECT_LT(first, shown);
+
+    // A state no transition leads to is refused before the launch.
+    const Run unknown = launch(" --show NoSuchState");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.output.find("zevolant: first screen"), std::string::npos) << unknown.output;
 }
 
 }  // namespace
