@@ -14,6 +14,7 @@
 #include "core/config/DataStore.h"
 #include "core/events/EventBus.h"
 #include "core/log/CrashlyticsManager.h"
+#include "game/cache/CachedQuizzesCtrl.h"
 #include "game/models/ModelsCtrl.h"
 #include "screens/keyboard/ZVKeyboardCtrl.h"
 #include "screens/root/AppScreen.h"
@@ -22,6 +23,7 @@
 #include "support/FakeGameServer.h"
 #include "support/FakeJava.h"
 #include "support/InstalledAppCtrl.h"
+#include "support/ServedFrames.h"
 #include "support/TempDir.h"
 
 #include "engine/network/SocketIO.h"
@@ -140,6 +142,8 @@ protected:
         zv::ActivityLogs::resetForTests();
         zv::AvatarModel::resetForTests();
         zv::FeedLoggerCtrl::resetForTests();
+        // The quiz stock and its pictures' folder in this test's writable folder.
+        zv::CachedQuizzesCtrl::resetForTests();
         CrashlyticsManager::resetForTests();
     }
 
@@ -163,6 +167,10 @@ protected:
         }
         return done();
     }
+    // Frames until `done` holds, the server's latency waited out (ServedFrames.h).
+    bool stepServed(const std::function<bool()>& done, double virtualSeconds = 120) {
+        return testing_support::stepServed(*this, done, virtualSeconds);
+    }
     bool noted(const std::string& entry) const { return count(entry) > 0; }
     int count(const std::string& entry) const {
         int found = 0;
@@ -174,7 +182,8 @@ protected:
     }
     // Until every transfer has ended and its reply has run.
     bool settle() {
-        return waitFor([] { return HttpClient::getInstance()->getThreadCount() == 1; }, std::chrono::seconds(20));
+        return waitFor([this] { return HttpClient::getInstance()->getThreadCount() <= idleClientThreads; },
+                       std::chrono::seconds(20));
     }
 
     static FakeGameServer& server() { return *server_; }
@@ -182,6 +191,9 @@ protected:
     zv::AppScenario& app() { return owner->app.getScenarios()->appScenario; }
     zv::AppScreen& root() { return *zv::AppScreenCtrl::getInstance()->get(); }
 
+    // The client's threads when no transfer runs: its own, and the queue
+    // worker once a game has started it.
+    int idleClientThreads = 1;
     std::unique_ptr<TempDir> folder;
     FakeJava java;
     std::unique_ptr<InstalledAppCtrl> owner;
