@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "support/CommandRun.h"
 
 #include <png.h>
 
@@ -27,21 +28,11 @@ protected:
     static std::string host() { return std::string(ZV_BUILD_DIR) + "/desktop/zevolant"; }
     static std::string paths() { return std::string(ZV_SOURCE_DIR) + "/tests/desktop/scripts/gallery/"; }
 
-    struct Run {
-        int status = -1;
-        std::string output;
-    };
+    using Run = testing_support::CommandRun;
     Run gallery(const std::string& arguments) {
         const std::string command = "timeout 300 " + std::string(ZV_SOURCE_DIR) + "/scripts/gallery --no-build --build-dir " +
                                     ZV_BUILD_DIR + " --out " + out.path() + " --class iphone5 " + arguments + " 2>&1";
-        Run run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return testing_support::runCommand(command);
     }
 
     static std::string read(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "support/FakeGameServer.h"
 #include "support/TempDir.h"
+#include "support/CommandRun.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,12 @@ protected:
 
     static std::string host() { return std::string(ZV_BUILD_DIR) + "/desktop/zevolant"; }
 
-    struct Run {
-        int status = -1;
-        std::string output;
-    };
+    using Run = testing_support::CommandRun;
     // One launch on the folder, bounded in time.
     Run launch(const std::string& extra = "") {
         const std::string command = "timeout 90 " + host() + " --headless --writable " + folder->path() + " --server " +
                                     server.address() + " --ca-file " + server.caFile() + extra + " 2>/dev/null";
-        Run run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return testing_support::runCommand(command);
     }
     static bool reportsFirstScreen(const Run& run, const std::string& state) {
         return run.output.find("zevolant: first screen " + state + " after ") != std::string::npos &&
