@@ -250,8 +250,8 @@ void speechBubble(Pad& p, float cx, float cy, float size) {
     p.c.fill(questionMark(p, cx, cy, size * 0.95f), kSlate);
 }
 
-// A frame: a rounded rim, its window see-through; the avatar borders with
-// a deeper lower rim carry a paper plaque there for the level.
+// A frame: a rounded rim, its window see-through; a lower rim at least
+// twice as deep as the others carries a paper plaque (the level's).
 void frame(Pad& p, const AssetShape& shape, Colour rim, bool dropShadow) {
     const float margin = dropShadow ? std::max(1.0f, std::round(p.S(0.025f))) : 0;
     const float rimSize = std::max(1.0f, p.s * shape.rimPercent / 100.0f);
@@ -263,7 +263,7 @@ void frame(Pad& p, const AssetShape& shape, Colour rim, bool dropShadow) {
     const float edge = std::max(1.0f, 0.25f * rimSize);
     p.c.fill(without(grown(window, edge), window), darker(rim, 0.45f));
     p.c.fill(without(outer, grown(outer, -std::max(1.0f, 0.12f * rimSize))), lighter(rim, 0.25f), 0.6f);
-    if (shape.panelPercent > 0) {
+    if (lowerRim >= 2 * rimSize) {
         const float top = p.h - lowerRim + edge * 1.5f;
         const Shape plaque = box(rimSize * 1.2f, top, p.w - rimSize * 1.2f, p.h - rimSize * 0.5f, p.S(0.05f));
         body(p, plaque, kPaper, top, p.h);
