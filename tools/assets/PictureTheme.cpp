@@ -322,7 +322,7 @@ void hourglass(Pad& p, const std::string& name) {
     const float angle = flip ? kPi * std::min(number, 13) / 13.0f : 0;
     const Point centre = p.P(0.5f, 0.5f);
     // Turning, the glass shrinks so that it stays inside its frame.
-    const float fit = 1 - (1 - p.w / p.h) * std::fabs(std::sin(angle));
+    const float fit = 1 - (1 - 0.85f * p.w / p.h) * std::fabs(std::sin(angle));
     auto place = [&](const Shape& shape) { return turned(scaled(shape, centre, fit), centre, angle); };
     const float neck = p.X(0.07f);
     const Shape glass = join(polygon({p.P(0.2f, 0.13f), p.P(0.8f, 0.13f), Point{p.X(0.5f) + neck, p.Y(0.5f)},
