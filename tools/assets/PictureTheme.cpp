@@ -508,9 +508,13 @@ void panelWithName(Pad& p, const std::string& name) {
         return;
     }
     if (startsWith(name, "toggle-selected")) {
+        // The chosen part of a switch: the button pressed in, ringed in
+        // gold. Flat and the same upside down: the three-way switch shows
+        // it from a render texture as rendered, rows bottom first.
         const float inset = std::max(1.0f, p.S(0.06f));
         const Shape pill = box(inset, inset, p.w - inset, p.h - inset, 0.5f * p.h);
-        return body(p, pill, kCoral, 0, p.h);
+        p.c.fill(pill, kGold);
+        return p.c.fill(grown(pill, -edgeOf(p)), darker(kCoral, 0.3f));
     }
     raised(p, kSlate, 0.1f);
 }
