@@ -29,7 +29,7 @@ def get_topic_pictures(state, args):
 # The home feed's line of a game, from the opponent's record: who and where the game stands.
 FEED_LINES = {
     "challenged": "%s wants to play you.",
-    "results": "The results of your game with %s are in.",
+    "results": "The results with %s are in.",
     "wait": "Waiting for %s to play.",
     "nudged": "You nudged %s.",
 }
