@@ -162,30 +162,38 @@ void clearStencilBox(FrameBuffer& frame, const PixelBox& box) {
         std::memset(frame.stencilRow(y) + box.x0, 0, static_cast<size_t>(box.x1 - box.x0));
 }
 
-// FNV-1a over what a command draws.
+// A hash of what a command draws, a word at a time.
 class Signature {
 public:
     template <typename T>
     void add(const T& value) {
-        static_assert(std::is_trivially_copyable<T>::value, "plain values only");
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        addBytes(bytes, sizeof(T));
+        static_assert(std::is_trivially_copyable<T>::value && sizeof(T) <= 8, "plain values only");
+        uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof(T));
+        mix(word);
     }
     void add(const std::string& text) {
         add(text.size());
-        addBytes(text.data(), text.size());
+        for (size_t i = 0; i < text.size(); i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+            mix(word);
+        }
     }
     void add(const Vec2& v) { add(v.x), add(v.y); }
-    void add(const Color4B& c) { add(c.r), add(c.g), add(c.b), add(c.a); }
-    uint64_t value() const { return hash_; }
+    void add(const Color4B& c) {
+        const uint32_t packed = static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
+                                static_cast<uint32_t>(c.b) << 16 | static_cast<uint32_t>(c.a) << 24;
+        add(packed);
+    }
+    uint64_t value() const { return hash_ ^ (hash_ >> 29); }
 
 private:
-    void addBytes(const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+    void mix(uint64_t word) {
+        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 32;
     }
-    uint64_t hash_ = 14695981039346656037ull;
+    uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
 uint64_t signatureOf(const DrawCommand& command) {
