@@ -85,6 +85,8 @@ Color4F sampleTexture(const TextureView& view, const Vec2& at) {
 constexpr int kMostWorkers = 64;
 // Bands thinner than this cost more in walking the commands than they share out.
 constexpr int kLeastBandRows = 16;
+// Several bands a thread, so that a thread the machine holds up delays little.
+constexpr int kBandsPerWorker = 6;
 // Smaller regions are drawn sooner than the threads wake up.
 constexpr int64_t kLeastSharedPixels = 128 * 128;
 
@@ -565,7 +567,7 @@ void SoftwareRenderer::drawList(FrameBuffer& target, const PixelTransform& map, 
     int rows = bandRows_;
     if (rows == 0)
         rows = workers_ > 1 && region.area() >= kLeastSharedPixels
-                   ? std::max(kLeastBandRows, (height + workers_ * 3 - 1) / (workers_ * 3))
+                   ? std::max(kLeastBandRows, (height + workers_ * kBandsPerWorker - 1) / (workers_ * kBandsPerWorker))
                    : height;
     const int bands = (height + rows - 1) / rows;
     auto job = [&](int index, int slot) {
