@@ -186,22 +186,21 @@ inline void renderTargets(engine::Scene* scene) {
 }
 
 // The stage shows the texture coordinate as red and green, blue from a
-// uniform, and discards the left tenth.
+// uniform, and discards the left tenth. A new (autoreleased) program each
+// call: nothing outlives the test.
 inline engine::ShaderProgram* stripesProgram() {
-    static engine::RefPtr<engine::ShaderProgram> program;
-    if (!program) {
-        program = engine::ShaderProgram::createWithSources(
-            "attribute vec4 a_position;\nattribute vec2 a_texCoord;\nvarying mediump vec2 v_texCoord;\n"
-            "void main() { gl_Position = u_projection * a_position; v_texCoord = a_texCoord; }\n",
-            "precision mediump float;\nvarying vec2 v_texCoord;\nuniform float blue;\n"
-            "void main() { gl_FragColor = vec4(v_texCoord, blue, 1.0); }\n");
+    engine::ShaderProgram* program = engine::ShaderProgram::createWithSources(
+        "attribute vec4 a_position;\nattribute vec2 a_texCoord;\nvarying mediump vec2 v_texCoord;\n"
+        "void main() { gl_Position = u_projection * a_position; v_texCoord = a_texCoord; }\n",
+        "precision mediump float;\nvarying vec2 v_texCoord;\nuniform float blue;\n"
+        "void main() { gl_FragColor = vec4(v_texCoord, blue, 1.0); }\n");
+    if (program)
         program->setFragmentStage([](const engine::FragmentInput& in) -> std::optional<engine::Color4F> {
             if (in.texCoord.x < 0.1f) return std::nullopt;
             const engine::Color4F texel = in.sample(in.texCoord);
             return engine::Color4F(in.texCoord.x, in.texCoord.y, in.uniformFloat("blue"), texel.a);
         });
-    }
-    return program.get();
+    return program;
 }
 
 inline void fragmentStages(engine::Scene* scene) {
