@@ -1,16 +1,20 @@
 // Frame time of the software renderer on a home-like screen at 1080 x 1920:
 // the background picture scaled to the frame, 200 sprites of mixed sizes
 // (some turned, some half transparent), nine-slices and 100 labels of 10 to
-// 20 characters, a third outlined, on one core. The peer, in the same run:
-// SDL2's software renderer drawing the same textured quads (labels as glyph
-// quads, linear scaling) with SDL_RenderGeometry into a memory surface of
-// the same size. Prints the median frame times and their ratio.
-// Targets: under 16.7 ms, at most 0.5 of SDL's time.
+// 20 characters, a third outlined. Drawn whole on one thread, whole on the
+// renderer's threads, and over the last frame while one 100 x 100 node moves.
+// The peer, in the same run: SDL2's software renderer drawing the same
+// textured quads (labels as glyph quads, linear scaling) with
+// SDL_RenderGeometry into a memory surface of the same size. Prints the
+// median frame times and their ratios.
+// Targets: under 16.7 ms, at most 0.5 of SDL's time; the threads at most
+// 0.35 of one thread; one node changed at most 0.05 of a whole frame.
 
 #include "engine/app/Director.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/SoftwareRenderer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -25,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -225,16 +230,57 @@ int main() {
     director->runWithScene(scene);
     buildScene(scene);
 
+    // Median frame time (visit and drawing) over kFrames, after a few that
+    // fill the caches; `change` runs before each frame.
+    auto timeFrames = [&](engine::SoftwareRenderer& renderer, const std::function<void(int)>& change) {
+        std::vector<double> times;
+        for (int frame = 0; frame < kFrames + 3; ++frame) {
+            change(frame);
+            const auto start = std::chrono::steady_clock::now();
+            renderer.beginFrame();
+            scene->visit(&renderer, engine::AffineTransform::identity(), 0);
+            renderer.render();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (frame >= 3) times.push_back(ms);
+        }
+        return medianMilliseconds(times);
+    };
+    const auto still = [](int) {};
+
+    engine::SoftwareRenderer oneThread;
+    oneThread.setWorkers(1);
+    oneThread.setPartialRedraw(false);
     engine::SoftwareRenderer renderer;
-    std::vector<double> ours;
-    for (int frame = 0; frame < kFrames + 3; ++frame) {
-        const auto start = std::chrono::steady_clock::now();
-        renderer.beginFrame();
-        scene->visit(&renderer, engine::AffineTransform::identity(), 0);
-        renderer.render();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (frame >= 3) ours.push_back(ms);  // the first frames fill the caches
+    renderer.setPartialRedraw(false);
+    // Alternating rounds, so that both meet the same load.
+    std::vector<double> singles, wholes;
+    for (int round = 0; round < 3; ++round) {
+        singles.push_back(timeFrames(oneThread, still));
+        wholes.push_back(timeFrames(renderer, still));
     }
+    const double single = medianMilliseconds(singles);
+    const double our = medianMilliseconds(wholes);
+
+    // One 100 x 100 node moving on top, each frame drawn over the last one.
+    engine::LayerColor* moving = engine::LayerColor::create(engine::Color4B(250, 200, 0, 255), 100, 100);
+    scene->addChild(moving);
+    engine::SoftwareRenderer partial;
+    const auto move = [&](int frame) { moving->setPosition(300.0f + 2.0f * static_cast<float>(frame % 50), 900.0f); };
+    std::vector<double> changes, changedWholes;
+    uint64_t written = 0;
+    for (int round = 0; round < 3; ++round) {
+        changes.push_back(timeFrames(partial, move));
+        written = partial.lastPixelsWritten();
+        changedWholes.push_back(timeFrames(renderer, move));
+    }
+    const double changed = medianMilliseconds(changes);
+    const double changedWhole = medianMilliseconds(changedWholes);
+    const double unchanged = timeFrames(partial, still);
+    moving->removeFromParent();
+    renderer.beginFrame();
+    scene->visit(&renderer, engine::AffineTransform::identity(), 0);
+    renderer.render();
+
     const size_t commands = renderer.lastFrameCommandCount();
     size_t glyphs = 0;
     double covered = 0;  // frame pixels under the quads and rectangles, counted each time
@@ -253,12 +299,21 @@ int main() {
         peer.drawFrame();
         for (int frame = 0; frame < kFrames; ++frame) theirs.push_back(peer.drawFrame());
     }
-    const double our = medianMilliseconds(ours);
     const double their = medianMilliseconds(theirs);
     std::printf("home-like screen %dx%d: %zu commands, %zu glyphs, pictures covering %.1f frames\n", kWidth, kHeight,
                 commands, glyphs, covered / (static_cast<double>(kWidth) * kHeight));
-    std::printf("software renderer: median %.2f ms per frame over %d frames; target under 16.7 ms: %s\n", our, kFrames,
-                our < 16.7 ? "met" : "MISSED");
+    std::printf("software renderer, one thread: median %.2f ms per frame over %d frames\n", single, kFrames);
+    std::printf("software renderer, %d threads: median %.2f ms per frame; target under 16.7 ms: %s\n",
+                renderer.workers(), our, our < 16.7 ? "met" : "MISSED");
+    std::printf("ratio workers / one thread: %.3f\n", single > 0 ? our / single : 0);
+    std::printf("  target at most 0.35: %s\n", single > 0 && our / single <= 0.35 ? "met" : "MISSED");
+    std::printf("one 100x100 node moving: median %.3f ms per frame drawn over the last one (%llu pixels written), "
+                "%.2f ms drawn whole\n",
+                changed, static_cast<unsigned long long>(written), changedWhole);
+    std::printf("nothing changed: median %.3f ms per frame (the visit, the comparison)\n", unchanged);
+    std::printf("ratio one node changed / full frame: %.3f\n", changedWhole > 0 ? changed / changedWhole : 0);
+    std::printf("  target at most 0.05: %s\n",
+                changedWhole > 0 && changed / changedWhole <= 0.05 ? "met" : "MISSED");
     if (their > 0) {
         std::printf("SDL2 software renderer (SDL_RenderGeometry, linear): median %.2f ms per frame\n", their);
         std::printf("ratio to SDL: %.2f; target at most 0.5: %s\n", our / their, our / their <= 0.5 ? "met" : "MISSED");

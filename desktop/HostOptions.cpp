@@ -171,6 +171,15 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             }
             options.dpi = dpi;
             ++i;
+        } else if (arg == "--render-threads") {
+            if (!needValue()) return false;
+            int threads = 0;
+            if (!parseInt(value, threads) || threads <= 0 || threads > 64) {
+                error = "bad render thread count \"" + std::string(value) + "\" (1 to 64)";
+                return false;
+            }
+            options.renderThreads = threads;
+            ++i;
         } else if (arg == "--frames") {
             if (!needValue()) return false;
             int frames = 0;
@@ -210,7 +219,7 @@ std::string hostUsage(const char* program) {
         "                [--window-scale X] [--screenshot PNG [--screenshot-frame N | --screenshot-at S]]\n"
         "                [--show STATE] [--server HOST[:PORT]] [--ca-file FILE] [--desktop-settings FILE]\n"
         "                [--referrer KEY=TEXT]... [--open-notification JSON] [--dpi N]\n"
-        "                [--script FILE [--shot-dir DIR]]\n"
+        "                [--render-threads N] [--script FILE [--shot-dir DIR]]\n"
         "  --frame-size WxH  frame in pixels (default 1080x1920)\n"
         "  --writable DIR    the app's writable folder\n"
         "  --resources DIR   the folder that holds res/\n"
@@ -230,6 +239,7 @@ std::string hostUsage(const char* program) {
         "  --referrer KEY=TEXT      an install-referrer field handed over at start (repeatable)\n"
         "  --open-notification JSON the payload of the notification that opened the app\n"
         "  --dpi N           dots per inch of the screen (default 160)\n"
+        "  --render-threads N  threads that draw the frames, 1 to 64 (default: the cores less one)\n"
         "  --script FILE     run the script's steps headless on the game's clock; 0 when every step completed\n"
         "  --shot-dir DIR    the folder the script's shots are written to\n";
     return text;

@@ -31,6 +31,8 @@ struct HostOptions {
     std::optional<std::string> openNotificationData;
     // Dots per inch the engine reports for the screen.
     int dpi = 160;
+    // Threads that draw the frames; 0: the machine's cores less one.
+    int renderThreads = 0;
     // Without a window even when a display is reachable.
     bool headless = false;
     // Window pixels per frame pixel; 0: fit the display.

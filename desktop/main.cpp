@@ -225,6 +225,7 @@ int main(int argc, char** argv) {
         engine::Clock::useVirtualClock(engine::Clock::nowMillis());
     }
     engine::Device::setDPI(options.dpi);
+    if (options.renderThreads > 0) engine::SoftwareRenderer::setDefaultWorkers(options.renderThreads);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRootPath(options.resourceRoot.empty() ? std::string(ZV_BUILD_DIR) + "/" : options.resourceRoot);
 

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -40,9 +41,8 @@ uint32_t blendFactor(unsigned factor, int channel, const uint8_t* s, const uint8
     case BlendFunc::kOneMinusDstColor: return 255u - d[channel];
     case BlendFunc::kSrcAlphaSaturate: return channel == 3 ? 255u : std::min<uint32_t>(s[3], 255u - d[3]);
     default: {
-        static bool logged = false;
-        if (!logged) engine::log("Rasterizer: blend factor 0x%04x unknown, drawn as one", factor);
-        logged = true;
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true)) engine::log("Rasterizer: blend factor 0x%04x unknown, drawn as one", factor);
         return 255;
     }
     }
@@ -301,13 +301,32 @@ void Rasterizer::setScissor(int x, int y, int width, int height) {
     scissorY1_ = height > 0 ? y + height : y;
 }
 
-Rasterizer::Bounds Rasterizer::clipBounds() const {
+void Rasterizer::setLimit(int x0, int y0, int x1, int y1) {
+    limitOn_ = true;
+    limitX0_ = x0;
+    limitY0_ = y0;
+    limitX1_ = std::max(x0, x1);
+    limitY1_ = std::max(y0, y1);
+}
+
+Rasterizer::Bounds Rasterizer::drawBounds() const {
     Bounds b{0, 0, target_->width(), target_->height()};
     if (scissorOn_) {
         b.x0 = std::max(b.x0, scissorX0_);
         b.y0 = std::max(b.y0, scissorY0_);
         b.x1 = std::min(b.x1, scissorX1_);
         b.y1 = std::min(b.y1, scissorY1_);
+    }
+    return b;
+}
+
+Rasterizer::Bounds Rasterizer::clipBounds() const {
+    Bounds b = drawBounds();
+    if (limitOn_) {
+        b.x0 = std::max(b.x0, limitX0_);
+        b.y0 = std::max(b.y0, limitY0_);
+        b.x1 = std::min(b.x1, limitX1_);
+        b.y1 = std::min(b.y1, limitY1_);
     }
     return b;
 }
@@ -392,7 +411,7 @@ void Rasterizer::drawQuad(const RasterQuad& quad) {
         if (xs < xe && ys < ye) drawSeparable(quad, xs, xe, ys, ye);
         return;
     }
-    drawGeneral(quad, px, py, bounds);
+    drawGeneral(quad, px, py, drawBounds(), bounds);
 }
 
 void Rasterizer::drawSeparable(const RasterQuad& quad, int xs, int xe, int ys, int ye) {
@@ -400,6 +419,7 @@ void Rasterizer::drawSeparable(const RasterQuad& quad, int xs, int xe, int ys, i
     Shader shade{quad.color, quad.color == Color4B(255, 255, 255, 255), quad.grey};
     const bool overwrites = mode != BlendMode::Table;  // an opaque source replaces the pixel
     const int count = xe - xs;
+    pixelsWritten_ += static_cast<uint64_t>(count) * static_cast<uint64_t>(ye - ys);
 
     if (!quad.texture) {
         uint8_t src[4];
@@ -528,7 +548,8 @@ void Rasterizer::drawSeparable(const RasterQuad& quad, int xs, int xe, int ys, i
     }
 }
 
-void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const double* py, const Bounds& bounds) {
+void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const double* py, const Bounds& unlimited,
+                             const Bounds& bounds) {
     const BlendMode mode = blendModeOf(quad.blend);
     const Shader shade{quad.color, quad.color == Color4B(255, 255, 255, 255), quad.grey};
     double minY = py[0], maxY = py[0];
@@ -569,13 +590,17 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
             else
                 left = std::max(left, crossing);
         }
-        const int xs = std::max(bounds.x0, edge(left));
+        // The steps start where they would without the limit, so that a
+        // limited span meets the same texel positions.
+        const int from = std::max(unlimited.x0, edge(left));
+        const int xs = std::max(bounds.x0, from);
         const int xe = std::min(bounds.x1, edge(right));
         if (xs >= xe) continue;
+        pixelsWritten_ += static_cast<uint64_t>(xe - xs);
         int64_t u = 0, v = 0;
         if (tex) {
-            u = fixed(m.a * (xs + 0.5) + m.c * cy + m.tx - 0.5);
-            v = fixed(m.b * (xs + 0.5) + m.d * cy + m.ty - 0.5);
+            u = fixed(m.a * (from + 0.5) + m.c * cy + m.tx - 0.5) + du * (xs - from);
+            v = fixed(m.b * (from + 0.5) + m.d * cy + m.ty - 0.5) + dv * (xs - from);
         }
         uint8_t* d = target_->row(y) + xs * 4;
         if (!stencil_.enabled && !quad.fragment) {

@@ -105,6 +105,19 @@ public:
     void disableScissor() { scissorOn_ = false; }
     bool scissorEnabled() const { return scissorOn_; }
 
+    // The part of the target this rasterizer may touch (a band of the frame,
+    // a changed region), in frame pixels; every pixel it draws is the one a
+    // rasterizer without the limit draws there. clearLimit() lifts it.
+    void setLimit(int x0, int y0, int x1, int y1);
+    void clearLimit() { limitOn_ = false; }
+
+    // Pixels drawn (covered and inside the limits) since the last call.
+    uint64_t takePixelsWritten() {
+        const uint64_t written = pixelsWritten_;
+        pixelsWritten_ = 0;
+        return written;
+    }
+
     void setStencil(const StencilState& state) {
         stencil_ = state;
         stencilWritten_ = stencilWritten_ || (state.enabled && state.passOp != StencilState::Op::Keep);
@@ -126,17 +139,23 @@ private:
     struct Bounds {
         int x0, y0, x1, y1;
     };
+    // The target and the scissor; clipBounds() also the limit.
+    Bounds drawBounds() const;
     Bounds clipBounds() const;
     void drawSeparable(const RasterQuad& quad, int xs, int xe, int ys, int ye);
-    void drawGeneral(const RasterQuad& quad, const double* px, const double* py, const Bounds& bounds);
+    void drawGeneral(const RasterQuad& quad, const double* px, const double* py, const Bounds& unlimited,
+                     const Bounds& bounds);
     bool stencilPasses(uint8_t stored) const;
     void applyStencilOp(uint8_t& stored) const;
 
     FrameBuffer* target_ = nullptr;
     bool scissorOn_ = false;
     int scissorX0_ = 0, scissorY0_ = 0, scissorX1_ = 0, scissorY1_ = 0;
+    bool limitOn_ = false;
+    int limitX0_ = 0, limitY0_ = 0, limitX1_ = 0, limitY1_ = 0;
     StencilState stencil_;
     bool stencilWritten_ = false;
+    uint64_t pixelsWritten_ = 0;
     std::vector<uint8_t> rowBuffer_;
     std::vector<uint8_t> rowTexels_;
     std::vector<int32_t> columns_;

@@ -8,8 +8,11 @@
 #include "engine/textures/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -77,13 +80,192 @@ Color4F sampleTexture(const TextureView& view, const Vec2& at) {
     return Color4F(c[0], c[1], c[2], c[3]);
 }
 
+
+// Enough threads for any machine the host runs on.
+constexpr int kMostWorkers = 64;
+// Bands thinner than this cost more in walking the commands than they share out.
+constexpr int kLeastBandRows = 16;
+// Several bands a thread, so that a thread the machine holds up delays little.
+constexpr int kBandsPerWorker = 6;
+// Smaller regions are drawn sooner than the threads wake up.
+constexpr int64_t kLeastSharedPixels = 128 * 128;
+
+// The host's choice of drawing threads; 0: the machine's.
+std::atomic<int> chosenWorkers{0};
+
+using PixelBox = SoftwareRenderer::PixelBox;
+
+PixelBox unite(const PixelBox& a, const PixelBox& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    PixelBox out{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return out.empty() ? PixelBox() : out;
+}
+
+bool overlaps(const PixelBox& a, const PixelBox& b) { return !intersect(a, b).empty(); }
+
+// The scissor in effect before `end`: the box of the last change (the whole
+// frame when it lifted the scissor), the whole frame without one.
+PixelBox scissorBefore(const std::vector<PixelBox>& boxes, const std::vector<bool>& scissors, size_t end,
+                       const PixelBox& whole) {
+    for (size_t i = end; i-- > 0;)
+        if (scissors[i]) return boxes[i];
+    return whole;
+}
+
+bool sameMap(const PixelTransform& a, const PixelTransform& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+// The frame points a shape reaches, as the whole pixels around them with a
+// pixel to spare.
+struct PointBounds {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+
+    void add(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            // Nothing is drawn from points that are not numbers; far ones clamp.
+            if (std::isnan(x) || std::isnan(y)) return;
+            x = std::clamp(x, -1e8, 1e8);
+            y = std::clamp(y, -1e8, 1e8);
+        }
+        if (!any) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+            any = true;
+            return;
+        }
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    PixelBox box() const {
+        if (!any) return PixelBox();
+        auto low = [](double v) { return static_cast<int>(std::floor(std::clamp(v, -1e8, 1e8))) - 1; };
+        auto high = [](double v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8, 1e8))) + 1; };
+        return PixelBox{low(x0), low(y0), high(x1), high(y1)};
+    }
+};
+
+void fillBox(FrameBuffer& frame, const PixelBox& box, const Color4B& color) {
+    const uint8_t value[4] = {color.r, color.g, color.b, color.a};
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint8_t* row = frame.row(y);
+        for (int x = box.x0; x < box.x1; ++x) std::memcpy(row + x * 4, value, 4);
+    }
+}
+
+void clearStencilBox(FrameBuffer& frame, const PixelBox& box) {
+    for (int y = box.y0; y < box.y1; ++y)
+        std::memset(frame.stencilRow(y) + box.x0, 0, static_cast<size_t>(box.x1 - box.x0));
+}
+
+// A hash of what a command draws, a word at a time.
+class Signature {
+public:
+    template <typename T>
+    void add(const T& value) {
+        static_assert(std::is_trivially_copyable<T>::value && sizeof(T) <= 8, "plain values only");
+        uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof(T));
+        mix(word);
+    }
+    void add(const std::string& text) {
+        add(text.size());
+        for (size_t i = 0; i < text.size(); i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+            mix(word);
+        }
+    }
+    void add(const Vec2& v) { add(v.x), add(v.y); }
+    void add(const Color4B& c) {
+        const uint32_t packed = static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
+                                static_cast<uint32_t>(c.b) << 16 | static_cast<uint32_t>(c.a) << 24;
+        add(packed);
+    }
+    uint64_t value() const { return hash_ ^ (hash_ >> 29); }
+
+private:
+    void mix(uint64_t word) {
+        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 32;
+    }
+    uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+uint64_t signatureOf(const DrawCommand& command) {
+    Signature s;
+    s.add(static_cast<int>(command.kind));
+    s.add(command.stencilOnly), s.add(command.clipDepth);
+    const AffineTransform& t = command.transform;
+    s.add(t.a), s.add(t.b), s.add(t.c), s.add(t.d), s.add(t.tx), s.add(t.ty);
+    s.add(command.origin), s.add(command.size.width), s.add(command.size.height);
+    s.add(command.color);
+    s.add(command.blend.src), s.add(command.blend.dst);
+    switch (command.kind) {
+    case DrawCommand::Kind::Quad:
+        // The content id changes with every new content of the texture.
+        s.add(command.texture ? command.texture->getContentId() : 0);
+        s.add(command.textureRect.origin), s.add(command.textureRect.size.width), s.add(command.textureRect.size.height);
+        s.add(command.textureRotated), s.add(command.flippedX), s.add(command.flippedY), s.add(command.grey);
+        s.add(static_cast<const void*>(command.program.get()));
+        for (const UniformValue& uniform : command.uniforms) {
+            s.add(uniform.name);
+            s.add(static_cast<int>(uniform.type));
+            for (float v : uniform.values) s.add(v);
+        }
+        break;
+    case DrawCommand::Kind::Polygon:
+    case DrawCommand::Kind::Segment:
+        s.add(command.vertices.size());
+        for (const Vec2& v : command.vertices) s.add(v);
+        s.add(command.borderColor), s.add(command.borderWidth), s.add(command.lineWidth), s.add(command.roundCaps);
+        break;
+    case DrawCommand::Kind::Text:
+        s.add(command.fontPath), s.add(command.fontSize);
+        s.add(command.glyphs.size());
+        for (const TextGlyph& letter : command.glyphs) s.add(letter.codePoint), s.add(letter.pen);
+        s.add(command.outlineSize), s.add(command.outlineColor);
+        s.add(command.shadow), s.add(command.shadowColor), s.add(command.shadowOffset);
+        break;
+    case DrawCommand::Kind::ClipBegin: s.add(command.alphaThreshold), s.add(command.inverted); break;
+    case DrawCommand::Kind::Scissor: s.add(command.scissorEnabled); break;
+    default: break;
+    }
+    return s.value();
+}
+
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer() {
     purgeHook_ = Director::getInstance()->addPurgeCachedDataHook([this] { purgeCaches(); });
+    setWorkers(defaultWorkers());
 }
 
 SoftwareRenderer::~SoftwareRenderer() { Director::getInstance()->removePurgeCachedDataHook(purgeHook_); }
+
+int SoftwareRenderer::defaultWorkers() {
+    const int chosen = chosenWorkers.load();
+    if (chosen > 0) return chosen;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(cores) - 1, 1, kMostWorkers);
+}
+
+void SoftwareRenderer::setDefaultWorkers(int workers) { chosenWorkers = workers > 0 ? std::min(workers, kMostWorkers) : 0; }
+
+void SoftwareRenderer::setWorkers(int workers) {
+    workers = std::clamp(workers, 1, kMostWorkers);
+    if (workers == workers_ && !bands_.empty()) return;
+    workers_ = workers;
+    // The threads start with the first frame drawn on them.
+    pool_.reset();
+    bands_ = std::vector<Band>(static_cast<size_t>(workers));
+}
 
 void SoftwareRenderer::purgeCaches() {
     glyphs_.clear();
@@ -104,6 +286,15 @@ bool SoftwareRenderer::saveFrame(const std::string& path) const {
         return false;
     }
     return true;
+}
+
+FrameBuffer SoftwareRenderer::drawnWhole(int workers) const {
+    SoftwareRenderer other;
+    other.setWorkers(workers);
+    other.setPartialRedraw(false);
+    other.setClearColor(clearColor_);
+    other.process(lastFrameCommands());
+    return std::move(other.frame_);
 }
 
 PixelTransform SoftwareRenderer::frameMapping(int& width, int& height) {
@@ -129,20 +320,6 @@ PixelTransform SoftwareRenderer::frameMapping(int& width, int& height) {
     return map;
 }
 
-void SoftwareRenderer::beginTarget(const DrawCommand* first) {
-    int width = 0, height = 0;
-    designToFrame_ = frameMapping(width, height);
-    const bool resized = frame_.width() != width || frame_.height() != height;
-    if (resized) frame_.resize(width, height);
-    // A first picture that hides the whole frame makes the clearing moot.
-    if (!first || !coversFrame(*first)) frame_.clear(clearColor_);
-    // The stencil only needs clearing after a frame that wrote it.
-    if (raster_.takeStencilWritten() || resized) frame_.clearStencil(0);
-    raster_.setTarget(&frame_);
-    raster_.disableScissor();
-    raster_.setStencil(StencilState());
-}
-
 bool SoftwareRenderer::coversFrame(const DrawCommand& command) {
     if (command.kind != DrawCommand::Kind::Quad || command.color.a != 255 || command.grey || command.stencilOnly)
         return false;
@@ -163,14 +340,118 @@ bool SoftwareRenderer::coversFrame(const DrawCommand& command) {
 
 void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     ++frameNumber_;
-    const DrawCommand* first = nullptr;
+    int width = 0, height = 0;
+    designToFrame_ = frameMapping(width, height);
+    const bool resized = frame_.width() != width || frame_.height() != height;
+    if (resized) frame_.resize(width, height);
+    const PixelBox whole{0, 0, frame_.width(), frame_.height()};
+
+    // Render-target groups were drawn as they ended.
+    DrawList list;
+    list.commands.reserve(commands.size());
     for (const DrawCommand& command : commands)
-        if (!command.renderTarget) {
-            if (command.kind == DrawCommand::Kind::Quad) first = &command;
-            break;
+        if (!command.renderTarget && command.kind != DrawCommand::Kind::TargetBegin &&
+            command.kind != DrawCommand::Kind::TargetEnd)
+            list.commands.push_back(&command);
+    const size_t count = list.commands.size();
+    list.prepared.resize(count);
+    std::vector<uint64_t> signatures(count);
+    for (size_t i = 0; i < count; ++i) signatures[i] = signatureOf(*list.commands[i]);
+
+    const bool comparable = partialRedraw_ && history_.valid && !resized && history_.width == width &&
+                            history_.height == height && sameMap(history_.map, designToFrame_) &&
+                            history_.clearColor == clearColor_;
+    std::vector<PixelBox> boxes(count);
+    PixelBox region;
+    if (!comparable) {
+        region = whole;
+        for (size_t i = 0; i < count; ++i) {
+            prepare(list, i, designToFrame_, whole);
+            boxes[i] = list.prepared[i].box;
         }
-    beginTarget(first);
-    drawCommands(commands, true);
+    } else {
+        const std::vector<uint64_t>& before = history_.signatures;
+        const size_t was = before.size();
+        // The same commands at the start and at the end are kept; what lies
+        // between differs, before and now.
+        size_t head = 0;
+        while (head < was && head < count && before[head] == signatures[head]) ++head;
+        size_t tail = 0;
+        while (tail < was - head && tail < count - head && before[was - 1 - tail] == signatures[count - 1 - tail]) ++tail;
+        for (size_t i = 0; i < head; ++i) boxes[i] = history_.boxes[i];
+        for (size_t i = 0; i < tail; ++i) boxes[count - 1 - i] = history_.boxes[was - 1 - i];
+        auto changed = [&](size_t index) {
+            prepare(list, index, designToFrame_, whole);
+            boxes[index] = list.prepared[index].box;
+            region = unite(region, boxes[index]);
+        };
+        if (was - tail == count - tail) {
+            // As many commands: each compared with the one in its place.
+            for (size_t i = head; i < count - tail; ++i) {
+                if (before[i] == signatures[i]) {
+                    boxes[i] = history_.boxes[i];
+                    continue;
+                }
+                region = unite(region, history_.boxes[i]);
+                changed(i);
+            }
+        } else {
+            bool scissors = false;
+            for (size_t i = head; i < was - tail; ++i) {
+                region = unite(region, history_.boxes[i]);
+                scissors = scissors || history_.scissors[i];
+            }
+            for (size_t i = head; i < count - tail; ++i) {
+                changed(i);
+                scissors = scissors || list.commands[i]->kind == DrawCommand::Kind::Scissor;
+            }
+            // The kept commands after them may meet another scissor than before.
+            if (scissors) {
+                region = unite(region, scissorBefore(history_.boxes, history_.scissors, was - tail, whole));
+                std::vector<bool> now(count);
+                for (size_t i = 0; i < count; ++i) now[i] = list.commands[i]->kind == DrawCommand::Kind::Scissor;
+                region = unite(region, scissorBefore(boxes, now, count - tail, whole));
+            }
+        }
+        region = intersect(region, whole);
+        // Only what touches the region is drawn again.
+        if (!region.empty())
+            for (size_t i = 0; i < count; ++i)
+                if (!list.prepared[i].ready && overlaps(boxes[i], region)) prepare(list, i, designToFrame_, whole);
+    }
+
+    lastRedrawn_ = region;
+    lastPixelsWritten_ = 0;
+    if (!region.empty()) {
+        const DrawCommand* first = nullptr;
+        for (const DrawCommand& command : commands)
+            if (!command.renderTarget) {
+                first = command.kind == DrawCommand::Kind::Quad ? &command : nullptr;
+                break;
+            }
+        // A first picture that hides the whole frame makes the clearing moot.
+        if (!first || !coversFrame(*first)) {
+            fillBox(frame_, region, clearColor_);
+            lastPixelsWritten_ += static_cast<uint64_t>(region.area());
+        }
+        // The stencil only needs clearing after a frame that wrote it.
+        if (stencilWritten_ || resized || region.area() < whole.area()) clearStencilBox(frame_, region);
+        stencilWritten_ = false;
+        for (const DrawCommand* command : list.commands)
+            if (command->kind == DrawCommand::Kind::Custom && !command->stencilOnly) drawCustom(*command);
+        drawList(frame_, designToFrame_, list, region);
+    }
+
+    history_.valid = true;
+    history_.width = width;
+    history_.height = height;
+    history_.map = designToFrame_;
+    history_.clearColor = clearColor_;
+    history_.signatures = std::move(signatures);
+    history_.boxes = std::move(boxes);
+    history_.scissors.assign(count, false);
+    for (size_t i = 0; i < count; ++i) history_.scissors[i] = list.commands[i]->kind == DrawCommand::Kind::Scissor;
+
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frameNumber_ - it->second.lastFrame > kTextureKeepFrames)
             it = textures_.erase(it);
@@ -179,49 +460,181 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     }
 }
 
-void SoftwareRenderer::drawCommands(const std::vector<DrawCommand>& commands, bool skipTargets) {
-    clips_.clear();
-    for (const DrawCommand& command : commands) {
-        if (skipTargets && (command.renderTarget || command.kind == DrawCommand::Kind::TargetBegin ||
-                            command.kind == DrawCommand::Kind::TargetEnd))
-            continue;
+void SoftwareRenderer::prepare(DrawList& list, size_t index, const PixelTransform& map, const PixelBox& target) {
+    Prepared& prepared = list.prepared[index];
+    if (prepared.ready) return;
+    const DrawCommand& command = *list.commands[index];
+    if (command.kind == DrawCommand::Kind::Quad) prepared.view = textureView(command.texture);
+    if (command.kind == DrawCommand::Kind::Text) prepareText(command, prepared, map);
+    prepared.box = intersect(boxOf(command, prepared, map, target), target);
+    prepared.ready = true;
+}
+
+void SoftwareRenderer::prepareText(const DrawCommand& command, Prepared& prepared, const PixelTransform& map) {
+    if (command.glyphs.empty() || !(command.fontSize > 0)) return;
+    const PixelTransform m = map * toPixel(command.transform);
+    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    if (!(scale > 0)) return;
+    FontFreeType* font = FontFreeType::create(command.fontPath, command.fontSize);
+    if (!font) return;
+    const float pixelSize = static_cast<float>(command.fontSize * scale);
+    // Neither turned nor mirrored, one scale both ways: glyphs on whole pixels.
+    prepared.upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0 && std::fabs(m.a + m.d) < 1e-9 * m.a;
+    prepared.pixelSize = pixelSize;
+    const float outline = command.outlineSize > 0 ? static_cast<float>(command.outlineSize * scale) : 0.0f;
+    if (command.shadow && command.shadowBlur > 0) {
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true)) engine::log("SoftwareRenderer: shadow blur %d drawn as 0", command.shadowBlur);
+    }
+    const bool stroked = command.shadow || outline > 0;
+    prepared.plain.reserve(command.glyphs.size());
+    for (const TextGlyph& letter : command.glyphs) {
+        // A letter the font lacks comes from the fallback font, as laid out.
+        const std::string& file = font->glyphFont(letter.codePoint)->getFontPath();
+        prepared.plain.push_back(glyphs_.glyph(file, pixelSize, 0, letter.codePoint));
+        if (stroked)
+            prepared.stroked.push_back(outline > 0 ? glyphs_.glyph(file, pixelSize, outline, letter.codePoint)
+                                                   : prepared.plain.back());
+    }
+}
+
+SoftwareRenderer::PixelBox SoftwareRenderer::boxOf(const DrawCommand& command, const Prepared& prepared,
+                                                   const PixelTransform& map, const PixelBox& target) const {
+    const PixelTransform m = map * toPixel(command.transform);
+    PointBounds bounds;
+    // The node-space rectangle around each point, `reach` out.
+    auto addPoints = [&](const std::vector<Vec2>& points, double reach) {
+        for (const Vec2& p : points)
+            for (int corner = 0; corner < 4; ++corner) {
+                const double x = p.x + (corner & 1 ? reach : -reach), y = p.y + (corner & 2 ? reach : -reach);
+                bounds.add(m.applyX(x, y), m.applyY(x, y));
+            }
+    };
+    switch (command.kind) {
+    case DrawCommand::Kind::Rect:
+    case DrawCommand::Kind::Quad:
+        addPoints({command.origin, Vec2(command.origin.x + command.size.width, command.origin.y + command.size.height),
+                   Vec2(command.origin.x, command.origin.y + command.size.height),
+                   Vec2(command.origin.x + command.size.width, command.origin.y)},
+                  0);
+        break;
+    case DrawCommand::Kind::Polygon:
+        addPoints(command.vertices, command.borderWidth > 0 ? command.borderWidth / 2.0 : 0);
+        break;
+    case DrawCommand::Kind::Segment: addPoints(command.vertices, command.lineWidth / 2.0); break;
+    case DrawCommand::Kind::Text: {
+        const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        auto pass = [&](const std::vector<const GlyphCache::Glyph*>& pictures, const Vec2& offset) {
+            for (size_t i = 0; i < pictures.size() && i < command.glyphs.size(); ++i) {
+                const GlyphCache::Glyph* glyph = pictures[i];
+                if (!glyph) continue;
+                const double penX = static_cast<double>(command.glyphs[i].pen.x) + offset.x;
+                const double penY = static_cast<double>(command.glyphs[i].pen.y) + offset.y;
+                const int gw = glyph->view.width, gh = glyph->view.height;
+                if (prepared.upright) {
+                    const double x0 = std::lround(m.applyX(penX, penY)) + glyph->left;
+                    const double y0 = std::lround(m.applyY(penX, penY)) - glyph->top;
+                    bounds.add(x0, y0);
+                    bounds.add(x0 + gw, y0 + gh);
+                } else {
+                    const double left = penX + glyph->left / scale, bottom = penY + (glyph->top - gh) / scale;
+                    const double right = left + gw / scale, top = bottom + gh / scale;
+                    for (double x : {left, right})
+                        for (double y : {bottom, top}) bounds.add(m.applyX(x, y), m.applyY(x, y));
+                }
+            }
+        };
+        if (command.shadow) pass(prepared.stroked, command.shadowOffset);
+        pass(prepared.stroked, Vec2());
+        pass(prepared.plain, Vec2());
+        break;
+    }
+    case DrawCommand::Kind::Scissor: {
+        if (!command.scissorEnabled) return target;
+        return scissorBox(command, map);
+    }
+    // Clips change the stencil wherever the clips around them pass.
+    case DrawCommand::Kind::ClipBegin:
+    case DrawCommand::Kind::ClipEnd: return target;
+    default: return PixelBox();
+    }
+    return bounds.box();
+}
+
+void SoftwareRenderer::drawList(FrameBuffer& target, const PixelTransform& map, const DrawList& list,
+                                const PixelBox& region) {
+    const int height = region.y1 - region.y0;
+    if (height <= 0) return;
+    int rows = bandRows_;
+    if (rows == 0)
+        rows = workers_ > 1 && region.area() >= kLeastSharedPixels
+                   ? std::max(kLeastBandRows, (height + workers_ * kBandsPerWorker - 1) / (workers_ * kBandsPerWorker))
+                   : height;
+    const int bands = (height + rows - 1) / rows;
+    auto job = [&](int index, int slot) {
+        Band& band = bands_[static_cast<size_t>(slot)];
+        band.rows = PixelBox{region.x0, region.y0 + index * rows, region.x1, std::min(region.y1, region.y0 + (index + 1) * rows)};
+        band.map = &map;
+        band.raster.setTarget(&target);
+        drawBand(band, list);
+    };
+    if (workers_ > 1 && bands > 1 && !pool_) pool_ = std::make_unique<WorkerPool>(workers_);
+    if (pool_)
+        pool_->run(bands, job);
+    else
+        for (int index = 0; index < bands; ++index) job(index, 0);
+    for (Band& band : bands_) {
+        if (band.raster.takeStencilWritten()) stencilWritten_ = true;
+        lastPixelsWritten_ += band.raster.takePixelsWritten();
+        band.raster.setTarget(nullptr);
+    }
+}
+
+void SoftwareRenderer::drawBand(Band& band, const DrawList& list) {
+    band.raster.disableScissor();
+    band.raster.setLimit(band.rows.x0, band.rows.y0, band.rows.x1, band.rows.y1);
+    band.raster.setStencil(StencilState());
+    band.clips.clear();
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& command = *list.commands[i];
         switch (command.kind) {
-        case DrawCommand::Kind::ClipBegin: beginClip(command); continue;
-        case DrawCommand::Kind::ClipEnd: endClip(); continue;
-        case DrawCommand::Kind::Scissor: setScissor(command); continue;
+        case DrawCommand::Kind::ClipBegin: beginClip(band, command); continue;
+        case DrawCommand::Kind::ClipEnd: endClip(band); continue;
+        case DrawCommand::Kind::Scissor: setScissor(band, command); continue;
         case DrawCommand::Kind::TargetBegin:
-        case DrawCommand::Kind::TargetEnd: continue;
+        case DrawCommand::Kind::TargetEnd:
+        case DrawCommand::Kind::Custom: continue;
         default: break;
         }
-        applyStencil(command);
+        const Prepared& prepared = list.prepared[i];
+        if (!prepared.ready || !overlaps(prepared.box, band.rows)) continue;
+        applyStencil(band, command);
         switch (command.kind) {
-        case DrawCommand::Kind::Rect: drawRect(command); break;
-        case DrawCommand::Kind::Quad: drawQuad(command); break;
-        case DrawCommand::Kind::Text: drawText(command); break;
-        case DrawCommand::Kind::Polygon: drawPolygon(command); break;
-        case DrawCommand::Kind::Segment: drawSegment(command); break;
-        case DrawCommand::Kind::Custom:
-            if (!command.stencilOnly) drawCustom(command);
-            break;
+        case DrawCommand::Kind::Rect: drawRect(band, command); break;
+        case DrawCommand::Kind::Quad: drawQuad(band, command, prepared); break;
+        case DrawCommand::Kind::Text: drawText(band, command, prepared); break;
+        case DrawCommand::Kind::Polygon: drawPolygon(band, command); break;
+        case DrawCommand::Kind::Segment: drawSegment(band, command); break;
         default: break;
         }
     }
     // Clips left open by a broken stream leave no counts for the next one.
-    while (!clips_.empty()) endClip();
-    raster_.setStencil(StencilState());
+    while (!band.clips.empty()) endClip(band);
+    band.raster.setStencil(StencilState());
 }
 
-void SoftwareRenderer::applyStencil(const DrawCommand& command) {
+void SoftwareRenderer::applyStencil(Band& band, const DrawCommand& command) {
     StencilState state;
-    if (clips_.size() > 255) {
+    const std::vector<OpenClip>& clips = band.clips;
+    if (clips.size() > 255) {
         // Clips deeper than the stencil counts: their stencils shape nothing.
         state.enabled = true;
         state.compare = command.stencilOnly ? StencilState::Compare::Never : StencilState::Compare::Equal;
         state.reference = 255;
         state.colorWrite = !command.stencilOnly;
-    } else if (!clips_.empty()) {
-        const auto level = static_cast<uint8_t>(clips_.size());
-        const OpenClip& clip = clips_.back();
+    } else if (!clips.empty()) {
+        const auto level = static_cast<uint8_t>(clips.size());
+        const OpenClip& clip = clips.back();
         state.enabled = true;
         state.compare = StencilState::Compare::Equal;
         if (command.stencilOnly) {
@@ -239,47 +652,50 @@ void SoftwareRenderer::applyStencil(const DrawCommand& command) {
         state.compare = StencilState::Compare::Never;
         state.colorWrite = false;
     }
-    raster_.setStencil(state);
+    band.raster.setStencil(state);
 }
 
-void SoftwareRenderer::beginClip(const DrawCommand& command) {
-    clips_.push_back(OpenClip{command.alphaThreshold, command.inverted});
-    if (clips_.size() > 255) {
-        static bool logged = false;
-        if (!logged) log("SoftwareRenderer: more than 255 nested clips; the deeper ones do not clip");
-        logged = true;
+// The band's part of the target, where the clips' counts change.
+SoftwareRenderer::PixelBox SoftwareRenderer::stencilArea(const Band& band) {
+    const FrameBuffer* target = band.raster.target();
+    if (!target || target->empty()) return PixelBox();
+    return intersect(band.rows, PixelBox{0, 0, target->width(), target->height()});
+}
+
+void SoftwareRenderer::beginClip(Band& band, const DrawCommand& command) {
+    band.clips.push_back(OpenClip{command.alphaThreshold, command.inverted});
+    if (band.clips.size() > 255) {
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true)) log("SoftwareRenderer: more than 255 nested clips; the deeper ones do not clip");
         return;
     }
-    FrameBuffer* target = raster_.target();
-    if (!command.inverted || !target || target->empty()) return;
+    const PixelBox area = stencilArea(band);
+    if (!command.inverted || area.empty()) return;
     // Inverted: everything inside the outer clips passes until the stencil
     // takes its shape out again.
-    const auto outer = static_cast<uint8_t>(clips_.size() - 1);
-    for (int y = 0; y < target->height(); ++y) {
+    FrameBuffer* target = band.raster.target();
+    const auto outer = static_cast<uint8_t>(band.clips.size() - 1);
+    for (int y = area.y0; y < area.y1; ++y) {
         uint8_t* s = target->stencilRow(y);
-        for (int x = 0; x < target->width(); ++x) s[x] = s[x] == outer ? static_cast<uint8_t>(outer + 1) : s[x];
+        for (int x = area.x0; x < area.x1; ++x) s[x] = s[x] == outer ? static_cast<uint8_t>(outer + 1) : s[x];
     }
 }
 
-void SoftwareRenderer::endClip() {
-    if (clips_.empty()) return;
-    const size_t depth = clips_.size();
-    clips_.pop_back();
-    FrameBuffer* target = raster_.target();
-    if (depth > 255 || !target || target->empty()) return;
+void SoftwareRenderer::endClip(Band& band) {
+    if (band.clips.empty()) return;
+    const size_t depth = band.clips.size();
+    band.clips.pop_back();
+    const PixelBox area = stencilArea(band);
+    if (depth > 255 || area.empty()) return;
+    FrameBuffer* target = band.raster.target();
     const auto level = static_cast<uint8_t>(depth);
-    for (int y = 0; y < target->height(); ++y) {
+    for (int y = area.y0; y < area.y1; ++y) {
         uint8_t* s = target->stencilRow(y);
-        for (int x = 0; x < target->width(); ++x) s[x] = s[x] == level ? static_cast<uint8_t>(level - 1) : s[x];
+        for (int x = area.x0; x < area.x1; ++x) s[x] = s[x] == level ? static_cast<uint8_t>(level - 1) : s[x];
     }
 }
 
-void SoftwareRenderer::setScissor(const DrawCommand& command) {
-    if (!command.scissorEnabled) {
-        raster_.disableScissor();
-        return;
-    }
-    const PixelTransform& m = designToFrame_;
+SoftwareRenderer::PixelBox SoftwareRenderer::scissorBox(const DrawCommand& command, const PixelTransform& m) {
     const double xa = m.applyX(command.origin.x, command.origin.y);
     const double xb = m.applyX(command.origin.x + command.size.width, command.origin.y + command.size.height);
     const double ya = m.applyY(command.origin.x, command.origin.y);
@@ -288,7 +704,16 @@ void SoftwareRenderer::setScissor(const DrawCommand& command) {
     auto edge = [](double v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8, 1e8) - 0.5)); };
     const int x0 = edge(std::min(xa, xb)), x1 = edge(std::max(xa, xb));
     const int y0 = edge(std::min(ya, yb)), y1 = edge(std::max(ya, yb));
-    raster_.setScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    return PixelBox{x0, y0, std::max(x0, x1), std::max(y0, y1)};
+}
+
+void SoftwareRenderer::setScissor(Band& band, const DrawCommand& command) {
+    if (!command.scissorEnabled) {
+        band.raster.disableScissor();
+        return;
+    }
+    const PixelBox box = scissorBox(command, *band.map);
+    band.raster.setScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }
 
 void SoftwareRenderer::processRenderTarget(Texture2D* target, bool clear, const Color4F& clearColor,
@@ -311,17 +736,22 @@ void SoftwareRenderer::processRenderTarget(Texture2D* target, bool clear, const 
     }
     pixels.clearStencil(0);
 
-    const PixelTransform frameMap = designToFrame_;
     // World points are the target's texels, (0, 0) at its bottom-left.
-    designToFrame_ = PixelTransform();
-    designToFrame_.d = -1;
-    designToFrame_.ty = height;
-    raster_.setTarget(&pixels);
-    raster_.disableScissor();
-    drawCommands(commands, false);
-    designToFrame_ = frameMap;
-    raster_.setTarget(frame_.empty() ? nullptr : &frame_);
-    raster_.disableScissor();
+    PixelTransform map;
+    map.d = -1;
+    map.ty = height;
+    const PixelBox whole{0, 0, width, height};
+    DrawList list;
+    for (const DrawCommand& command : commands)
+        if (command.kind != DrawCommand::Kind::TargetBegin && command.kind != DrawCommand::Kind::TargetEnd)
+            list.commands.push_back(&command);
+    list.prepared.resize(list.commands.size());
+    for (size_t i = 0; i < list.commands.size(); ++i) prepare(list, i, map, whole);
+    for (const DrawCommand* command : list.commands)
+        if (command->kind == DrawCommand::Kind::Custom && !command->stencilOnly) drawCustom(*command);
+    const uint64_t framePixels = lastPixelsWritten_;
+    drawList(pixels, map, list, whole);
+    lastPixelsWritten_ = framePixels;
 
     std::vector<unsigned char> rows(rowBytes * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
@@ -357,9 +787,10 @@ const TextureView* SoftwareRenderer::textureView(const Texture2D* texture) {
     return &cached.view;
 }
 
-void SoftwareRenderer::drawRect(const DrawCommand& command) {
+
+void SoftwareRenderer::drawRect(Band& band, const DrawCommand& command) {
     if (!(command.size.width > 0 && command.size.height > 0)) return;
-    const PixelTransform m = designToFrame_ * toPixel(command.transform);
+    const PixelTransform m = (*band.map) * toPixel(command.transform);
     RasterQuad quad;
     const float xs[4] = {command.origin.x, command.origin.x + command.size.width, command.origin.x + command.size.width,
                          command.origin.x};
@@ -371,10 +802,10 @@ void SoftwareRenderer::drawRect(const DrawCommand& command) {
     }
     quad.color = command.color;
     quad.blend = command.blend;
-    raster_.drawQuad(quad);
+    band.raster.drawQuad(quad);
 }
 
-void SoftwareRenderer::fillQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d,
+void SoftwareRenderer::fillQuad(Band& band, const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d,
                                 const PixelTransform& toFrame, const Color4B& color, const BlendFunc& blend) {
     RasterQuad quad;
     const Vec2* corners[4] = {&a, &b, &c, &d};
@@ -384,17 +815,17 @@ void SoftwareRenderer::fillQuad(const Vec2& a, const Vec2& b, const Vec2& c, con
     }
     quad.color = color;
     quad.blend = blend;
-    raster_.drawQuad(quad);
+    band.raster.drawQuad(quad);
 }
 
-void SoftwareRenderer::drawPolygon(const DrawCommand& command) {
+void SoftwareRenderer::drawPolygon(Band& band, const DrawCommand& command) {
     const std::vector<Vec2>& points = command.vertices;
     const size_t count = points.size();
     if (count < 3) return;
-    const PixelTransform m = designToFrame_ * toPixel(command.transform);
+    const PixelTransform m = (*band.map) * toPixel(command.transform);
     if (command.color.a > 0)
         for (size_t i = 1; i + 1 < count; ++i)
-            fillQuad(points[0], points[i], points[i + 1], points[i + 1], m, command.color, command.blend);
+            fillQuad(band, points[0], points[i], points[i + 1], points[i + 1], m, command.color, command.blend);
     if (!(command.borderWidth > 0) || command.borderColor.a == 0) return;
     // The border: a band of its width centred on each edge; at each corner
     // the gap between the outer ends of the two bands is closed.
@@ -419,19 +850,19 @@ void SoftwareRenderer::drawPolygon(const DrawCommand& command) {
         if (n.x == 0 && n.y == 0) continue;
         const Vec2 pOut(p.x + n.x, p.y + n.y), qOut(q.x + n.x, q.y + n.y);
         const Vec2 pIn(p.x - n.x, p.y - n.y), qIn(q.x - n.x, q.y - n.y);
-        fillQuad(pIn, pOut, qOut, qIn, m, command.borderColor, command.blend);
+        fillQuad(band, pIn, pOut, qOut, qIn, m, command.borderColor, command.blend);
         const Vec2& r = points[(i + 2) % count];
         const Vec2 next = normal(q, r);
         if (next.x == 0 && next.y == 0) continue;
-        fillQuad(q, qOut, Vec2(q.x + next.x, q.y + next.y), q, m, command.borderColor, command.blend);
+        fillQuad(band, q, qOut, Vec2(q.x + next.x, q.y + next.y), q, m, command.borderColor, command.blend);
     }
 }
 
-void SoftwareRenderer::drawSegment(const DrawCommand& command) {
+void SoftwareRenderer::drawSegment(Band& band, const DrawCommand& command) {
     if (command.vertices.size() < 2 || !(command.lineWidth > 0) || command.color.a == 0) return;
     const Vec2& a = command.vertices[0];
     const Vec2& b = command.vertices[1];
-    const PixelTransform m = designToFrame_ * toPixel(command.transform);
+    const PixelTransform m = (*band.map) * toPixel(command.transform);
     const float radius = command.lineWidth / 2;
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -441,7 +872,7 @@ void SoftwareRenderer::drawSegment(const DrawCommand& command) {
     const Vec2 a0(a.x + across.x, a.y + across.y), a1(a.x - across.x, a.y - across.y);
     const Vec2 b0(b.x + across.x, b.y + across.y), b1(b.x - across.x, b.y - across.y);
     if (length > 0) {
-        fillQuad(a0, b0, b1, a1, m, command.color, command.blend);
+        fillQuad(band, a0, b0, b1, a1, m, command.color, command.blend);
     }
     if (!command.roundCaps) return;
     // Half circles from one side of the band round to the other, sharing the
@@ -457,7 +888,7 @@ void SoftwareRenderer::drawSegment(const DrawCommand& command) {
             const float ox = from.x - centre.x, oy = from.y - centre.y;
             Vec2 point(static_cast<float>(centre.x + ox * c - oy * s), static_cast<float>(centre.y + ox * s + oy * c));
             if (i == steps) point = to;
-            fillQuad(centre, previous, point, point, m, command.color, command.blend);
+            fillQuad(band, centre, previous, point, point, m, command.color, command.blend);
             previous = point;
         }
     };
@@ -466,8 +897,8 @@ void SoftwareRenderer::drawSegment(const DrawCommand& command) {
     cap(a, a0, a1);
 }
 
-void SoftwareRenderer::drawQuad(const DrawCommand& command) {
-    const TextureView* view = textureView(command.texture);
+void SoftwareRenderer::drawQuad(Band& band, const DrawCommand& command, const Prepared& prepared) {
+    const TextureView* view = prepared.view;
     if (!view) return;
     Color4B color = command.color;
     if (command.texture->hasPremultipliedAlpha()) {
@@ -476,18 +907,17 @@ void SoftwareRenderer::drawQuad(const DrawCommand& command) {
         color.b = static_cast<uint8_t>((color.b * color.a + 127) / 255);
     }
     const Rect area(command.origin, command.size);
-    const PixelTransform toFrame = designToFrame_ * toPixel(command.transform);
+    const PixelTransform toFrame = (*band.map) * toPixel(command.transform);
     const ShaderProgram* program = ownProgram(command);
     if (!program) {
-        drawTexels(*view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
+        drawTexels(band, *view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
                    color, command.blend, command.grey);
         return;
     }
     if (!program->hasFragmentStage()) {
-        static bool logged = false;
-        if (!logged) log("SoftwareRenderer: a program without a CPU stage draws as a plain sprite");
-        logged = true;
-        drawTexels(*view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true)) log("SoftwareRenderer: a program without a CPU stage draws as a plain sprite");
+        drawTexels(band, *view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
                    color, command.blend, command.grey);
         return;
     }
@@ -503,11 +933,11 @@ void SoftwareRenderer::drawQuad(const DrawCommand& command) {
         if (!out) return std::nullopt;
         return Color4B(toByte(out->r), toByte(out->g), toByte(out->b), toByte(out->a));
     };
-    drawTexels(*view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
+    drawTexels(band, *view, command.textureRect, command.textureRotated, command.flippedX, command.flippedY, area, toFrame,
                color, command.blend, command.grey, &stage);
 }
 
-void SoftwareRenderer::drawTexels(const TextureView& view, const Rect& texels, bool rotated, bool flippedX,
+void SoftwareRenderer::drawTexels(Band& band, const TextureView& view, const Rect& texels, bool rotated, bool flippedX,
                                   bool flippedY, const Rect& area, const PixelTransform& toFrame, const Color4B& color,
                                   const BlendFunc& blend, bool grey, const PixelStage* stage) {
     const double w = area.size.width, h = area.size.height;
@@ -565,28 +995,22 @@ void SoftwareRenderer::drawTexels(const TextureView& view, const Rect& texels, b
     quad.blend = blend;
     quad.grey = grey;
     quad.fragment = stage;
-    raster_.drawQuad(quad);
+    band.raster.drawQuad(quad);
 }
 
-void SoftwareRenderer::drawText(const DrawCommand& command) {
-    if (command.glyphs.empty() || !(command.fontSize > 0)) return;
-    const PixelTransform m = designToFrame_ * toPixel(command.transform);
+void SoftwareRenderer::drawText(Band& band, const DrawCommand& command, const Prepared& prepared) {
+    if (prepared.plain.empty()) return;
+    const PixelTransform m = (*band.map) * toPixel(command.transform);
     const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    if (!(scale > 0)) return;
-    FontFreeType* font = FontFreeType::create(command.fontPath, command.fontSize);
-    if (!font) return;
-    const float pixelSize = static_cast<float>(command.fontSize * scale);
-    // Neither turned nor mirrored, one scale both ways: glyphs on whole pixels.
-    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0 && std::fabs(m.a + m.d) < 1e-9 * m.a;
+    const bool upright = prepared.upright;
     const BlendFunc blend = BlendFunc::alphaNonPremultiplied();
-    const float outline = command.outlineSize > 0 ? static_cast<float>(command.outlineSize * scale) : 0.0f;
+    const bool outlined = command.outlineSize > 0;
 
-    auto pass = [&](float stroke, const Color4B& color, const Vec2& offset) {
-        for (const TextGlyph& letter : command.glyphs) {
-            // A letter the font lacks comes from the fallback font, as laid out.
-            const std::string& letterFile = font->glyphFont(letter.codePoint)->getFontPath();
-            const GlyphCache::Glyph* glyph = glyphs_.glyph(letterFile, pixelSize, stroke, letter.codePoint);
+    auto pass = [&](const std::vector<const GlyphCache::Glyph*>& pictures, const Color4B& color, const Vec2& offset) {
+        for (size_t i = 0; i < command.glyphs.size(); ++i) {
+            const GlyphCache::Glyph* glyph = pictures[i];
             if (!glyph) continue;
+            const TextGlyph& letter = command.glyphs[i];
             const double penX = static_cast<double>(letter.pen.x) + offset.x;
             const double penY = static_cast<double>(letter.pen.y) + offset.y;
             const int gw = glyph->view.width, gh = glyph->view.height;
@@ -596,7 +1020,7 @@ void SoftwareRenderer::drawText(const DrawCommand& command) {
                 RasterQuad quad;
                 const double xs[4] = {x0, x0 + gw, x0 + gw, x0};
                 const double ys[4] = {y0, y0, y0 + gh, y0 + gh};
-                for (int i = 0; i < 4; ++i) quad.x[i] = xs[i], quad.y[i] = ys[i];
+                for (int k = 0; k < 4; ++k) quad.x[k] = xs[k], quad.y[k] = ys[k];
                 quad.pixelToTexel.tx = -x0;
                 quad.pixelToTexel.ty = -y0;
                 quad.clampX1 = gw;
@@ -604,27 +1028,20 @@ void SoftwareRenderer::drawText(const DrawCommand& command) {
                 quad.texture = &glyph->view;
                 quad.color = color;
                 quad.blend = blend;
-                raster_.drawQuad(quad);
+                band.raster.drawQuad(quad);
             } else {
                 const Rect area(static_cast<float>(penX + glyph->left / scale),
                                 static_cast<float>(penY + (glyph->top - gh) / scale), static_cast<float>(gw / scale),
                                 static_cast<float>(gh / scale));
-                drawTexels(glyph->view, Rect(0, 0, static_cast<float>(gw), static_cast<float>(gh)), false, false,
+                drawTexels(band, glyph->view, Rect(0, 0, static_cast<float>(gw), static_cast<float>(gh)), false, false,
                            false, area, m, color, blend, false);
             }
         }
     };
 
-    if (command.shadow) {
-        if (command.shadowBlur > 0) {
-            static bool logged = false;
-            if (!logged) engine::log("SoftwareRenderer: shadow blur %d drawn as 0", command.shadowBlur);
-            logged = true;
-        }
-        pass(outline, command.shadowColor, command.shadowOffset);
-    }
-    if (outline > 0) pass(outline, command.outlineColor, Vec2());
-    pass(0, command.color, Vec2());
+    if (command.shadow) pass(prepared.stroked, command.shadowColor, command.shadowOffset);
+    if (outlined) pass(prepared.stroked, command.outlineColor, Vec2());
+    pass(prepared.plain, command.color, Vec2());
 }
 
 }  // namespace engine

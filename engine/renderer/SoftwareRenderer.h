@@ -4,7 +4,9 @@
 #include "engine/renderer/GlyphCache.h"
 #include "engine/renderer/Rasterizer.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/WorkerPool.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -51,8 +53,24 @@ class Texture2D;
 //    fragment stage gives the colour of each covered pixel (nothing: the
 //    pixel is left alone); without a stage, drawn as the plain quad (logged
 //    once); other kinds draw as they always do;
-//  - Custom: handed to drawCustom().
+//  - Custom: handed to drawCustom(), on the calling thread, before the
+//    rest of the frame is drawn.
 // Glyph pictures are dropped with the cached textures (the director's purge).
+//
+// Drawing threads: the frame is cut into bands of rows drawn side by side,
+// each band walking the frame's commands limited to its rows, so that the
+// pixels are those one thread draws. Textures and glyphs are made ready on
+// the calling thread first; a program's CPU stage may run on several
+// threads at once.
+//
+// Changed regions: each frame's commands are compared with the last
+// frame's in drawing order (what is drawn, where, with which texture
+// content, colour, clip and scissor): the same ones at the start and at the
+// end are kept, those in between compared one by one when there are as many
+// as before, else taken as changed; only the rectangle around what changed
+// is drawn again, the rest of the frame is kept. A frame of
+// another size or mapping, another clear colour or the first one is drawn
+// whole.
 class SoftwareRenderer : public Renderer {
 public:
     SoftwareRenderer();
@@ -68,7 +86,36 @@ public:
     // the director's view (or its visible size).
     static PixelTransform frameMapping(int& width, int& height);
 
-    Rasterizer& rasterizer() { return raster_; }
+    // Threads a new renderer draws with: the machine's cores less one (at
+    // least 1) unless the host set another number.
+    static int defaultWorkers();
+    static void setDefaultWorkers(int workers);
+    // Threads that draw, the calling one included (1 to 64); 1 draws on the
+    // calling thread alone.
+    void setWorkers(int workers);
+    int workers() const { return workers_; }
+    // Rows a band has; 0 (the default) picks them from the frame's height.
+    void setBandRows(int rows) { bandRows_ = rows > 0 ? rows : 0; }
+    // Off: every frame is drawn whole.
+    void setPartialRedraw(bool on) { partialRedraw_ = on; }
+    bool partialRedraw() const { return partialRedraw_; }
+
+    // A rectangle of frame pixels, [x0, x1) × [y0, y1).
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        int64_t area() const { return empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+    };
+    // What the last frame drew again (empty when nothing changed) and the
+    // pixels it wrote: cleared, and covered by each command drawn.
+    const PixelBox& lastRedrawn() const { return lastRedrawn_; }
+    uint64_t lastPixelsWritten() const { return lastPixelsWritten_; }
+    // The last frame's commands drawn whole again by a new renderer with
+    // `workers` threads, into a buffer of its own; this one is left alone.
+    // The textures must still be those of that frame.
+    FrameBuffer drawnWhole(int workers) const;
+
+    Rasterizer& rasterizer() { return bands_.front().raster; }
     GlyphCache& glyphCache() { return glyphs_; }
     // Drops the glyph pictures and the converted textures.
     void purgeCaches();
@@ -91,44 +138,88 @@ private:
         uint64_t lastFrame = 0;
         TextureView view;
     };
+    struct OpenClip {
+        float alphaThreshold = 1;
+        bool inverted = false;
+    };
+    // One drawing thread's state while it draws a band.
+    struct Band {
+        Rasterizer raster;
+        std::vector<OpenClip> clips;  // outermost first; the stencil holds each pixel's count of clips passed
+        PixelBox rows;                // the part of the target it draws
+        const PixelTransform* map = nullptr;
+    };
+    // What a command needs, made ready on the calling thread.
+    struct Prepared {
+        bool ready = false;
+        PixelBox box;                        // the pixels it may touch
+        const TextureView* view = nullptr;   // Quad
+        double pixelSize = 0;                // Text: the glyphs' size
+        bool upright = false;                // Text: on whole pixels
+        std::vector<const GlyphCache::Glyph*> stroked;  // Text: per letter, for shadow and outline
+        std::vector<const GlyphCache::Glyph*> plain;    // Text: per letter, the fill
+    };
+    // The list a frame (or render target) draws: commands and what they need.
+    struct DrawList {
+        std::vector<const DrawCommand*> commands;
+        std::vector<Prepared> prepared;
+    };
+    // The last frame, as the next one is compared with it.
+    struct History {
+        bool valid = false;
+        int width = 0, height = 0;
+        PixelTransform map;
+        Color4B clearColor;
+        std::vector<uint64_t> signatures;
+        std::vector<PixelBox> boxes;
+        std::vector<bool> scissors;  // which commands changed the scissor
+    };
 
-    // Sizes and clears the frame, unless `first` covers it with opaque texels.
-    void beginTarget(const DrawCommand* first);
     bool coversFrame(const DrawCommand& command);
-    // Draws `commands` into the rasterizer's target; render-target groups
-    // are left out when `skipTargets` (they were drawn as they ended).
-    void drawCommands(const std::vector<DrawCommand>& commands, bool skipTargets);
+    // Makes `index` of `list` ready to draw; `target` is the frame's size.
+    void prepare(DrawList& list, size_t index, const PixelTransform& map, const PixelBox& target);
+    void prepareText(const DrawCommand& command, Prepared& prepared, const PixelTransform& map);
+    PixelBox boxOf(const DrawCommand& command, const Prepared& prepared, const PixelTransform& map,
+                   const PixelBox& target) const;
+    // Draws the ready commands of `list` into `target` inside `region`, in bands.
+    void drawList(FrameBuffer& target, const PixelTransform& map, const DrawList& list, const PixelBox& region);
+    void drawBand(Band& band, const DrawList& list);
+    static PixelBox stencilArea(const Band& band);
+    static PixelBox scissorBox(const DrawCommand& command, const PixelTransform& map);
     // The stencil test and operation for a command inside the open clips.
-    void applyStencil(const DrawCommand& command);
-    void beginClip(const DrawCommand& command);
-    void endClip();
-    void setScissor(const DrawCommand& command);
-    void drawRect(const DrawCommand& command);
-    void drawPolygon(const DrawCommand& command);
-    void drawSegment(const DrawCommand& command);
+    void applyStencil(Band& band, const DrawCommand& command);
+    void beginClip(Band& band, const DrawCommand& command);
+    void endClip(Band& band);
+    void setScissor(Band& band, const DrawCommand& command);
+    void drawRect(Band& band, const DrawCommand& command);
+    void drawPolygon(Band& band, const DrawCommand& command);
+    void drawSegment(Band& band, const DrawCommand& command);
     // The convex quad (a, b, c, d) in the node's space; a triangle repeats a corner.
-    void fillQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const PixelTransform& toFrame,
+    void fillQuad(Band& band, const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const PixelTransform& toFrame,
                   const Color4B& color, const BlendFunc& blend);
-    void drawQuad(const DrawCommand& command);
-    void drawText(const DrawCommand& command);
+    void drawQuad(Band& band, const DrawCommand& command, const Prepared& prepared);
+    void drawText(Band& band, const DrawCommand& command, const Prepared& prepared);
     // `texels` of `view` over `area` of the node space mapped by `toFrame`.
-    void drawTexels(const TextureView& view, const Rect& texels, bool rotated, bool flippedX, bool flippedY,
+    void drawTexels(Band& band, const TextureView& view, const Rect& texels, bool rotated, bool flippedX, bool flippedY,
                     const Rect& area, const PixelTransform& toFrame, const Color4B& color, const BlendFunc& blend,
                     bool grey, const PixelStage* stage = nullptr);
     const TextureView* textureView(const Texture2D* texture);
 
     FrameBuffer frame_;
-    Rasterizer raster_;
     GlyphCache glyphs_;
     Color4B clearColor_ = Color4B(0, 0, 0, 255);
     PixelTransform designToFrame_;
     std::unordered_map<uint64_t, CachedTexture> textures_;
     uint64_t frameNumber_ = 0;
-    struct OpenClip {
-        float alphaThreshold = 1;
-        bool inverted = false;
-    };
-    std::vector<OpenClip> clips_;  // outermost first; the stencil holds each pixel's count of clips passed
+    int workers_ = 1;
+    int bandRows_ = 0;
+    bool partialRedraw_ = true;
+    std::unique_ptr<WorkerPool> pool_;
+    std::vector<Band> bands_;  // one per drawing thread
+    bool stencilWritten_ = false;
+    History history_;
+    PixelBox lastRedrawn_;
+    uint64_t lastPixelsWritten_ = 0;
     int purgeHook_ = 0;
 };
 

@@ -22,6 +22,7 @@ TEST(HostOptionsTest, DefaultsWithoutArguments) {
     EXPECT_FALSE(options.headless);  // a window when a display is reachable
     EXPECT_TRUE(options.writablePath.empty());
     EXPECT_EQ(options.dpi, 160);
+    EXPECT_EQ(options.renderThreads, 0);  // the renderer's own choice
     EXPECT_TRUE(options.runsUntilClosed());
     EXPECT_EQ(options.screenshotAtFrame(1.0 / 60), -1);
     EXPECT_EQ(options.framesToRun(1.0 / 60), host::HostOptions::kDefaultFrames);
@@ -31,7 +32,8 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     host::HostOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--frame-size", "1440x2560", "--writable", "/tmp/w", "--resources", "/opt/app", "--seconds",
-                       "2.5", "--headless", "--server", "127.0.0.1:18443", "--ca-file", "/tmp/ca.pem", "--dpi", "320"},
+                       "2.5", "--headless", "--server", "127.0.0.1:18443", "--ca-file", "/tmp/ca.pem", "--dpi", "320",
+                       "--render-threads", "3"},
                       options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 1440);
@@ -41,6 +43,7 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options.serverAddress, "127.0.0.1:18443");
     EXPECT_EQ(options.caFile, "/tmp/ca.pem");
     EXPECT_EQ(options.dpi, 320);
+    EXPECT_EQ(options.renderThreads, 3);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.framesToRun(1.0 / 60), 150);
     EXPECT_FALSE(options.runsUntilClosed());
@@ -84,6 +87,8 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
         {"--referrer", "no-equals"}, {"--open-notification"},
         {"--dpi"},                  {"--dpi", "0"},             {"--dpi", "-160"},
         {"--dpi", "1.5"},
+        {"--render-threads"},       {"--render-threads", "0"},  {"--render-threads", "65"},
+        {"--render-threads", "two"},
         {"--screenshot"},           {"--screenshot", ""},       {"--screenshot-frame", "0"},
         {"--screenshot-at", "-1"},  {"--window-scale", "0"},    {"--window-scale", "big"},
         {"--show"},                 {"--show", ""},

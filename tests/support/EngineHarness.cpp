@@ -22,6 +22,8 @@
 #include "engine/ui/EditBox.h"
 #include "engine/renderer/SoftwareRenderer.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -245,11 +247,33 @@ std::string EngineHarness::artefactsFolder() { return std::string(ZV_BUILD_DIR) 
 
 std::string EngineHarness::screenshot(const std::string& name) {
     render();
+    checkAgainstWholeFrame(name);
     std::error_code error;
     std::filesystem::create_directories(artefactsFolder(), error);
     const std::string path = artefactsFolder() + name + ".png";
     const engine::SoftwareRenderer* renderer = renderer_ ? renderer_.get() : installed_;
     return renderer && renderer->saveFrame(path) ? path : std::string();
+}
+
+void EngineHarness::checkAgainstWholeFrame(const std::string& name) const {
+    const engine::SoftwareRenderer* renderer = renderer_ ? renderer_.get() : installed_;
+    if (!renderer) return;
+    // The frame was drawn on the renderer's threads over the last one; the
+    // same commands drawn whole on one thread must give every pixel again.
+    const engine::FrameBuffer& frame = renderer->frame();
+    const engine::FrameBuffer whole = renderer->drawnWhole(1);
+    if (whole.width() != frame.width() || whole.height() != frame.height()) {
+        ADD_FAILURE() << "screenshot " << name << ": the frame drawn whole has another size";
+        return;
+    }
+    if (whole.pixels() == frame.pixels()) return;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.pixel(x, y) != whole.pixel(x, y)) {
+                ADD_FAILURE() << "screenshot " << name << ": pixel (" << x << ", " << y
+                              << ") differs from the frame drawn whole on one thread";
+                return;
+            }
 }
 
 }  // namespace testing_support

@@ -105,12 +105,15 @@ public:
     // A pixel of the last render(), row 0 at the top.
     engine::Color4B pixel(int x, int y) const;
     // render(), then the frame as <test-artefacts>/<name>.png; the path
-    // written, empty on failure.
+    // written, empty on failure. A frame that differs from its commands
+    // drawn whole on one thread fails the test.
     std::string screenshot(const std::string& name);
     // The build's folder for test pictures, ending in "/".
     static std::string artefactsFolder();
 
 private:
+    void checkAgainstWholeFrame(const std::string& name) const;
+
     TempDir tempDir_;
     LogCapture log_;
     engine::Scene* scene_ = nullptr;
