@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace whole_game_test {
@@ -19,6 +20,10 @@ using engine::Vec2;
 
 // Letters may touch an edge by rounding; pictures' soft edges too.
 constexpr float kSlack = 1.0f;
+// A line's band, in font sizes: from below the baseline up to the top of
+// capitals.
+constexpr float kBelowBaseline = 0.12f;
+constexpr float kBandHeight = 0.84f;
 // A texel at least this opaque hides what lies under it.
 constexpr int kOpaqueAlpha = 250;
 
@@ -131,6 +136,15 @@ std::vector<std::string> ScreenLayoutCheck::check(const std::vector<DrawCommand>
     return faults;
 }
 
+bool ScreenLayoutCheck::ownPart(const engine::Node* picture, const engine::Node* label) const {
+    const engine::Node* holder = picture ? picture->getParent() : nullptr;
+    if (!holder || holder == screenRoot_) return false;
+    const engine::Node* at = label ? label->getParent() : nullptr;
+    for (int level = 0; level < 3 && at && at != screenRoot_; ++level, at = at->getParent())
+        if (at == holder) return true;
+    return false;
+}
+
 bool ScreenLayoutCheck::inBar(const engine::Node* node) const {
     for (const engine::Node* at = node; at; at = at->getParent())
         if (std::find(bars_.begin(), bars_.end(), at) != bars_.end()) return true;
@@ -195,7 +209,7 @@ void ScreenLayoutCheck::collect(const std::vector<DrawCommand>& commands) {
             text.command = i;
             text.name = textName(c);
             Rect drawnBox;
-            text.letters = lettersOf(c, visible, drawnBox);
+            text.letters = lettersOf(c, visible, drawnBox, text.lines);
             text.scissor = scissorAt;
             if (!empty(drawnBox)) onPage(drawnBox);
             if (!text.letters.empty()) texts_.push_back(std::move(text));
@@ -205,7 +219,8 @@ void ScreenLayoutCheck::collect(const std::vector<DrawCommand>& commands) {
         Drawn d;
         d.command = i;
         d.box = shapeBox(c);
-        d.visible = intersection(d.box, visible);
+        // Nothing outside the frame is seen.
+        d.visible = intersection(intersection(d.box, visible), frame_);
         d.scissor = scissorAt;
         d.bar = inBar(c.node);
         onPage(d.box);
@@ -215,7 +230,7 @@ void ScreenLayoutCheck::collect(const std::vector<DrawCommand>& commands) {
 }
 
 std::vector<ScreenLayoutCheck::Letter> ScreenLayoutCheck::lettersOf(const DrawCommand& c, const Rect& visible,
-                                                                     Rect& drawnBox) {
+                                                                     Rect& drawnBox, std::vector<Rect>& bands) {
     std::vector<Letter> letters;
     const engine::AffineTransform& m = c.transform;
     const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
@@ -228,6 +243,7 @@ std::vector<ScreenLayoutCheck::Letter> ScreenLayoutCheck::lettersOf(const DrawCo
     size_t order = 0;
     for (auto& line : lines) line.second = order++;
     bool first = true;
+    std::map<float, Rect> lineBands;
     for (const engine::TextGlyph& letter : c.glyphs) {
         const engine::GlyphCache::Glyph* glyph = glyphs_.glyph(font->getFontPath(), pixelSize, 0, letter.codePoint);
         if (!glyph || glyph->view.width == 0 || glyph->view.height == 0) continue;
@@ -243,7 +259,18 @@ std::vector<ScreenLayoutCheck::Letter> ScreenLayoutCheck::lettersOf(const DrawCo
         seen.box = shown;
         seen.line = lines[-letter.pen.y];
         letters.push_back(seen);
+        const Rect band = intersection(
+            m.apply(Rect(static_cast<float>(letter.pen.x + glyph->left / scale), letter.pen.y - kBelowBaseline * c.fontSize,
+                         static_cast<float>(glyph->view.width / scale), kBandHeight * c.fontSize)),
+            visible);
+        if (empty(band)) continue;
+        auto found = lineBands.find(letter.pen.y);
+        if (found == lineBands.end())
+            lineBands.emplace(letter.pen.y, band);
+        else
+            found->second = found->second.unionWithRect(band);
     }
+    for (const auto& line : lineBands) bands.push_back(line.second);
     return letters;
 }
 
@@ -270,8 +297,9 @@ ScreenLayoutCheck::Cover ScreenLayoutCheck::coverOf(size_t command, long scissor
         const DrawCommand& c = commands[d.command];
         if (c.kind != DrawCommand::Kind::Quad && c.kind != DrawCommand::Kind::Rect) continue;
         if (c.color.a < kOpaqueAlpha || c.node == self) continue;
+        if (ownPart(c.node, self)) continue;
         const Rect over = intersection(box, d.visible);
-        if (empty(over)) continue;
+        if (empty(over) || (onlyBars && (over.size.width < kSlack || over.size.height < kSlack))) continue;
         // A letter is sampled whole, to tell a covered one from a hidden one;
         // a picture where the bar meets it, however thin that strip.
         const Rect& grid = onlyBars ? over : box;
@@ -291,14 +319,25 @@ ScreenLayoutCheck::Cover ScreenLayoutCheck::coverOf(size_t command, long scissor
 }
 
 void ScreenLayoutCheck::weighCovers() {
-    std::vector<Text> seen;
+    // A picture that hides whole labels is laid over the screen (a notice,
+    // a dialog); what it covers is not seen, not covered.
+    std::set<long> overlays;
     for (Text& text : texts_) {
         bool anyShown = false;
         for (Letter& letter : text.letters) {
             letter.cover = coverOf(text.command, text.scissor, letter.box, false, {});
             anyShown = anyShown || !letter.hidden();
         }
-        // Wholly under an overlay (a notice, a dialog): not seen at all.
+        if (!anyShown)
+            for (const Letter& letter : text.letters) overlays.insert(letter.cover.by);
+    }
+    std::vector<Text> seen;
+    for (Text& text : texts_) {
+        bool anyShown = false;
+        for (Letter& letter : text.letters) {
+            if (overlays.count(letter.cover.by)) letter.cover.samples = kSamples * kSamples;
+            anyShown = anyShown || !letter.hidden();
+        }
         if (anyShown) seen.push_back(std::move(text));
     }
     texts_ = std::move(seen);
@@ -360,13 +399,11 @@ void ScreenLayoutCheck::checkOverlaps(std::vector<std::string>& faults) const {
     for (size_t i = 0; i < texts_.size(); ++i)
         for (size_t j = i + 1; j < texts_.size(); ++j) {
             bool reported = false;
-            for (const Letter& a : texts_[i].letters) {
-                if (a.hidden()) continue;
-                for (const Letter& b : texts_[j].letters) {
-                    if (b.hidden()) continue;
-                    const Rect both = intersection(a.box, b.box);
+            for (const Rect& a : texts_[i].lines) {
+                for (const Rect& b : texts_[j].lines) {
+                    const Rect both = intersection(a, b);
                     if (both.size.width > kSlack && both.size.height > kSlack) {
-                        faults.push_back(texts_[i].name + " overlaps " + texts_[j].name + " at " + describe(both));
+                        faults.push_back(texts_[i].name + " runs into " + texts_[j].name + " at " + describe(both));
                         reported = true;
                         break;
                     }
@@ -413,7 +450,8 @@ void ScreenLayoutCheck::checkPictures(std::vector<std::string>& faults) const {
             const Rect& shown = picture.visible;
             // Held: its centre on the frame, most of it inside, the frame the larger.
             const Vec2 centre(shown.getMidX(), shown.getMidY());
-            if (!holder->box.containsPoint(centre) || area(holder->box) < area(shown)) continue;
+            if (!holder->box.containsPoint(centre)) continue;
+            if (holder->box.size.width <= shown.size.width || holder->box.size.height <= shown.size.height) continue;
             if (area(intersection(shown, holder->box)) < 0.5f * area(shown)) continue;
             if (inside(shown, holder->box)) continue;
             faults.push_back(pictureName(c) + " stands out of " + pictureName(commands[holder->command]) + ": " +

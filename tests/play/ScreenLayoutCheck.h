@@ -20,9 +20,11 @@ namespace whole_game_test {
 // - every letter drawn lies inside the frame and inside what its own panel
 //   or button draws (the nearest node above the label that draws);
 // - no later opaque picture is drawn over a letter (opaque by the alpha of
-//   the picture as loaded); a label wholly under one (a notice, a dialog)
-//   is not seen and not looked at;
-// - no two labels' letters overlap, nor the lines of one label;
+//   the picture as loaded), but for its own widget's parts; a picture that
+//   hides whole labels lies over the screen (a notice, a dialog), and what
+//   it covers is not seen and not looked at;
+// - no two labels' lines run into each other (their bands from below the
+//   baseline to the top of capitals), nor do the lines of one label;
 // - the frame's bars (header and footer) cover no picture of the screen,
 //   except where a scrolling page goes on under them;
 // - a picture held by a frame (a larger picture drawn over it by a
@@ -32,10 +34,11 @@ namespace whole_game_test {
 // is anything drawn into render textures (their sprites are).
 class ScreenLayoutCheck {
 public:
-    // `frame`: the visible area in design points; `bars`: the nodes whose
-    // pictures stand over every screen.
-    ScreenLayoutCheck(const engine::Rect& frame, std::vector<const engine::Node*> bars)
-        : frame_(frame), bars_(std::move(bars)) {}
+    // `frame`: the visible area in design points; `screenRoot`: the node
+    // every screen's widgets hang on; `bars`: the nodes whose pictures stand
+    // over every screen.
+    ScreenLayoutCheck(const engine::Rect& frame, const engine::Node* screenRoot, std::vector<const engine::Node*> bars)
+        : frame_(frame), screenRoot_(screenRoot), bars_(std::move(bars)) {}
 
     // One line per fault, naming the label or picture and what it meets.
     std::vector<std::string> check(const std::vector<engine::DrawCommand>& commands);
@@ -67,6 +70,9 @@ private:
         size_t command = 0;
         std::string name;
         std::vector<Letter> letters;
+        // Each line's band: its letters across, from below the baseline to
+        // the top of capitals; lines of two labels must not share one.
+        std::vector<engine::Rect> lines;
         long scissor = -1;
     };
     // A scroll view's window and what its page draws, shown or not.
@@ -78,7 +84,7 @@ private:
 
     void collect(const std::vector<engine::DrawCommand>& commands);
     std::vector<Letter> lettersOf(const engine::DrawCommand& command, const engine::Rect& visible,
-                                  engine::Rect& drawnBox);
+                                  engine::Rect& drawnBox, std::vector<engine::Rect>& lines);
     // Covers every letter; drops the labels wholly under an overlay.
     void weighCovers();
     // Sample points of `box` (those `shows` lets through) that later opaque
@@ -93,8 +99,12 @@ private:
     // The nearest node above the label that draws, and the box around what it draws.
     const engine::Node* ownPanel(const engine::Node* label, engine::Rect& box) const;
     bool inBar(const engine::Node* node) const;
+    // A picture of the label's own widget (a split-flap's flap over the digit
+    // it turns): its holder is one of the label's nearest holders.
+    bool ownPart(const engine::Node* picture, const engine::Node* label) const;
 
     engine::Rect frame_;
+    const engine::Node* screenRoot_ = nullptr;
     std::vector<const engine::Node*> bars_;
     engine::GlyphCache glyphs_;
     std::vector<Drawn> drawn_;

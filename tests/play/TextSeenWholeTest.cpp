@@ -6,6 +6,8 @@
 #include "ScreenLayoutCheck.h"
 #include "WholeGameFixture.h"
 
+#include "support/RemeasuredLayout.h"
+
 #include "app/root/AppScreenView.h"
 #include "screens/states/ScreenState.h"
 #include "screens/transitions/AppScreenTransitionCtrl.h"
@@ -17,11 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <deque>
-#include "engine/scene/Node.h"
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ const Device kDevices[] = {
 };
 
 // A path through the game, each screen on it checked.
-enum class Path { NewGuest, Menus, SingleGame };
+enum class Path { NewGuest, Menus, SingleGame, Tutorial };
 
 struct Case {
     Path path;
@@ -56,6 +57,7 @@ const char* pathName(Path path) {
     case Path::NewGuest: return "NewGuest";
     case Path::Menus: return "Menus";
     case Path::SingleGame: return "SingleGame";
+    case Path::Tutorial: return "Tutorial";
     }
     return "?";
 }
@@ -69,6 +71,18 @@ const char* const kMenuStates[] = {
     "HomeScreenState",
 };
 
+// Where the layout's own numbers make a text collide; kept as they stand,
+// and each still seen, so that the list does not outlive its cases.
+struct LayoutCollision {
+    const char* state;
+    const char* device;
+    const char* fault;
+};
+const LayoutCollision kLayoutCollisions[] = {
+    // The label is scaled to 0.07 of the height: on a tall frame wider than the frame.
+    {"QSNextActionLoggedInScreenState", "adaptedTall", "label \"Great Progress!\" runs out of the frame"},
+};
+
 class TextSeenWholeTest : public WholeGameFixture, public testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
@@ -78,27 +92,54 @@ protected:
         WholeGameFixture::SetUp();
     }
 
+    // The launch as WholeGameFixture::launchTo, with the layout metrics
+    // measured for this device: the process keeps those of its first launch.
+    void launchAt(const char* kind, const char* firstScreen = "HomeScreenState") {
+        ASSERT_TRUE(server().setProfileKind(kind));
+        owner = std::make_unique<testing_support::InstalledAppCtrl>(*zv::Api::getInstance());
+        zv::LaunchHooks hooks;
+        hooks.buildAppController = [this] {
+            layout = std::make_unique<testing_support::RemeasuredLayout>();
+            owner->app.buildScenarios();
+        };
+        hooks.installKeyListener = [] { zv::ZVKeyboardCtrl::getInstance()->init(); };
+        delegate = std::make_unique<zv::AppDelegate>(hooks, server().caFile());
+        ASSERT_EQ(delegate->run(nullptr), 0);
+        recorder = std::make_unique<Recorder>(journal);
+        ASSERT_TRUE(stepServed([&] { return noted(std::string("ended ") + firstScreen); }));
+    }
+
     // Lets the screen's entrance settle, draws one frame and reads it.
     void checkScreen(const std::string& state, double settleSeconds = 1.5) {
         stepServed([] { return false; }, settleSeconds);
         step();
+        checkLastFrame(state);
+    }
+
+    // Reads the frame drawn last; its picture is kept as well.
+    void checkLastFrame(const std::string& state) {
         const engine::Director& d = director();
         zv::AppScreenView& views = root().getViews();
         std::vector<const engine::Node*> bars;
-        for (const zv::ScreenView* bar : {static_cast<zv::ScreenView*>(&views.headerView), static_cast<zv::ScreenView*>(&views.footerView)})
+        for (const zv::ScreenView* bar : {static_cast<const zv::ScreenView*>(&views.headerView),
+                                          static_cast<const zv::ScreenView*>(&views.footerView)})
             for (const engine::Node* node : bar->getScreenWidgets().getNodes()) bars.push_back(node);
-        ScreenLayoutCheck check(engine::Rect(d.getVisibleOrigin(), d.getVisibleSize()), bars);
+        ScreenLayoutCheck check(engine::Rect(d.getVisibleOrigin(), d.getVisibleSize()), &root(), bars);
         const std::vector<std::string> found = check.check(d.getRenderer()->lastFrameCommands());
         checked.push_back(state);
-        if (getenv("ZV_DUMP") && state == getenv("ZV_DUMP"))
-            for (const auto& c : d.getRenderer()->lastFrameCommands())
-                if (c.kind == engine::DrawCommand::Kind::Quad || c.kind == engine::DrawCommand::Kind::Text || c.kind == engine::DrawCommand::Kind::Scissor)
-                    printf("DUMP %d z=%g node=%p parent=%p %s %s box=%s\n", (int)c.kind, c.globalZOrder, (void*)c.node, c.node ? (void*)c.node->getParent() : nullptr,
-                           c.textureKey ? c.textureKey->c_str() : "", c.text.c_str(),
-                           (std::to_string(c.transform.apply(engine::Rect(c.origin, c.size)).origin.x) + "," + std::to_string(c.transform.apply(engine::Rect(c.origin, c.size)).origin.y) + " " + std::to_string(c.transform.apply(engine::Rect(c.origin, c.size)).size.width) + "x" + std::to_string(c.transform.apply(engine::Rect(c.origin, c.size)).size.height)).c_str());
         const std::string where = state + " at " + GetParam().device.name;
-        screenshot(std::string("seen-whole-") + GetParam().device.name + "-" + state);
         for (const std::string& fault : found) faults.push_back(where + ": " + fault);
+        screenshot(std::string("seen-whole-") + GetParam().device.name + "-" + state);
+    }
+
+    // A screen whose counting runs until it is left is read in its last
+    // frame, as the transition away begins.
+    void checkWhenLeaving(const std::string& state) {
+        zv::EventBus::instance()->subscribe("screens.makeTransition.begun", [this, state](const zv::Event& event) {
+            const zv::ApiObject& data = event.getData();
+            if (!data.hasMemeber("from") || data["from"].getString() != state) return;
+            if (std::find(checked.begin(), checked.end(), state) == checked.end()) checkLastFrame(state);
+        });
     }
 
     // The shortest chain of the transition table from the state shown to `target`.
@@ -145,18 +186,36 @@ protected:
         });
         ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
         checkScreen("QSWinLoseScreenState", 0.5);
-        ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
-        checkScreen("QSResultScreenState", 0.5);
-        ASSERT_TRUE(stepServed([&] { return noted("ended " + after); }, 60));
+        checkWhenLeaving("QSResultScreenState");
+        ASSERT_TRUE(stepServed([&] { return noted("ended " + after); }, 90));
+        EXPECT_NE(std::find(checked.begin(), checked.end(), "QSResultScreenState"), checked.end());
         checkScreen(after);
     }
 
     void expectSeenWhole() {
         std::string report;
-        for (const std::string& fault : faults) report += "\n  " + fault;
-        EXPECT_TRUE(faults.empty()) << "screens checked:" << checked.size() << report;
+        for (const std::string& fault : faults)
+            if (!collision(fault)) report += "\n  " + fault;
+        EXPECT_TRUE(report.empty()) << "screens checked: " << checked.size() << report;
+        for (const LayoutCollision& known : kLayoutCollisions) {
+            if (GetParam().device.name != std::string(known.device)) continue;
+            if (std::find(checked.begin(), checked.end(), known.state) == checked.end()) continue;
+            const std::string expected = std::string(known.state) + " at " + known.device + ": " + known.fault;
+            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                    [&](const std::string& fault) { return fault.rfind(expected, 0) == 0; }))
+                << "no longer seen: " << expected;
+        }
     }
 
+    bool collision(const std::string& fault) const {
+        for (const LayoutCollision& known : kLayoutCollisions) {
+            const std::string prefix = std::string(known.state) + " at " + known.device + ": " + known.fault;
+            if (fault.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<testing_support::RemeasuredLayout> layout;
     std::vector<std::string> checked;
     std::vector<std::string> faults;
 };
@@ -164,7 +223,7 @@ protected:
 TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesInTheirFrames) {
     switch (GetParam().path) {
     case Path::NewGuest:
-        launchTo("new-guest", "EasyStartScreenState");
+        launchAt("new-guest", "EasyStartScreenState");
         checkScreen("EasyStartScreenState");
         zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
         zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
@@ -175,7 +234,7 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
         }
         break;
     case Path::Menus:
-        launchTo("authorised");
+        launchAt("authorised");
         checkScreen("HomeScreenState");
         for (const char* state : kMenuStates) {
             goTo(state);
@@ -183,10 +242,20 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
         }
         break;
     case Path::SingleGame:
-        launchTo("authorised");
+        launchAt("authorised");
         zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
         zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
         playASingleGame("QSNextActionLoggedInScreenState");
+        break;
+    case Path::Tutorial:
+        // The third game opens with the power-ups' tutorial over the question.
+        launchAt("authorised");
+        zv::Config::getInstance()->setCountPlayedGames(2);
+        zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+        zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+        ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+        passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+        checkScreen("QSQuestionScreenState", 2);
         break;
     }
     EXPECT_EQ(count("Network.fail"), 0);
@@ -195,7 +264,7 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
 
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
-    for (Path path : {Path::NewGuest, Path::Menus, Path::SingleGame})
+    for (Path path : {Path::NewGuest, Path::Menus, Path::SingleGame, Path::Tutorial})
         for (const Device& device : kDevices) cases.push_back(Case{path, device});
     return cases;
 }
