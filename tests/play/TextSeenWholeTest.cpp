@@ -9,6 +9,7 @@
 #include "support/RemeasuredLayout.h"
 
 #include "app/root/AppScreenView.h"
+#include "game/games/GameModel.h"
 #include "screens/states/ScreenState.h"
 #include "screens/transitions/AppScreenTransitionCtrl.h"
 #include "screens/transitions/TransitionTable.h"
@@ -45,7 +46,7 @@ const Device kDevices[] = {
 };
 
 // A path through the game, each screen on it checked.
-enum class Path { NewGuest, Menus, SingleGame, Tutorial };
+enum class Path { NewGuest, Menus, SingleGame, Tutorial, FriendResults };
 
 struct Case {
     Path path;
@@ -58,6 +59,7 @@ const char* pathName(Path path) {
     case Path::Menus: return "Menus";
     case Path::SingleGame: return "SingleGame";
     case Path::Tutorial: return "Tutorial";
+    case Path::FriendResults: return "FriendResults";
     }
     return "?";
 }
@@ -177,7 +179,9 @@ protected:
     // From the matching screen's spin to the next screen after the result.
     void playASingleGame(const std::string& after) {
         ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
-        checkScreen("OpponentMatchingScreenState", 0.5);
+        // Mid-spin: the wheel turns on towards the opponent it stops at.
+        ASSERT_TRUE(stepServed([&] { return noted("matchingScreen.showOpponents.stop"); }));
+        checkScreen("OpponentMatchingScreenState", 0.3);
         passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
         step();
         playTheQuiz([this](int q) {
@@ -257,6 +261,27 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
         passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
         checkScreen("QSQuestionScreenState", 2);
         break;
+    case Path::FriendResults: {
+        // A finished game with a friend opened from home: its win/lose and
+        // result screens with both players' rounds.
+        launchAt("authorised");
+        zv::ApiObject finished;
+        for (const zv::GameModel& game : models().games.getGames())
+            if (game.getGameData()["stage"].getString() == "results") finished = game.getGameData();
+        ASSERT_TRUE(finished.isKeySet("id")) << "no finished game on home";
+        zv::EventBus::instance()->publish("game.with.friend.setup", zv::ApiObject());
+        zv::EventBus::instance()->publish("game.with.friend.show_results.from_game_list", finished);
+        ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
+        checkScreen("QSWinLoseScreenState", 0.5);
+        checkWhenLeaving("QSResultScreenState");
+        ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
+        // The result stays until the player leaves it: read once its counting is over.
+        stepServed([&] { return std::find(checked.begin(), checked.end(), "QSResultScreenState") != checked.end(); },
+                   8);
+        if (std::find(checked.begin(), checked.end(), "QSResultScreenState") == checked.end())
+            checkScreen("QSResultScreenState", 0);
+        break;
+    }
     }
     EXPECT_EQ(count("Network.fail"), 0);
     expectSeenWhole();
@@ -264,7 +289,7 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
 
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
-    for (Path path : {Path::NewGuest, Path::Menus, Path::SingleGame, Path::Tutorial})
+    for (Path path : {Path::NewGuest, Path::Menus, Path::SingleGame, Path::Tutorial, Path::FriendResults})
         for (const Device& device : kDevices) cases.push_back(Case{path, device});
     return cases;
 }
