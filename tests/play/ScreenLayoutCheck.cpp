@@ -451,7 +451,8 @@ void ScreenLayoutCheck::checkPictures(std::vector<std::string>& faults) const {
             // Held: its centre on the frame, most of it inside, the frame the larger.
             const Vec2 centre(shown.getMidX(), shown.getMidY());
             if (!holder->box.containsPoint(centre)) continue;
-            if (holder->box.size.width <= shown.size.width || holder->box.size.height <= shown.size.height) continue;
+            // Markers of one size laid over each other hold nothing.
+            if (area(holder->box) <= 1.05f * area(picture.box)) continue;
             if (area(intersection(shown, holder->box)) < 0.5f * area(shown)) continue;
             if (inside(shown, holder->box)) continue;
             faults.push_back(pictureName(c) + " stands out of " + pictureName(commands[holder->command]) + ": " +
