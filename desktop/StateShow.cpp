@@ -3,6 +3,7 @@
 #include "core/config/Config.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
+#include "screens/states/ScreenState.h"
 #include "screens/transitions/TransitionTable.h"
 
 #include "engine/app/Director.h"
@@ -26,9 +27,11 @@ std::vector<std::string> StateShow::allStates() {
     return std::vector<std::string>(states.begin(), states.end());
 }
 
-std::vector<std::string> StateShow::pathTo(const std::string& state) {
-    std::map<std::string, std::string> cameFrom{{kEmptyState, ""}};
-    std::deque<std::string> open{kEmptyState};
+std::vector<std::string> StateShow::pathTo(const std::string& state) { return pathBetween(kEmptyState, state); }
+
+std::vector<std::string> StateShow::pathBetween(const std::string& from, const std::string& state) {
+    std::map<std::string, std::string> cameFrom{{from, ""}};
+    std::deque<std::string> open{from};
     while (!open.empty() && !cameFrom.count(state)) {
         const std::string at = open.front();
         open.pop_front();
@@ -40,7 +43,7 @@ std::vector<std::string> StateShow::pathTo(const std::string& state) {
     }
     std::vector<std::string> path;
     if (!cameFrom.count(state)) return path;
-    for (std::string at = state; at != kEmptyState; at = cameFrom[at]) path.push_back(at);
+    for (std::string at = state; at != from; at = cameFrom[at]) path.push_back(at);
     std::reverse(path.begin(), path.end());
     return path;
 }
@@ -58,21 +61,27 @@ void StateShow::useDeviceSearchPaths() {
 StateShow::StateShow(std::string state) : state_(std::move(state)) {}
 
 bool StateShow::start() {
-    path_ = pathTo(state_);
-    if (path_.empty() && state_ != kEmptyState) {
-        engine::log("StateShow: no transitions lead to %s", state_.c_str());
+    zv::AppScreenCtrl* screens = zv::AppScreenCtrl::getInstance();
+    // A launch that reached its first screen set up the device, the scene
+    // and the data; the chain goes on from there.
+    const zv::ScreenState* shown = screens->get() ? screens->get()->getCurrentState() : nullptr;
+    const bool launched = shown && shown->getId() != kEmptyState;
+    from_ = launched ? shown->getId() : kEmptyState;
+    path_ = pathBetween(from_, state_);
+    if (path_.empty() && state_ != from_) {
+        engine::log("StateShow: no transitions lead to %s from %s", state_.c_str(), from_.c_str());
         return false;
     }
-    useDeviceSearchPaths();
-    root_ = zv::AppScreenCtrl::getInstance()->get();
+    if (!launched) useDeviceSearchPaths();
+    root_ = screens->get();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!root_ || !scene) {
         engine::log("StateShow: the root screen cannot be built");
         return false;
     }
     if (root_->getParent() != scene) scene->addChild(root_);
-    zv::Config::getInstance()->backgroundScale = root_->getBackgroundScale();
-    engine::log("StateShow: %s through %zu transitions", state_.c_str(), path_.size());
+    if (!launched) zv::Config::getInstance()->backgroundScale = root_->getBackgroundScale();
+    engine::log("StateShow: %s through %zu transitions from %s", state_.c_str(), path_.size(), from_.c_str());
     return true;
 }
 

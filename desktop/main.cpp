@@ -20,12 +20,14 @@
 #include "engine/network/SocketIO.h"
 #include "engine/renderer/SoftwareRenderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -79,16 +81,34 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
         drawing = renderer.get();
         director->setRenderer(std::move(renderer));
     }
+    using Clock = std::chrono::steady_clock;
+    // With a server the show waits for the launch's first screen and goes on
+    // from there with what the launch loaded; without, it starts at once on
+    // the empty screens.
     std::unique_ptr<desktop::StateShow> show;
+    bool showStarted = false;
+    bool showReported = false;
+    auto startShow = [&]() {
+        showStarted = true;
+        if (show->start()) return true;
+        std::fprintf(stderr, "no transitions lead to \"%s\" from %s\n", options.showState.c_str(),
+                     show->startState().c_str());
+        return false;
+    };
     if (!options.showState.empty()) {
-        show = std::make_unique<desktop::StateShow>(options.showState);
-        if (!show->start()) {
+        const std::vector<std::string> states = desktop::StateShow::allStates();
+        if (std::find(states.begin(), states.end(), options.showState) == states.end()) {
             std::fprintf(stderr, "no root-screen state \"%s\" to show\n", options.showState.c_str());
             return 2;
         }
+        show = std::make_unique<desktop::StateShow>(options.showState);
+        if (!watch && !startShow()) return 2;
     }
+    // Headless until the launch is over: with a show, until it is shown and
+    // has settled a while.
+    constexpr auto kShowSettling = std::chrono::seconds(1);
+    Clock::time_point shownAt{};
 
-    using Clock = std::chrono::steady_clock;
     const double intervalSeconds = director->getAnimationInterval();
     const auto interval = std::chrono::duration<double>(intervalSeconds);
     const bool untilLaunched = watch && !window && options.runsUntilClosed();
@@ -121,7 +141,16 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
         const auto now = Clock::now();
         director->mainLoop(std::chrono::duration<double>(now - last).count());
         last = now;
-        if (show) show->update();
+        if (show && !showStarted && watch->isOver() && !startShow()) {
+            status = 2;
+            break;
+        }
+        if (show && showStarted && show->update() && !showReported) {
+            showReported = true;
+            shownAt = Clock::now();
+            std::printf("zevolant: shows %s (from %s)\n", options.showState.c_str(), show->startState().c_str());
+            std::fflush(stdout);
+        }
         if (window) window->present(drawing->frame());
         if (drawing && !shot && !early && frame == shotFrame) {
             shot = true;
@@ -131,10 +160,13 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
             reported = true;
             std::printf("%s\n", watch->report().c_str());
             std::fflush(stdout);
-            if (untilLaunched) break;
+            if (untilLaunched && !show) break;
         }
+        if (untilLaunched && showReported && Clock::now() > shownAt + kShowSettling) break;
         if (untilLaunched && Clock::now() > launchDeadline) break;
     }
+    if (show && !showReported)
+        std::fprintf(stderr, "zevolant: %s was not reached before the run ended\n", options.showState.c_str());
     if (watch && !watch->isOver()) {
         std::fprintf(stderr, "%s\n", watch->report().c_str());
         if (untilLaunched) status = 1;

@@ -12,13 +12,14 @@
 #include "ui/input/ZVEditBox.h"
 
 #include "engine/menu/MenuItemLabel.h"
+#include "screens/overlays/BusyScreenCtrl.h"
 
 namespace zv {
 
 namespace {
 
 void hideBusy() {
-    if (AppScreen* root = AppScreenCtrl::getInstance()->get()) root->getCtrls().busyScreenCtrl.hide();
+    if (AppScreen* root = AppScreenCtrl::getInstance()->get()) root->getScreenSet().get<BusyScreenCtrl>().hide();
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "core/flow/ZVScreens.h"
 
 #include "engine/storage/UserDefault.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <algorithm>
 #include <memory>

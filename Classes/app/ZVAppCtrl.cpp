@@ -11,6 +11,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <atomic>
 

@@ -3,6 +3,7 @@
 #include "screens/root/AppScreen.h"
 
 #include "engine/ui/Button.h"
+#include "menus/TestModeScreenView.h"
 
 namespace zv {
 
@@ -11,7 +12,7 @@ void TestModeScreenCtrl::show() {
     // Each opening starts afresh: the stored server read again, no box ticked.
     if (shown) hide();
     shown = true;
-    TestModeScreenView& view = screen->getViews().testModeScreenView;
+    TestModeScreenView& view = screen->getScreenSet().get<TestModeScreenView>();
     view.initWidgets();
     auto onEnd = [](const Callback& listener) {
         return [listener](engine::Ref*, engine::ui::Widget::TouchEventType type) {
@@ -31,7 +32,7 @@ void TestModeScreenCtrl::show() {
 void TestModeScreenCtrl::hide() {
     shown = false;
     if (!screen) return;
-    ScreenViewTool& widgets = screen->getViews().testModeScreenView.getScreenWidgets();
+    ScreenViewTool& widgets = screen->getScreenSet().get<TestModeScreenView>().getScreenWidgets();
     widgets.removeFromScreen(screen);
     widgets.clear();
 }

@@ -126,6 +126,9 @@ bool HostScript::parseLine(const std::string& line, int number, Step& step, std:
         step.kind = Kind::Alert;
         step.name = line.substr(at);
         if (step.name.empty()) return fail("expected \"alert <button>\"");
+    } else if (command == "back") {
+        step.kind = Kind::Back;
+        if (!expectWords(0, 0, "back")) return false;
     } else if (command == "run") {
         step.kind = Kind::Run;
         if (!expectWords(1, 1, "run <seconds>")) return false;

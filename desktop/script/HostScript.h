@@ -13,13 +13,15 @@ namespace desktop {
 //                                  place of what it holds
 //   alert <button>                 answers the native alert shown
 //                                  (positive, negative, neutral or a caption)
+//   back                           the device's back key (Escape in the
+//                                  window: it ends editing first)
 //   run <seconds>                  lets the game run
 //   shot <name>                    a PNG of the frame into the shot folder
 // Blank lines and lines starting with "#" are skipped. Seconds are the
 // game's (virtual) seconds.
 class HostScript {
 public:
-    enum class Kind { Wait, Tap, TapAt, Type, Alert, Run, Shot };
+    enum class Kind { Wait, Tap, TapAt, Type, Alert, Back, Run, Shot };
 
     struct Step {
         Kind kind = Kind::Run;

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/EventKeyboard.h"
 #include "engine/input/EventTouch.h"
 #include "engine/input/Touch.h"
 #include "engine/renderer/SoftwareRenderer.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/ui/EditBox.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <algorithm>
 #include <cctype>
@@ -159,6 +161,8 @@ bool ScriptRunner::runStep(const Step& step) {
             return type(step);
         case HostScript::Kind::Alert:
             return alert(step);
+        case HostScript::Kind::Back:
+            return back(step);
         case HostScript::Kind::Run:
             if (!frameUntil([] { return false; }, step.seconds) && overRealLimit_)
                 return fail(step, "the run took too long");
@@ -282,6 +286,28 @@ bool ScriptRunner::alert(const Step& step) {
         return true;
     };
     if (!frameUntil(closed, kActionWaitSeconds)) return fail(step, "the alert stayed open");
+    return true;
+}
+
+bool ScriptRunner::back(const Step& step) {
+    auto settled = [this] {
+        zv::AppScreen* screen = root();
+        return (!screen || !screen->getTransitionCtrl().isTransitionPerforming()) &&
+               Client::getTransfersInFlight() == 0;
+    };
+    if (!frameUntil(settled, kActionWaitSeconds, true))
+        return fail(step, "the screen did not settle; it shows " + shownState());
+    // As Escape in the window: while an edit box has the focus it only ends
+    // the editing.
+    if (engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox()) {
+        box->closeKeyboard();
+        return true;
+    }
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const bool pressed : {true, false}) {
+        engine::EventKeyboard key(engine::KeyCode::KEY_BACK, pressed);
+        dispatcher->dispatchEvent(&key);
+    }
     return true;
 }
 

@@ -36,8 +36,9 @@ namespace desktop {
 // naming the step. Steps that act on the screen (tap, tap-at, type) first run a
 // frame, then wait, up to kActionWaitSeconds, until their widget is on
 // screen and no transition, input lock, busy overlay or transfer is up
-// (tap-at: no transfer);
-// alert waits as long for an alert. Main thread.
+// (tap-at: no transfer; back: no transition nor transfer, which the
+// game's back key would ignore); alert waits as long for an alert. Main
+// thread.
 class ScriptRunner {
 public:
     static constexpr double kFrame = 1.0 / 60;
@@ -88,6 +89,7 @@ private:
     bool tapAt(const Step& step);
     bool type(const Step& step);
     bool alert(const Step& step);
+    bool back(const Step& step);
     bool shot(const Step& step);
     bool fail(const Step& step, const std::string& why);
     // Waits until the view's widget can take a tap; null on failure.

@@ -6,6 +6,7 @@
 #include "engine/base/Rect.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "app/root/AppScreenView.h"
 
 #include <algorithm>
 

@@ -83,21 +83,6 @@ protected:
             ++done;
         });
     }
-    // Until the server has answered `count` requests of the target and the
-    // answers have been handled.
-    bool answered(const std::string& target, size_t count) {
-        const bool seen = waitFor(
-            [&] {
-                size_t finished = 0;
-                for (const auto& request : server.requests(target))
-                    if (!request.status.empty()) ++finished;
-                return finished >= count;
-            },
-            std::chrono::seconds(30));
-        const bool quiet = settle();
-        pump();
-        return seen && quiet;
-    }
 
     std::string storedSid() { return engine::UserDefault::getInstance()->getStringForKey(zv::Session::kSessionKey); }
     bool hasStoredSid() { return engine::UserDefault::getInstance()->hasKey(zv::Session::kSessionKey); }
@@ -131,14 +116,6 @@ protected:
         return keys;
     }
 
-    // The "args" of a recorded call, parsed.
-    static rapidjson::Document args(const testing_support::FakeGameServer::Request& request) {
-        rapidjson::Document envelope;
-        envelope.Parse(request.body.c_str());
-        rapidjson::Document out;
-        if (envelope.IsObject() && envelope.HasMember("args")) out.CopyFrom(envelope["args"], out.GetAllocator());
-        return out;
-    }
     static std::vector<std::string> strings(const rapidjson::Value& array) {
         std::vector<std::string> out;
         if (!array.IsArray()) return out;

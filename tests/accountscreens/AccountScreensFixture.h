@@ -32,9 +32,6 @@ constexpr const char* kPassword = "pw-Secret-981";
 // "title|message|first|second|third" and answered by the test.
 class AccountScreensFixture : public api_test::AppFixture {
 protected:
-    static constexpr const char* kAlertSignature =
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
-        "Ljava/lang/String;";
     // The platform's answers for the first, second and third button.
     static constexpr int kFirst = -2;
     static constexpr int kSecond = -1;
@@ -42,17 +39,8 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
-        director().setOpenGLView(engine::GLView::createWithRect("accounts", engine::Rect(0, 0, 1080, 1920)));
-        // The fonts of the device, as the launch sets them.
-        zv::Config::getInstance()->setDeviceType("iphone6plus");
-        zv::NativeAlert::installJavaCallback();
-        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
-                    [this](const platform::JavaArgs& args) {
-                        std::string texts;
-                        for (size_t i = 0; i < args.size(); ++i) texts += (i ? "|" : "") + args[i].asString();
-                        alerts.push_back(texts);
-                        return platform::JavaValue::string("alert-" + std::to_string(alerts.size()));
-                    });
+        useThePhonesFrame("accounts");
+        recordAlerts();
         recorder->record({"facebook.login", "loginscreen.gotto.signeupscreen", "email.login.complete",
                           "profile.changed", "screens.makeTransition"});
         models->setSessionDataJSON("{\"sid\":\"" + sid + "\"}");
@@ -60,7 +48,6 @@ protected:
         showLogIn();
     }
     void TearDown() override {
-        zv::NativeAlert::dismiss();
         hideLogIn();
         hide(signUpView());
         AppFixture::TearDown();
@@ -79,27 +66,20 @@ protected:
 
     // The log-in screen's widgets built anew and bound, as an arrival does.
     void showLogIn() {
-        hideLogIn();
-        logInView().initWidgets();
+        putOnScene(logInView());
         ASSERT_EQ(logInView().getScreenWidgets().getNodes().size(), 7u);
-        for (engine::Node* node : logInView().getScreenWidgets().getNodes()) scene()->addChild(node);
         logIn().init(&logInView());
         step();
     }
     void hideLogIn() { hide(logInView()); }
     // The sign-up screen's widgets built anew and bound.
     void showSignUp() {
-        hide(signUpView());
-        signUpView().initWidgets();
+        putOnScene(signUpView());
         ASSERT_EQ(signUpView().getScreenWidgets().getNodes().size(), 6u);
-        for (engine::Node* node : signUpView().getScreenWidgets().getNodes()) scene()->addChild(node);
         signUp().init(&signUpView());
         step();
     }
-    void hide(zv::ScreenView& view) {
-        for (engine::Node* node : view.getScreenWidgets().getNodes()) node->removeFromParent();
-        view.getScreenWidgets().clear();
-    }
+    void hide(zv::ScreenView& view) { takeOffScene(view); }
 
     // The end of a screen change, as the transition control reports it.
     void transitionEnded(const std::string& from, const std::string& to) {
@@ -147,24 +127,8 @@ protected:
         type(logInView().getPasswordBox(), password);
     }
 
-    // Answers the last alert with the platform's button code.
-    void answerAlert(int buttonCode) {
-        frames(2);
-        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), buttonCode);
-        frames(2);
-    }
     // A box deferred to the next tick takes a frame more to reach the platform.
-    std::string lastAlert() {
-        frames(4);
-        return alerts.empty() ? std::string() : alerts.back();
-    }
-    // The events other than transitions, in order.
-    std::vector<std::string> named() const {
-        std::vector<std::string> found;
-        for (const auto& entry : recorder->events)
-            if (entry.rfind("screens.makeTransition:", 0) != 0) found.push_back(entry);
-        return found;
-    }
+    std::string lastAlert() { return AppFixture::lastAlert(4); }
 
     zv::LogInScreenView& logInView() { return root->getViews().logInScreenView; }
     zv::LogInScreenCtrl& logIn() { return ctrls().logInScreenCtrl; }
@@ -173,7 +137,6 @@ protected:
     zv::SignUpScreenCtrl& signUp() { return ctrls().signUpScreenCtrl; }
     zv::SignUpScreenScenario& signUpFlow() { return standing().signUpScreenScenario; }
 
-    std::vector<std::string> alerts;
     // A test's own secrets, checked with the run's at its end.
     std::vector<testing_support::Secret> secrets;
 };

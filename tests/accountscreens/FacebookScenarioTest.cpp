@@ -11,6 +11,7 @@
 #include "screens/root/AppScreenCtrl.h"
 
 #include "engine/scene/Scene.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

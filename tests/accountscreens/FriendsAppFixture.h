@@ -34,35 +34,20 @@ inline engine::Vec2 centreOf(const engine::Node* node) {
 // is a fake; native alerts are recorded and answered by the test.
 class FriendsAppFixture : public api_test::AppFixture {
 protected:
-    static constexpr const char* kAlertSignature =
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
-        "Ljava/lang/String;";
-
     void SetUp() override {
         AppFixture::SetUp();
-        director().setOpenGLView(engine::GLView::createWithRect("friends", engine::Rect(0, 0, 1080, 1920)));
-        zv::Config::getInstance()->setDeviceType("iphone6plus");
+        useThePhonesFrame("friends");
         zv::Facebook::resetForTests(&api);
-        zv::NativeAlert::installJavaCallback();
-        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
-                    [this](const platform::JavaArgs& args) {
-                        std::string texts;
-                        for (size_t i = 0; i < args.size(); ++i) texts += (i ? "|" : "") + args[i].asString();
-                        alerts.push_back(texts);
-                        return platform::JavaValue::string("alert-" + std::to_string(alerts.size()));
-                    });
+        recordAlerts();
         recorder->record({"game.with.friend.setup", "game.with.friend.startnew", "screens.makeTransition"});
         models->setSessionDataJSON("{\"sid\":\"" + sid + "\"}");
         screens.current = "PlayAFriendScreenState";
-        view().initWidgets();
-        for (engine::Node* node : view().getScreenWidgets().getNodes()) scene()->addChild(node);
+        putOnScene(view());
         ctrl().init(&view());
         step();
     }
     void TearDown() override {
-        zv::NativeAlert::dismiss();
-        for (engine::Node* node : view().getScreenWidgets().getNodes()) node->removeFromParent();
-        view().getScreenWidgets().clear();
+        takeOffScene(view());
         AppFixture::TearDown();
         expectNoSecretsLogged();
     }
@@ -91,28 +76,8 @@ protected:
         for (const zv::FriendModel& held : models->friends.getFriends()) ids.push_back(held.getId());
         return ids;
     }
-    std::vector<std::string> named() const {
-        std::vector<std::string> found;
-        for (const auto& entry : recorder->events)
-            if (entry.rfind("screens.makeTransition:", 0) != 0) found.push_back(entry);
-        return found;
-    }
-    void answerAlert(int buttonCode) {
-        frames(2);
-        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), buttonCode);
-        frames(2);
-    }
-    std::vector<std::string> argsOf(const std::string& target, const char* key) {
-        std::vector<std::string> values;
-        for (const auto& request : server.requests(target)) {
-            rapidjson::Document a = args(request);
-            if (a.IsObject() && a.HasMember(key) && a[key].IsString()) values.push_back(a[key].GetString());
-        }
-        return values;
-    }
 
     testing_support::FakeFacebook facebook;
-    std::vector<std::string> alerts;
     // A test's own secrets, checked with the run's at its end.
     std::vector<testing_support::Secret> secrets;
 };

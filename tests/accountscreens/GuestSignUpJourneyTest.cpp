@@ -27,6 +27,8 @@
 #include "engine/menu/MenuItemLabel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -58,9 +60,9 @@ protected:
     }
     // The last pop-up, answered with the platform's button code.
     void answer(const std::string& expected, int button) {
-        ASSERT_TRUE(stepServed([&] { return !dialogs.empty() && dialogs.back() == expected; }, 20))
-            << (dialogs.empty() ? "no pop-up" : dialogs.back());
-        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(dialogs.size())), button);
+        ASSERT_TRUE(stepServed([&] { return !alerts.empty() && alerts.back() == expected; }, 20))
+            << (alerts.empty() ? "no pop-up" : alerts.back());
+        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), button);
         frames(2);
     }
     void typeInto(zv::ZVEditBox* box, const std::string& text) {
@@ -206,9 +208,9 @@ TEST_F(GuestSignUpJourneyTest, AGuestReachesSignUpFromEveryPromptAndLandsHomeWit
     tap(centreOf(signUp.getSignUpButton()->getButton()));
     ASSERT_TRUE(stepServed([&] { return server().count("Auth.register") == 1; }, 20));
     reach("SignUp2ScreenState", 1);
-    ASSERT_FALSE(dialogs.empty());
-    EXPECT_EQ(dialogs.back().rfind("E-mail confirmation|", 0), 0u) << dialogs.back();
-    platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(dialogs.size())), kFirst);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back().rfind("E-mail confirmation|", 0), 0u) << alerts.back();
+    platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), kFirst);
     EXPECT_EQ(serverProfile("email"), kEmail);
 
     // Second step: the user name, checked a second after typing, then Submit.

@@ -2,6 +2,7 @@
 
 #include "accountscreens/SignUpScreenCtrl.h"
 #include "game/cache/CachedQuizzesCtrl.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItemLabel.h"
 #include "engine/text/Label.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "accountscreens/QSLoginSoftScreenView.h"
 
 #include "engine/scene/Node.h"
+#include "app/root/AppScreenView.h"
 
 #include <string>
 

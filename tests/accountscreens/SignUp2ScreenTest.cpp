@@ -8,6 +8,7 @@
 #include "menus/GalleryScreenView.h"
 
 #include "engine/storage/UserDefault.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

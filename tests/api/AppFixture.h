@@ -7,6 +7,7 @@
 #include "app/Scenarios.h"
 #include "core/app/ZVAppCtrl.h"
 #include "core/config/Config.h"
+#include "core/native/NativeAlert.h"
 #include "core/flow/Scenario.h"
 #include "game/logs/PlayerQuizLog.h"
 #include "game/logs/QuizLog.h"
@@ -23,8 +24,14 @@
 #include "ui/LabelRichTTF.h"
 
 #include "engine/app/Director.h"
+#include "engine/app/GLView.h"
+#include "platform/JavaCallbacks.h"
+#include "platform/JavaClasses.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenStates.h"
 
 #include <memory>
 #include <string>
@@ -91,6 +98,7 @@ protected:
     }
 
     void TearDown() override {
+        zv::NativeAlert::dismiss();
         settle();
         pump();
         // The overlays leave, and whatever a transition began ends.
@@ -117,6 +125,70 @@ protected:
         zv::ZVAppCtrl::install(app.get());
         app->buildScenarios();
         recorder = std::make_unique<EventRecorder>();
+    }
+
+    // A 1080 × 1920 frame with the fonts of the device, as the launch sets
+    // them: without them no text is drawn.
+    void useThePhonesFrame(const char* name) {
+        director().setOpenGLView(engine::GLView::createWithRect(name, engine::Rect(0, 0, 1080, 1920)));
+        zv::Config::getInstance()->setDeviceType("iphone6plus");
+    }
+
+    // A screen's widgets built anew and put on the scene, as an arrival
+    // does; and taken off and released again.
+    void putOnScene(zv::ScreenView& view) {
+        takeOffScene(view);
+        view.initWidgets();
+        for (engine::Node* node : view.getScreenWidgets().getNodes()) scene()->addChild(node);
+    }
+    void takeOffScene(zv::ScreenView& view) {
+        for (engine::Node* node : view.getScreenWidgets().getNodes()) node->removeFromParent();
+        view.getScreenWidgets().clear();
+    }
+
+    // Native alerts go to `alerts` as "title|message|first|second|third",
+    // each answered by the test through answerAlert().
+    void recordAlerts() {
+        zv::NativeAlert::installJavaCallback();
+        java.handle(platform::java::kNativeAlertClass, "showNativeAlert",
+                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
+                    "Ljava/lang/String;",
+                    [this](const platform::JavaArgs& args) {
+                        std::string texts;
+                        for (size_t i = 0; i < args.size(); ++i) texts += (i ? "|" : "") + args[i].asString();
+                        alerts.push_back(texts);
+                        return platform::JavaValue::string("alert-" + std::to_string(alerts.size()));
+                    });
+    }
+    // Answers the last alert with the platform's button code: -1 its
+    // positive button, -2 its negative, -3 its neutral one.
+    void answerAlert(int buttonCode) {
+        frames(2);
+        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), buttonCode);
+        frames(2);
+    }
+    // The last alert's texts once `settleFrames` frames have run (a box
+    // deferred to the next tick takes a frame more to reach the platform).
+    std::string lastAlert(int settleFrames = 2) {
+        frames(settleFrames);
+        return alerts.empty() ? std::string() : alerts.back();
+    }
+
+    // The recorded events other than transitions, in order.
+    std::vector<std::string> named() const {
+        std::vector<std::string> found;
+        for (const auto& entry : recorder->events)
+            if (entry.rfind("screens.makeTransition:", 0) != 0) found.push_back(entry);
+        return found;
+    }
+    // The "args" member `key` of each call of the target the server received.
+    std::vector<std::string> argsOf(const std::string& target, const char* key) {
+        std::vector<std::string> values;
+        for (const auto& request : server.requests(target)) {
+            rapidjson::Document a = args(request);
+            if (a.IsObject() && a.HasMember(key) && a[key].IsString()) values.push_back(a[key].GetString());
+        }
+        return values;
     }
 
     // A transition from the root screen's first state to the FAQ screen
@@ -186,6 +258,7 @@ protected:
 
     zv::AppScreen* root = nullptr;
     StandInScreens screens;
+    std::vector<std::string> alerts;
     std::unique_ptr<zv::ModelsCtrl> models;
     std::unique_ptr<zv::ZVAppCtrl> app;
     std::unique_ptr<EventRecorder> recorder;

@@ -9,6 +9,8 @@
 #include "ui/ImageButton.h"
 
 #include "engine/scene/Sprite.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -37,7 +37,7 @@
 #include "screens/frame/FooterView.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "core/flow/ZVScreens.h"
-#include "support/EngineFixture.h"
+#include "support/LaunchedAppFixture.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeJava.h"
 #include "support/InstalledAppCtrl.h"
@@ -52,6 +52,7 @@
 #include "engine/text/Label.h"
 #include "platform/JavaClasses.h"
 #include "platform/JavaCallbacks.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 
@@ -68,140 +69,16 @@ namespace {
 
 using HttpClient = zv::network::newclass::HttpClient;
 
-constexpr const char* kAlertSignature =
-    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
-    "Ljava/lang/String;";
-
-// The launch of the game in this process against the fake game server: a
-// fresh engine, bus, root screen and writable folder per test, an app
-// controller of the test's own with every standing scenario, the process's
-// server facade (its descriptions come from the one server of the suite)
-// and the Java part faked. Bus events and the ends of transitions are
-// noted in `journal`.
-class HomeAfterStartUpTest : public testing_support::EngineFixture {
+// The launch of the game in this process against the fake game server (the
+// shared launched-app fixture), up to home; the chain's events are noted in
+// `journal`.
+class HomeAfterStartUpTest : public testing_support::LaunchedAppFixture {
 protected:
-    // One server for every suite of the file: the process's server facade
-    // keeps the descriptions it loaded first. It stops when the tests end.
-    static void SetUpTestSuite() {
-        if (!server) {
-            server = new testing_support::FakeGameServer();
-            testing::AddGlobalTestEnvironment(new ServerStop);
-        }
-    }
-    class ServerStop : public testing::Environment {
-    public:
-        void TearDown() override {
-            delete server;
-            server = nullptr;
-        }
-    };
-
     void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << server->startError();
-        ASSERT_TRUE(server->reset());
-        ASSERT_TRUE(server->socketReset());
-        ASSERT_TRUE(server->setProfileKind("new-guest"));
-        // A folder of its own: a case run again in one test is a new installation.
-        folder = std::make_unique<testing_support::TempDir>();
-        // The descriptions come from this suite's server, whichever suite of
-        // the process loaded them before; the next suite loads its own.
-        zv::Api::getInstance()->forgetDescriptions();
-        engine::FileUtils::getInstance()->setWritablePath(folder->path());
-        journal.clear();
-        alerts = 0;
-        zv::EventBus::resetForTesting();
-        zv::AppScreenCtrl::resetForTesting();
-        freshProcess();
-        java.answerActivity();
-        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
-                    [this](const platform::JavaArgs&) {
-                        ++alerts;
-                        return platform::JavaValue::string("alert-" + std::to_string(alerts));
-                    });
-        HttpClient* client = HttpClient::getInstance();
-        client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
-        client->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
-        client->setSSLVerification(server->caFile());
-        engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, server->address());
-        savedSocketSettings = zv::SocketManger::settings();
-        zv::SocketManger::settings() = {"wss", server->socketPort(), server->socketKey()};
-        for (const char* name :
-             {"app.init.ended", "game.single.setup", "game.single.start", "Network.fail",
-              "network.block.reconnect.button", "network.unblock.reconnect.button", "app.started", "app.reinit",
-              "clear.on.resume", "not.clear.on.resume", "skip.question.after.pause", "websocket.reconect",
-              "game.with.friend.setup", "game.with.friend.startnew",
-              "game.with.friend.show_results.from_notification_open_app"})
-            zv::EventBus::instance()->subscribe(name, [this](const zv::Event& event) {
-                journal.push_back(event.getName());
-            });
-        zv::EventBus::instance()->subscribe("screens.makeTransition.ended", [this](const zv::Event& event) {
-            journal.push_back("ended " + event.getData()["to"].getString());
-        });
+        LaunchedAppFixture::SetUp();
+        journalChainEvents();
     }
 
-    void TearDown() override {
-        HttpClient::getInstance()->cancelAllRunningRequests();
-        settle();
-        engine::network::SocketIO::getInstance()->shutdown();
-        step();
-        zv::SocketManger::settings() = savedSocketSettings;
-        delegate.reset();
-        owner.reset();
-        platform::clearJavaCallbackHandlers();
-        HttpClient::destroyInstance();
-        waitFor([] { return HttpClient::getLiveInstanceCount() == 0; }, std::chrono::seconds(20));
-        freshProcess();
-        zv::Api::getInstance()->forgetDescriptions();
-        zv::EventBus::resetForTesting();
-        zv::AppScreenCtrl::resetForTesting();
-    }
-
-    // What a new process reads again from the writable folder.
-    void freshProcess() {
-        engine::UserDefault::getInstance()->reload();
-        zv::DataStore::getInstance()->reload();
-        zv::Config::getInstance()->reloadStoredSettings();
-        zv::Session::resetForTests();
-        zv::ActivityLogs::resetForTests();
-        zv::AvatarModel::resetForTests();
-        zv::FeedLoggerCtrl::resetForTests();
-        CrashlyticsManager::resetForTests();
-    }
-
-    void launch() {
-        owner = std::make_unique<testing_support::InstalledAppCtrl>(*zv::Api::getInstance());
-        zv::LaunchHooks hooks;
-        hooks.buildAppController = [this] { owner->app.buildScenarios(); };
-        hooks.installKeyListener = [] { zv::ZVKeyboardCtrl::getInstance()->init(); };
-        delegate = std::make_unique<zv::AppDelegate>(hooks, server->caFile());
-        ASSERT_EQ(delegate->run(nullptr), 0);
-    }
-
-    // Frames on the virtual clock, with real time for the server between
-    // them, until `done` holds; bounded in frames (about 40 virtual s).
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 2400) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) return true;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-    bool noted(const std::string& entry) const {
-        for (const auto& seen : journal)
-            if (seen == entry) return true;
-        return false;
-    }
-    bool reached(const std::string& state) {
-        return runUntil([&] { return noted("ended " + state); });
-    }
-    // Until every transfer has ended and its reply has run.
-    bool settle() {
-        return waitFor([] { return HttpClient::getInstance()->getThreadCount() == 1; }, std::chrono::seconds(20));
-    }
-    zv::ModelsCtrl& models() { return owner->models; }
-
-    zv::AppScreen& root() { return *zv::AppScreenCtrl::getInstance()->get(); }
     zv::OngoingGamesScrollView* feed() { return root().getViews().homeScreenView.getGamesScrollView(); }
     static engine::Vec2 centreOf(const engine::Node* node) {
         const engine::Size size = node->getContentSize();
@@ -244,25 +121,14 @@ protected:
         ASSERT_NE(menu->getButton(index), nullptr) << index;
         tap(centreOf(menu->getButton(index)));
     }
-
-
-    static testing_support::FakeGameServer* server;
-    std::unique_ptr<testing_support::TempDir> folder;
-    testing_support::FakeJava java;
-    std::unique_ptr<testing_support::InstalledAppCtrl> owner;
-    std::unique_ptr<zv::AppDelegate> delegate;
-    std::vector<std::string> journal;
-    int alerts = 0;
-    zv::SocketManger::Settings savedSocketSettings;
 };
 
-testing_support::FakeGameServer* HomeAfterStartUpTest::server = nullptr;
 
 // A returning player launched against the fake server: home shows the
 // server's player and, after a refresh of the seeded feed, every row kind;
 // a tip's category button and the bottom menu open the four menu screens.
 TEST_F(HomeAfterStartUpTest, HomeShowsTheServersFeedAndOpensTheMenuScreens) {
-    ASSERT_TRUE(server->setProfileKind("authorised"));
+    ASSERT_TRUE(server().setProfileKind("authorised"));
     launch();
     ASSERT_TRUE(reached("HomeScreenState"));
     ASSERT_TRUE(settle());
@@ -272,7 +138,7 @@ TEST_F(HomeAfterStartUpTest, HomeShowsTheServersFeedAndOpensTheMenuScreens) {
     EXPECT_EQ(nickname->getString(), "Player");
 
     // The session's feed seeded, then the list's own refresh loads it.
-    ASSERT_TRUE(server->homeFeed(zv::Session::getSid()));
+    ASSERT_TRUE(server().homeFeed(zv::Session::getSid()));
     ASSERT_NE(feed(), nullptr);
     zv::TableScrollView* list = feed()->getTableScrollView();
     list->startRefreshing();

@@ -9,6 +9,8 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/scene/Layer.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

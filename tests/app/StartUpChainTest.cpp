@@ -27,7 +27,7 @@
 #include "ui/CommonButton.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "core/flow/ZVScreens.h"
-#include "support/EngineFixture.h"
+#include "support/LaunchedAppFixture.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeJava.h"
 #include "support/InstalledAppCtrl.h"
@@ -41,6 +41,8 @@
 #include "engine/storage/UserDefault.h"
 #include "platform/JavaClasses.h"
 #include "platform/JavaCallbacks.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -63,121 +65,15 @@ public:
     std::string name = "HomeScreenState";
 };
 
-constexpr const char* kAlertSignature =
-    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
-    "Ljava/lang/String;";
-
-// The launch of the game in this process against the fake game server: a
-// fresh engine, bus, root screen and writable folder per test, an app
-// controller of the test's own with every standing scenario, the process's
-// server facade (its descriptions come from the one server of the suite)
-// and the Java part faked. Bus events and the ends of transitions are
-// noted in `journal`.
-class StartUpChainTest : public testing_support::EngineFixture {
+// The launch of the game in this process against the fake game server (the
+// shared launched-app fixture); the chain's events are noted in `journal`.
+class StartUpChainTest : public testing_support::LaunchedAppFixture {
 protected:
-    // One server for every suite of the file: the process's server facade
-    // keeps the descriptions it loaded first. It stops when the tests end.
-    static void SetUpTestSuite() {
-        if (!server) {
-            server = new testing_support::FakeGameServer();
-            testing::AddGlobalTestEnvironment(new ServerStop);
-        }
-    }
-    class ServerStop : public testing::Environment {
-    public:
-        void TearDown() override {
-            delete server;
-            server = nullptr;
-        }
-    };
-
     void SetUp() override {
-        ASSERT_TRUE(server->isRunning()) << server->startError();
-        ASSERT_TRUE(server->reset());
-        ASSERT_TRUE(server->socketReset());
-        ASSERT_TRUE(server->setProfileKind("new-guest"));
-        // A folder of its own: a case run again in one test is a new installation.
-        folder = std::make_unique<testing_support::TempDir>();
-        engine::FileUtils::getInstance()->setWritablePath(folder->path());
-        journal.clear();
-        alerts = 0;
-        zv::EventBus::resetForTesting();
-        zv::AppScreenCtrl::resetForTesting();
-        freshProcess();
-        java.answerActivity();
-        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
-                    [this](const platform::JavaArgs&) {
-                        ++alerts;
-                        return platform::JavaValue::string("alert-" + std::to_string(alerts));
-                    });
-        HttpClient* client = HttpClient::getInstance();
-        client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
-        client->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
-        client->setSSLVerification(server->caFile());
-        engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, server->address());
-        savedSocketSettings = zv::SocketManger::settings();
-        zv::SocketManger::settings() = {"wss", server->socketPort(), server->socketKey()};
-        for (const char* name :
-             {"app.init.ended", "game.single.setup", "game.single.start", "Network.fail",
-              "network.block.reconnect.button", "network.unblock.reconnect.button", "app.started", "app.reinit",
-              "clear.on.resume", "not.clear.on.resume", "skip.question.after.pause", "websocket.reconect",
-              "game.with.friend.setup", "game.with.friend.startnew",
-              "game.with.friend.show_results.from_notification_open_app"})
-            zv::EventBus::instance()->subscribe(name, [this](const zv::Event& event) {
-                journal.push_back(event.getName());
-            });
-        zv::EventBus::instance()->subscribe("screens.makeTransition.ended", [this](const zv::Event& event) {
-            journal.push_back("ended " + event.getData()["to"].getString());
-        });
+        LaunchedAppFixture::SetUp();
+        journalChainEvents();
     }
 
-    void TearDown() override {
-        HttpClient::getInstance()->cancelAllRunningRequests();
-        settle();
-        engine::network::SocketIO::getInstance()->shutdown();
-        step();
-        zv::SocketManger::settings() = savedSocketSettings;
-        delegate.reset();
-        owner.reset();
-        platform::clearJavaCallbackHandlers();
-        HttpClient::destroyInstance();
-        waitFor([] { return HttpClient::getLiveInstanceCount() == 0; }, std::chrono::seconds(20));
-        freshProcess();
-        zv::EventBus::resetForTesting();
-        zv::AppScreenCtrl::resetForTesting();
-    }
-
-    // What a new process reads again from the writable folder.
-    void freshProcess() {
-        engine::UserDefault::getInstance()->reload();
-        zv::DataStore::getInstance()->reload();
-        zv::Config::getInstance()->reloadStoredSettings();
-        zv::Session::resetForTests();
-        zv::ActivityLogs::resetForTests();
-        zv::AvatarModel::resetForTests();
-        zv::FeedLoggerCtrl::resetForTests();
-        CrashlyticsManager::resetForTests();
-    }
-
-    void launch() {
-        owner = std::make_unique<testing_support::InstalledAppCtrl>(*zv::Api::getInstance());
-        zv::LaunchHooks hooks;
-        hooks.buildAppController = [this] { owner->app.buildScenarios(); };
-        hooks.installKeyListener = [] { zv::ZVKeyboardCtrl::getInstance()->init(); };
-        delegate = std::make_unique<zv::AppDelegate>(hooks, server->caFile());
-        ASSERT_EQ(delegate->run(nullptr), 0);
-    }
-
-    // Frames on the virtual clock, with real time for the server between
-    // them, until `done` holds; bounded in frames (about 40 virtual s).
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 2400) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) return true;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
     // Frames that keep the virtual clock with the real one, as on the
     // phone, until `done` holds; at most `seconds` of real time.
     bool runInRealTime(const std::function<bool()>& done, double seconds) {
@@ -207,11 +103,6 @@ protected:
         app().resetGameState();
         zv::EventBus::instance()->publish("app.started");
     }
-    bool noted(const std::string& entry) const {
-        for (const auto& seen : journal)
-            if (seen == entry) return true;
-        return false;
-    }
     // A played quiz's logs as an earlier run left them in the writable folder.
     static void storeQuizLog(const std::string& quizId) {
         zv::newclass::QuizLog header;
@@ -232,36 +123,12 @@ protected:
     }
     // Whether a "sendQuizLogs" the server received carried that quiz.
     static bool sentQuiz(const std::string& quizId) {
-        for (const auto& request : server->requests("Game.sendQuizLogs"))
+        for (const auto& request : server().requests("Game.sendQuizLogs"))
             if (request.body.find(R"("idQuiz":")" + quizId + "\"") != std::string::npos) return true;
         return false;
     }
-    bool reached(const std::string& state) {
-        return runUntil([&] { return noted("ended " + state); });
-    }
-    int count(const std::string& entry) const {
-        int found = 0;
-        for (const auto& seen : journal) found += seen == entry ? 1 : 0;
-        return found;
-    }
-    // Until every transfer has ended and its reply has run.
-    bool settle() {
-        return waitFor([] { return HttpClient::getInstance()->getThreadCount() == 1; }, std::chrono::seconds(20));
-    }
-    zv::ModelsCtrl& models() { return owner->models; }
-    zv::AppScenario& app() { return owner->app.getScenarios()->appScenario; }
-
-    static testing_support::FakeGameServer* server;
-    std::unique_ptr<testing_support::TempDir> folder;
-    testing_support::FakeJava java;
-    std::unique_ptr<testing_support::InstalledAppCtrl> owner;
-    std::unique_ptr<zv::AppDelegate> delegate;
-    std::vector<std::string> journal;
-    int alerts = 0;
-    zv::SocketManger::Settings savedSocketSettings;
 };
 
-testing_support::FakeGameServer* StartUpChainTest::server = nullptr;
 
 TEST_F(StartUpChainTest, ANewGuestEndsOnEasyStartAfterTheWholeChain) {
     launch();
@@ -272,15 +139,15 @@ TEST_F(StartUpChainTest, ANewGuestEndsOnEasyStartAfterTheWholeChain) {
     // The chain in its order: session, then logs, then the seven loads.
     for (const char* target : {"Auth.createSession", "Auth.getMyProfile", "Friends.getFriendList", "Tips.getTips",
                                "GameWithFriend.getCurrentGames", "Purchases.getProductList"})
-        EXPECT_GE(server->count(target), 1u) << target;
+        EXPECT_GE(server().count(target), 1u) << target;
     EXPECT_EQ(models().playerProfile.getNickname().substr(0, 5), "Guest");
     // The first run is marked as happened: a later start is not the first.
     EXPECT_FALSE(zv::Session::isFirstRun());
     // The socket channel subscribed the player's feed under the profile's id.
     const std::string id = models().playerProfile.getId();
     ASSERT_FALSE(id.empty());
-    EXPECT_TRUE(waitFor([] { return !server->socketSubscriptionAttempts().empty(); }, std::chrono::seconds(20)));
-    const auto attempts = server->socketSubscriptionAttempts();
+    EXPECT_TRUE(waitFor([] { return !server().socketSubscriptionAttempts().empty(); }, std::chrono::seconds(20)));
+    const auto attempts = server().socketSubscriptionAttempts();
     ASSERT_FALSE(attempts.empty());
     EXPECT_EQ(attempts.front().first, id);
     EXPECT_TRUE(attempts.front().second);
@@ -302,7 +169,7 @@ TEST_F(StartUpChainTest, FirstScreenByProfileKind) {
         SCOPED_TRACE(row.kind);
         TearDown();
         SetUp();
-        ASSERT_TRUE(server->setProfileKind(row.kind));
+        ASSERT_TRUE(server().setProfileKind(row.kind));
         launch();
         if (row.firstRunScreen) {
             ASSERT_TRUE(reached(row.firstRunScreen));
@@ -325,20 +192,20 @@ TEST_F(StartUpChainTest, FirstScreenByProfileKind) {
 }
 
 TEST_F(StartUpChainTest, ALevelUpPlayerGetsTheDarkBackgroundEveryTimeAndTheMessageOnce) {
-    ASSERT_TRUE(server->setProfileKind("level-up"));
+    ASSERT_TRUE(server().setProfileKind("level-up"));
     launch();
     ASSERT_TRUE(reached("HomeScreenState"));
     zv::AppScreen* root = zv::AppScreenCtrl::getInstance()->get();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getBackgroundMode(), zv::AppScreen::DarkBackground);
-    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(models().playerProfile.isLevelUpMessageShown());
 
     journal.clear();
     restart();
     ASSERT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
     EXPECT_EQ(root->getBackgroundMode(), zv::AppScreen::DarkBackground);
-    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(alerts.size(), 1u);
 }
 
 TEST_F(StartUpChainTest, AResetSessionZeroesThePlayedGamesOnce) {
@@ -351,7 +218,7 @@ TEST_F(StartUpChainTest, AResetSessionZeroesThePlayedGamesOnce) {
 TEST_F(StartUpChainTest, TheUserIdJoinsTheServerAddressesStartAndTheProfileId) {
     launch();
     ASSERT_TRUE(runUntil([&] { return noted("app.init.ended"); }));
-    const std::string expected = server->address().substr(0, 4) + "_" + models().playerProfile.getId();
+    const std::string expected = server().address().substr(0, 4) + "_" + models().playerProfile.getId();
     bool set = false;
     for (const auto& call : java.calls("setCrashlyticUserData"))
         if (!call.args.empty() && call.args[0].describe().find(expected) != std::string::npos) set = true;
@@ -372,7 +239,7 @@ TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
         SetUp();
         // A new installation: the descriptions are loaded again too.
         zv::Api::getInstance()->forgetDescriptions();
-        ASSERT_TRUE(server->replyStatus(target, 500));
+        ASSERT_TRUE(server().replyStatus(target, 500));
         launch();
         ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
         ASSERT_TRUE(settle());
@@ -382,7 +249,7 @@ TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
         ASSERT_NE(root, nullptr);
         EXPECT_TRUE(root->getCtrls().networkFailedScreenCtrl.isShowing());
 
-        ASSERT_TRUE(server->reset());
+        ASSERT_TRUE(server().reset());
         journal.clear();
         root->getCtrls().opponentMatchingScreenCtrl.clearJournal();
         pressReconnect(*root);
@@ -404,7 +271,7 @@ TEST_F(StartUpChainTest, AFailedStepStopsTheChainUntilItRunsAgain) {
 // start a second restart). The chain failing again after that end brings
 // the overlay whose Reconnect counts again.
 TEST_F(StartUpChainTest, ReconnectIsBlockedFromTheRestartUntilTheLoadingTransitionEnds) {
-    ASSERT_TRUE(server->replyStatus("Auth.createSession", 500));
+    ASSERT_TRUE(server().replyStatus("Auth.createSession", 500));
     launch();
     ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
     ASSERT_TRUE(settle());
@@ -426,7 +293,7 @@ TEST_F(StartUpChainTest, ReconnectIsBlockedFromTheRestartUntilTheLoadingTransiti
     // The session fails again: the overlay comes back and its press counts.
     ASSERT_TRUE(runUntil([&] { return count("Network.fail") >= 1; }));
     ASSERT_TRUE(settle());
-    ASSERT_TRUE(server->reset());
+    ASSERT_TRUE(server().reset());
     pressReconnect(*root);
     EXPECT_EQ(count("app.reinit"), 2);
     EXPECT_TRUE(reached("EasyStartScreenState"));
@@ -438,7 +305,7 @@ TEST_F(StartUpChainTest, ReconnectIsBlockedFromTheRestartUntilTheLoadingTransiti
 TEST_F(StartUpChainTest, ARefusedQuizLogFlushGoesOnToTheFirstScreen) {
     zv::newclass::QuizLogCtrl::getInstance()->clearQuizInPlay();
     storeQuizLog("9301");
-    ASSERT_TRUE(server->replyResult("Game.sendQuizLogs", R"({"code":0})", 1));
+    ASSERT_TRUE(server().replyResult("Game.sendQuizLogs", R"({"code":0})", 1));
     launch();
     ASSERT_TRUE(reached("EasyStartScreenState"));
     EXPECT_EQ(count("app.init.ended"), 1);
@@ -450,7 +317,7 @@ TEST_F(StartUpChainTest, ARefusedQuizLogFlushGoesOnToTheFirstScreen) {
 
 TEST_F(StartUpChainTest, AStepThatNeverAnswersFailsAfterTheTimeOuts) {
     // The answer is held back far longer than the chain waits.
-    ASSERT_TRUE(server->hold("Tips.getTips", 20));
+    ASSERT_TRUE(server().hold("Tips.getTips", 20));
     launch();
     // The chain waits out the configured time-outs on the virtual clock (the
     // HTTP client keeps its own, on the real one).
@@ -460,7 +327,7 @@ TEST_F(StartUpChainTest, AStepThatNeverAnswersFailsAfterTheTimeOuts) {
     ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
     EXPECT_FALSE(noted("app.init.ended"));
     EXPECT_TRUE(log().contains("had no answer in time"));
-    server->release("Tips.getTips");
+    server().release("Tips.getTips");
     zv::Config::getInstance()->connectTimeout = 10;
     zv::Config::getInstance()->readTimeout = 20;
 }
@@ -485,13 +352,13 @@ TEST_F(StartUpChainTest, LateFirstTriesStillReachTheFirstScreen) {
         zv::Config::getInstance()->readTimeout = 2;
         SetUp();
         zv::Api::getInstance()->forgetDescriptions();
-        ASSERT_TRUE(server->delay(target, 2.5, 2));
+        ASSERT_TRUE(server().delay(target, 2.5, 2));
         launch();
         ASSERT_TRUE(runInRealTime([&] { return noted("ended EasyStartScreenState") || noted("Network.fail"); }, 30));
         EXPECT_TRUE(noted("ended EasyStartScreenState"));
         EXPECT_FALSE(noted("Network.fail"));
         EXPECT_FALSE(log().contains("had no answer in time"));
-        EXPECT_GE(server->count(target), 3u);
+        EXPECT_GE(server().count(target), 3u);
     }
 }
 
@@ -511,15 +378,15 @@ TEST_F(StartUpChainTest, ASessionStepOfTwoSlowCallsKeepsGoingWhileRepliesComeIn)
     zv::Config::getInstance()->readTimeout = 2;
     SetUp();
     engine::UserDefault::getInstance()->setStringForKey(zv::Session::kSessionKey, "a-session-the-server-forgot");
-    ASSERT_TRUE(server->delay("Auth.checkSession", 2.5, 3));
-    ASSERT_TRUE(server->delay("Auth.createSession", 2.5, 3));
+    ASSERT_TRUE(server().delay("Auth.checkSession", 2.5, 3));
+    ASSERT_TRUE(server().delay("Auth.createSession", 2.5, 3));
     launch();
     ASSERT_TRUE(runInRealTime([&] { return noted("app.init.ended") || noted("Network.fail"); }, 40));
     EXPECT_TRUE(noted("app.init.ended"));
     EXPECT_FALSE(noted("Network.fail"));
     EXPECT_TRUE(log().contains("still hears from the network"));
-    EXPECT_EQ(server->count("Auth.checkSession"), 4u);
-    EXPECT_EQ(server->count("Auth.createSession"), 4u);
+    EXPECT_EQ(server().count("Auth.checkSession"), 4u);
+    EXPECT_EQ(server().count("Auth.createSession"), 4u);
 }
 
 }  // namespace
@@ -557,7 +424,7 @@ protected:
         // of later reloads start once it is over.
         zv::SocketMangerScenario& socket = owner->app.getScenarios()->socketMangerScenario;
         ASSERT_TRUE(runUntil([&] {
-            return server->socketConnectedCount() == 1 && !socket.isGamesLoading() && !socket.isFriendsLoading();
+            return server().socketConnectedCount() == 1 && !socket.isGamesLoading() && !socket.isFriendsLoading();
         }));
         ASSERT_TRUE(settle());
         zv::ZVScreens::setInstance(&screens);
@@ -620,8 +487,8 @@ TEST_F(LifecycleTest, AResetDuringAQuizLetsTheStartUpFlushSendIt) {
         const std::string quiz = state[2] == 'Q' ? "9401" : "9402";
         storeQuizLog(quiz);
         zv::newclass::QuizLogCtrl::getInstance()->setQuizInPlay(quiz);
-        ASSERT_TRUE(server->reset());
-        ASSERT_TRUE(server->replyResult("Game.sendQuizLogs", R"({"code":1})", 1));
+        ASSERT_TRUE(server().reset());
+        ASSERT_TRUE(server().replyResult("Game.sendQuizLogs", R"({"code":1})", 1));
         ASSERT_TRUE(leaveAndReturn(state, 1000));
         ASSERT_TRUE(settle());
         EXPECT_TRUE(sentQuiz(quiz));
@@ -631,9 +498,9 @@ TEST_F(LifecycleTest, AResetDuringAQuizLetsTheStartUpFlushSendIt) {
 }
 
 TEST_F(LifecycleTest, AKeptHomeScreenGetsTheGamesReloaded) {
-    const size_t before = server->count("GameWithFriend.getCurrentGames");
+    const size_t before = server().count("GameWithFriend.getCurrentGames");
     EXPECT_FALSE(leaveAndReturn("HomeScreenState", 1000));
-    EXPECT_TRUE(runUntil([&] { return server->count("GameWithFriend.getCurrentGames") > before; }));
+    EXPECT_TRUE(runUntil([&] { return server().count("GameWithFriend.getCurrentGames") > before; }));
 }
 
 TEST_F(LifecycleTest, EachProtectEventKeepsTheStateForOneReturnOnly) {
@@ -779,7 +646,7 @@ namespace {
 TEST_F(StartUpChainTest, FailedDescriptionsMakeEveryReturnAResetUntilReconnectLoadsThem) {
     if (zv::Api::getInstance()->isInited())
         GTEST_SKIP() << "the descriptions were loaded by an earlier test of this process";
-    ASSERT_TRUE(server->replyStatus("/spec/v.3/api-tips-jsonwsp.json", 500));
+    ASSERT_TRUE(server().replyStatus("/spec/v.3/api-tips-jsonwsp.json", 500));
     launch();
     ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
     ASSERT_TRUE(settle());
@@ -799,7 +666,7 @@ TEST_F(StartUpChainTest, FailedDescriptionsMakeEveryReturnAResetUntilReconnectLo
     ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));
     ASSERT_TRUE(settle());
 
-    ASSERT_TRUE(server->reset());
+    ASSERT_TRUE(server().reset());
     journal.clear();
     zv::AppScreen* root = zv::AppScreenCtrl::getInstance()->get();
     ASSERT_NE(root, nullptr);
@@ -814,23 +681,23 @@ TEST_F(StartUpChainTest, FailedDescriptionsMakeEveryReturnAResetUntilReconnectLo
 namespace {
 
 TEST_F(LifecycleTest, GamesAndTipsReloadTogetherWithOrWithoutACallback) {
-    const size_t games = server->count("GameWithFriend.getCurrentGames");
-    const size_t tips = server->count("Tips.getTips");
+    const size_t games = server().count("GameWithFriend.getCurrentGames");
+    const size_t tips = server().count("Tips.getTips");
     int called = 0;
     models().loadGamesAndTips([&called](void* argument) {
         EXPECT_EQ(argument, nullptr);
         ++called;
     });
     models().loadGamesAndTips({});
-    ASSERT_TRUE(runUntil([&] { return called > 0 && server->count("Tips.getTips") >= tips + 2; }));
+    ASSERT_TRUE(runUntil([&] { return called > 0 && server().count("Tips.getTips") >= tips + 2; }));
     ASSERT_TRUE(settle());
     frames(5);
     EXPECT_EQ(called, 1);
-    EXPECT_EQ(server->count("GameWithFriend.getCurrentGames"), games + 2);
+    EXPECT_EQ(server().count("GameWithFriend.getCurrentGames"), games + 2);
 
     // One of the two failing: the callback never comes; the failure goes
     // to the network-failure handling.
-    ASSERT_TRUE(server->replyStatus("Tips.getTips", 500));
+    ASSERT_TRUE(server().replyStatus("Tips.getTips", 500));
     journal.clear();
     models().loadGamesAndTips([&called](void*) { ++called; });
     ASSERT_TRUE(runUntil([&] { return noted("Network.fail"); }));

@@ -1,5 +1,6 @@
 #include "support/FakeGameServer.h"
 #include "support/TempDir.h"
+#include "support/CommandRun.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,12 @@ protected:
 
     static std::string host() { return std::string(ZV_BUILD_DIR) + "/desktop/zevolant"; }
 
-    struct Run {
-        int status = -1;
-        std::string output;
-    };
+    using Run = testing_support::CommandRun;
     // One launch on the folder, bounded in time.
-    Run launch() {
+    Run launch(const std::string& extra = "") {
         const std::string command = "timeout 90 " + host() + " --headless --writable " + folder->path() + " --server " +
-                                    server.address() + " --ca-file " + server.caFile() + " 2>/dev/null";
-        Run run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+                                    server.address() + " --ca-file " + server.caFile() + extra + " 2>/dev/null";
+        return testing_support::runCommand(command);
     }
     static bool reportsFirstScreen(const Run& run, const std::string& state) {
         return run.output.find("zevolant: first screen " + state + " after ") != std::string::npos &&
@@ -83,6 +74,24 @@ TEST_F(HostLaunchTest, TheFirstScreenFollowsTheProfileKind) {
         EXPECT_EQ(second.status, 0);
         EXPECT_TRUE(reportsFirstScreen(second, row.second)) << second.output;
     }
+}
+
+// With a server a shown state is reached from the launch's first screen,
+// after it, so that the screen carries the player the launch loaded.
+TEST_F(HostLaunchTest, AShownStateFollowsTheLaunchsFirstScreen) {
+    ASSERT_TRUE(server.setProfileKind("authorised"));
+    const Run run = launch(" --show SettingsScreenState");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const size_t first = run.output.find("zevolant: first screen HomeScreenState after ");
+    const size_t shown = run.output.find("zevolant: shows SettingsScreenState (from HomeScreenState)");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    ASSERT_NE(shown, std::string::npos) << run.output;
+    EXPECT_LT(first, shown);
+
+    // A state no transition leads to is refused before the launch.
+    const Run unknown = launch(" --show NoSuchState");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.output.find("zevolant: first screen"), std::string::npos) << unknown.output;
 }
 
 }  // namespace

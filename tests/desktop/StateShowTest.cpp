@@ -54,6 +54,10 @@ TEST_F(StateShowTest, ChainsStartAtTheEmptyState) {
     EXPECT_TRUE(desktop::StateShow::pathTo("EmptyState").empty());
     EXPECT_EQ(desktop::StateShow::pathTo("LoadingScreenState"), std::vector<std::string>{"LoadingScreenState"});
     EXPECT_TRUE(desktop::StateShow::pathTo("NoSuchState").empty());
+    // After a launch the chain starts where the launch left the root screen.
+    EXPECT_EQ(desktop::StateShow::pathBetween("HomeScreenState", "SettingsScreenState"),
+              std::vector<std::string>{"SettingsScreenState"});
+    EXPECT_TRUE(desktop::StateShow::pathBetween("HomeScreenState", "HomeScreenState").empty());
     desktop::StateShow unknown("NoSuchState");
     EXPECT_FALSE(unknown.start());
     EXPECT_TRUE(log().contains("StateShow: no transitions lead to NoSuchState"));

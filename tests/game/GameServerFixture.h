@@ -111,29 +111,7 @@ protected:
             if (request.path.rfind("/pictures/", 0) == 0) paths.push_back(request.path);
         return paths;
     }
-    // Until every request of the target has been answered and handled.
-    bool answered(const std::string& target, size_t count) {
-        const bool seen = waitFor(
-            [&] {
-                size_t finished = 0;
-                for (const auto& request : server.requests(target))
-                    if (!request.status.empty()) ++finished;
-                return finished >= count;
-            },
-            std::chrono::seconds(30));
-        const bool quiet = settle();
-        pump();
-        return seen && quiet;
-    }
 
-    // The "args" of a recorded call, parsed.
-    static rapidjson::Document args(const testing_support::FakeGameServer::Request& request) {
-        rapidjson::Document envelope;
-        envelope.Parse(request.body.c_str());
-        rapidjson::Document out;
-        if (envelope.IsObject() && envelope.HasMember("args")) out.CopyFrom(envelope["args"], out.GetAllocator());
-        return out;
-    }
     // This session's state on the server, parsed.
     rapidjson::Document state() const {
         rapidjson::Document document;

@@ -45,7 +45,6 @@ inline zv::ApiObject gameRecord(const std::string& id, const std::string& stage,
     return record;
 }
 
-
 inline engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
@@ -64,39 +63,22 @@ public:
 // answered by the test.
 class HomeAppFixture : public api_test::AppFixture {
 protected:
-    static constexpr const char* kAlertSignature =
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
-        "Ljava/lang/String;";
-
     void SetUp() override {
         AppFixture::SetUp();
-        director().setOpenGLView(engine::GLView::createWithRect("home", engine::Rect(0, 0, 1080, 1920)));
-        // The fonts of the device, as the launch sets them: without them no
-        // text is drawn.
-        zv::Config::getInstance()->setDeviceType("iphone6plus");
-        zv::NativeAlert::installJavaCallback();
-        java.handle(platform::java::kNativeAlertClass, "showNativeAlert", kAlertSignature,
-                    [this](const platform::JavaArgs& args) {
-                        std::string texts;
-                        for (size_t i = 0; i < args.size(); ++i) texts += (i ? "|" : "") + args[i].asString();
-                        alerts.push_back(texts);
-                        return platform::JavaValue::string("alert-" + std::to_string(alerts.size()));
-                    });
+        useThePhonesFrame("home");
+        recordAlerts();
         recorder->record({"game.single.setup", "game.single.start", "game.single.levelup.setup",
                           "game.single.levelup.request", "game.with.friend.setup", "game.with.friend.continue",
                           "game.with.friend.show_results.from_game_list",
                           "game.with.friend.show_results_of_declined_game", "game.with.friend.startnew",
                           "auth.requestLogin", "screens.makeTransition"});
         models->setSessionDataJSON("{\"sid\":\"" + sid + "\"}");
-        view().initWidgets();
-        for (engine::Node* node : view().getScreenWidgets().getNodes()) scene()->addChild(node);
+        putOnScene(view());
         home().init(&view());
         step();
     }
     void TearDown() override {
-        zv::NativeAlert::dismiss();
-        for (engine::Node* node : view().getScreenWidgets().getNodes()) node->removeFromParent();
-        view().getScreenWidgets().clear();
+        takeOffScene(view());
         AppFixture::TearDown();
     }
 
@@ -120,25 +102,6 @@ protected:
     zv::HomeScreenView& view() { return root->getViews().homeScreenView; }
     zv::HomeScreenCtrl& home() { return ctrls().homeScreenCtrl; }
     zv::OngoingGamesScrollView* feed() { return view().getGamesScrollView(); }
-
-    // The events other than transitions, in order.
-    std::vector<std::string> named() const {
-        std::vector<std::string> found;
-        for (const auto& entry : recorder->events)
-            if (entry.rfind("screens.makeTransition:", 0) != 0) found.push_back(entry);
-        return found;
-    }
-    // Answers the last alert: -1 its positive button, -2 its negative, -3
-    // its neutral one.
-    void answerAlert(int buttonCode) {
-        frames(2);
-        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), buttonCode);
-        frames(2);
-    }
-    std::string lastAlert() {
-        frames(2);
-        return alerts.empty() ? std::string() : alerts.back();
-    }
 
     // The row's button, or its link, of the feed's entry at `position`.
     engine::Node* control(int position, bool link) {
@@ -178,17 +141,7 @@ protected:
         for (const zv::GameModel& held : models->games.getGames()) ids.push_back(held.getId());
         return ids;
     }
-    // The "args" member `key` of each call of the target the server received.
-    std::vector<std::string> argsOf(const std::string& target, const char* key) {
-        std::vector<std::string> values;
-        for (const auto& request : server.requests(target)) {
-            rapidjson::Document a = args(request);
-            if (a.IsObject() && a.HasMember(key) && a[key].IsString()) values.push_back(a[key].GetString());
-        }
-        return values;
-    }
 
-    std::vector<std::string> alerts;
 };
 
 }  // namespace home_test

@@ -24,6 +24,8 @@
 #include "support/TestImages.h"
 #include "ui/AvatarFrame.h"
 #include "ui/score/FlipScore.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

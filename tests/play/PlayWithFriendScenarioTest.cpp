@@ -18,6 +18,7 @@
 #include "support/LogCapture.h"
 
 #include "engine/storage/UserDefault.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 
 #include "engine/scene/Scene.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "screens/root/AppScreenCtrl.h"
 #include "core/flow/ZVScreens.h"
 #include "support/EngineFixture.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

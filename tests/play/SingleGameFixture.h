@@ -22,6 +22,7 @@
 #include "support/FakeJava.h"
 
 #include "engine/storage/UserDefault.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

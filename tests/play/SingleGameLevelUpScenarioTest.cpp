@@ -2,6 +2,7 @@
 // wheel, the empty power-ups, the outcome kept on the device, the result
 // with the new level and the tries left on the next-action screen.
 #include "SingleGameFixture.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // driven by the transitions and events the screens and the quiz publish,
 // over the root screen's journaling controllers and without a server.
 #include "SingleGameFixture.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "screens/root/AppScreenCtrl.h"
 #include "support/FakeJava.h"
 #include "support/InstalledAppCtrl.h"
-#include "support/EngineFixture.h"
+#include "support/LaunchedAppFixture.h"
 #include "support/FakeGameServer.h"
 #include "support/ServedFrames.h"
 #include "support/TempDir.h"
@@ -33,6 +33,7 @@
 #include "engine/storage/UserDefault.h"
 #include "platform/JavaCallbacks.h"
 #include "platform/JavaClasses.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -56,119 +57,32 @@ struct Press {
     std::string answerId;
 };
 
-// The whole game in this process against the fake game server: the launch
-// with every standing scenario, the real root screen and its transitions,
-// the Java part faked, on the virtual clock with the server's latency
-// waited out between frames. One server serves the process, since the
-// process's server facade keeps the descriptions it loaded first. Events
+// The whole game in this process against the fake game server (the shared
+// launched-app fixture): the launch with every standing scenario, the real
+// root screen and its transitions, the Java part faked, on the virtual clock
+// with the server's latency waited out between frames. The game's events
 // and the ends of transitions go to `journal` ("ended <state>").
-class WholeGameFixture : public testing_support::EngineFixture {
+class WholeGameFixture : public testing_support::LaunchedAppFixture {
 protected:
-    using Client = zv::network::newclass::HttpClient;
+    // A started queue worker stays once the game has used it.
+    WholeGameFixture() { idleClientThreads = 2; }
 
-    static void SetUpTestSuite() {
-        if (server_) return;
-        server_ = new testing_support::FakeGameServer();
-        testing::AddGlobalTestEnvironment(new ServerStop);
-    }
-    class ServerStop : public testing::Environment {
-    public:
-        void TearDown() override {
-            delete server_;
-            server_ = nullptr;
-        }
-    };
-
-    void SetUp() override {
-        ASSERT_TRUE(server().isRunning()) << server().startError();
-        ASSERT_TRUE(server().reset());
-        ASSERT_TRUE(server().socketReset());
-        folder = std::make_unique<testing_support::TempDir>();
-        engine::FileUtils::getInstance()->setWritablePath(folder->path());
-        client = Client::getInstance();
-        client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
-        client->setTimeoutForRead(zv::Config::getInstance()->readTimeout);
-        client->setSSLVerification(server().caFile());
-        zv::EventBus::resetForTesting();
-        zv::AppScreenCtrl::resetForTesting();
-        freshProcess();
-        java.answerActivity();
-        java.handle(platform::java::kNativeAlertClass, "showNativeAlert",
-                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
-                    "Ljava/lang/String;",
-                    [this](const platform::JavaArgs& args) {
-                        dialogs.push_back(args[0].asString() + "|" + args[1].asString());
-                        return platform::JavaValue::string("alert-" + std::to_string(dialogs.size()));
-                    });
-        engine::UserDefault::getInstance()->setStringForKey(zv::AppDelegate::kServerAddressKey, server().address());
-        savedSocketSettings = zv::SocketManger::settings();
-        zv::SocketManger::settings() = {"wss", server().socketPort(), server().socketKey()};
-    }
-
-    void TearDown() override {
-        client->cancelAllRunningRequests();
-        settle();
-        engine::network::SocketIO::getInstance()->shutdown();
-        step();
-        zv::SocketManger::settings() = savedSocketSettings;
-        recorder.reset();
-        delegate.reset();
-        owner.reset();
-        platform::clearJavaCallbackHandlers();
-        freshProcess();
-        zv::EventBus::resetForTesting();
-        zv::AppScreenCtrl::resetForTesting();
-        Client::destroyInstance();
-        waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20));
-        ASSERT_TRUE(server().setProfileKind("new-guest"));
-    }
-
-    static testing_support::FakeGameServer& server() { return *server_; }
     const std::string& folderPath() const { return folder->path(); }
-    bool stepServed(const std::function<bool()>& done, double virtualSeconds = 120) {
-        return testing_support::stepServed(*this, done, virtualSeconds);
-    }
-
-    static void freshProcess() {
-        engine::UserDefault::getInstance()->reload();
-        zv::DataStore::getInstance()->reload();
-        zv::Config::getInstance()->reloadStoredSettings();
-        zv::Session::resetForTests();
-        zv::ActivityLogs::resetForTests();
-        zv::AvatarModel::resetForTests();
-        zv::FeedLoggerCtrl::resetForTests();
-        // The quiz stock and its pictures' folder in this test's writable folder.
-        zv::CachedQuizzesCtrl::resetForTests();
-        CrashlyticsManager::resetForTests();
-    }
 
     // The launch of a player of that profile kind, until home.
     void launchTo(const char* kind, const char* firstScreen = "HomeScreenState") {
         ASSERT_TRUE(server().setProfileKind(kind));
-        owner = std::make_unique<testing_support::InstalledAppCtrl>(*zv::Api::getInstance());
-        zv::LaunchHooks hooks;
-        hooks.buildAppController = [this] { owner->app.buildScenarios(); };
-        hooks.installKeyListener = [] { zv::ZVKeyboardCtrl::getInstance()->init(); };
-        delegate = std::make_unique<zv::AppDelegate>(hooks, server().caFile());
-        ASSERT_EQ(delegate->run(nullptr), 0);
-        recorder = std::make_unique<Recorder>(journal);
+        launch();
+        journalEvents({"game.single.start", "matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended",
+                       "matchingScreen.showPictures.usePictures.stop", "matchingScreen.showPictures.usePictures.ended",
+                       "quiz.start", "quiz.ended", "show.result.animation", "Network.fail"});
+        zv::EventBus::instance()->subscribe("quiz.ended", [this](const zv::Event& event) {
+            journal.push_back("points " + std::to_string(event.getData()["playerPoints"].getInt()) + ":" +
+                              std::to_string(event.getData()["opponentPoints"].getInt()));
+        });
         ASSERT_TRUE(stepServed([&] { return noted(std::string("ended ") + firstScreen); }));
     }
 
-    bool noted(const std::string& entry) const {
-        return std::find(journal.begin(), journal.end(), entry) != journal.end();
-    }
-    int count(const std::string& entry) const {
-        return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
-    }
-    // Until every transfer has ended and its reply has run (a started queue
-    // worker stays).
-    bool settle() {
-        return waitFor([this] { return client->getThreadCount() <= 2; }, std::chrono::seconds(20));
-    }
-
-    zv::ModelsCtrl& models() { return owner->models; }
-    zv::AppScreen& root() { return *zv::AppScreenCtrl::getInstance()->get(); }
     zv::QSQuestionScreenCtrl& questionScreen() { return root().getCtrls().qsQuestionScreenCtrl; }
     bool answersOpen() {
         for (int i = 0; i < 4; ++i)
@@ -241,36 +155,6 @@ protected:
             EXPECT_EQ(std::string(items[i]["clicked"].GetString()), std::to_string(presses[i].button + 1)) << i;
         }
     }
-
-    class Recorder : public zv::Scenario {
-    public:
-        explicit Recorder(std::vector<std::string>& journal) {
-            for (const char* name :
-                 {"game.single.start", "matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended",
-                  "matchingScreen.showPictures.usePictures.stop", "matchingScreen.showPictures.usePictures.ended",
-                  "quiz.start", "quiz.ended", "show.result.animation", "Network.fail"})
-                on(name, [&journal, name](const zv::Event& event) {
-                    journal.push_back(name);
-                    if (std::string(name) == "quiz.ended")
-                        journal.push_back("points " + std::to_string(event.getData()["playerPoints"].getInt()) + ":" +
-                                          std::to_string(event.getData()["opponentPoints"].getInt()));
-                });
-            on("screens.makeTransition.ended", [&journal](const zv::Event& event) {
-                journal.push_back("ended " + event.getData()["to"].getString());
-            });
-        }
-    };
-
-    static inline testing_support::FakeGameServer* server_ = nullptr;
-    std::unique_ptr<testing_support::TempDir> folder;
-    Client* client = nullptr;
-    testing_support::FakeJava java;
-    std::unique_ptr<testing_support::InstalledAppCtrl> owner;
-    std::unique_ptr<zv::AppDelegate> delegate;
-    std::unique_ptr<Recorder> recorder;
-    std::vector<std::string> journal;
-    std::vector<std::string> dialogs;
-    zv::SocketManger::Settings savedSocketSettings;
 };
 
 }  // namespace whole_game_test

@@ -16,6 +16,7 @@
 
 #include "engine/app/AudioEngine.h"
 #include "engine/base/Rect.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -56,7 +57,7 @@ TEST_F(WholeSingleGameTest, ARegisteredPlayersGameRunsFromSetupToTheNextActionSc
     ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
     ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 60));
     EXPECT_EQ(count("Network.fail"), 0);
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(alerts.empty());
 
     // The server took the log the presses wrote and counted its points.
     rapidjson::Document logs = quizLogs();
@@ -149,7 +150,7 @@ TEST_F(WholeSingleGameTest, ALevelUpGameWonRaisesTheLevelAndEndsOnTheNextActionS
     launchTo("level-up");
     ASSERT_TRUE(models().playerProfile.isLevelUpActive());
     // The start's level-up notice, answered.
-    ASSERT_EQ(dialogs.size(), 1u);
+    ASSERT_EQ(alerts.size(), 1u);
     platform::alertDidDismiss(platform::JavaValue::string("alert-1"), 1);
     const int level = models().playerProfile.getLevel();
     const int doubleDowns = models().playerProfile.getDoubleDownCount();
@@ -171,8 +172,8 @@ TEST_F(WholeSingleGameTest, ALevelUpGameWonRaisesTheLevelAndEndsOnTheNextActionS
     ASSERT_EQ(presses.size(), 10u);
     ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 40));
     // The server ended the level-up: the new level is announced first.
-    ASSERT_TRUE(stepServed([&] { return dialogs.size() == 2; }, 20));
-    EXPECT_EQ(dialogs[1].substr(0, 16), "Congratulations|");
+    ASSERT_TRUE(stepServed([&] { return alerts.size() == 2; }, 20));
+    EXPECT_EQ(alerts[1].substr(0, 16), "Congratulations|");
     EXPECT_EQ(models().playerProfile.getLevel(), level + 1);
     EXPECT_FALSE(models().playerProfile.isLevelUpActive());
     EXPECT_EQ(models().playerProfile.getDoubleDownCount(), doubleDowns - 1);
@@ -218,7 +219,7 @@ class WholeLevelUpLeftTest : public WholeGameFixture, public testing::WithParamI
 
 TEST_P(WholeLevelUpLeftTest, TheNextGameHasItsDoubleDown) {
     launchTo("level-up");
-    ASSERT_EQ(dialogs.size(), 1u);
+    ASSERT_EQ(alerts.size(), 1u);
     platform::alertDidDismiss(platform::JavaValue::string("alert-1"), 1);
     ASSERT_TRUE(server().quizSettings(zv::Session::getSid(), R"({"profile":{"powerUps":{"doubleDown":0}}})"));
     zv::Lib::seed(11);

@@ -17,6 +17,8 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "support/FakeJava.h"
 
 #include "engine/app/Application.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,8 @@
 #include "screens/frame/FooterView.h"
 #include "screens/states/ScreenStateAdd.h"
 #include "screens/states/ScreenStateMain.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "support/ServedFrames.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <chrono>
 #include <functional>
@@ -66,6 +67,31 @@ protected:
     // Until the server has answered `count` requests of the target.
     bool waitForRequests(const std::string& target, size_t count) {
         return waitFor([&] { return server.count(target) >= count; }, std::chrono::seconds(20));
+    }
+
+    // Until the server has answered `count` requests of the target and the
+    // answers have been handled.
+    bool answered(const std::string& target, size_t count) {
+        const bool seen = waitFor(
+            [&] {
+                size_t finished = 0;
+                for (const auto& request : server.requests(target))
+                    if (!request.status.empty()) ++finished;
+                return finished >= count;
+            },
+            std::chrono::seconds(30));
+        const bool quiet = settle();
+        pump();
+        return seen && quiet;
+    }
+
+    // The "args" of a recorded call, parsed.
+    static rapidjson::Document args(const FakeGameServer::Request& request) {
+        rapidjson::Document envelope;
+        envelope.Parse(request.body.c_str());
+        rapidjson::Document out;
+        if (envelope.IsObject() && envelope.HasMember("args")) out.CopyFrom(envelope["args"], out.GetAllocator());
+        return out;
     }
 
     // Fixtures whose screens keep pictures and fonts in the engine's caches

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -26,12 +29,31 @@ struct Picture {
     int alphaAt(double fx, double fy) const {
         return alphaOfPixel(static_cast<int>(fx * width()), static_cast<int>(fy * height()));
     }
-    int alphaOfPixel(int x, int y) const {
+    int alphaOfPixel(int x, int y) const { return channel(x, y, 3); }
+    int channel(int x, int y, int c) const {
         if (x >= width()) x = width() - 1;
         if (y >= height()) y = height() - 1;
-        return image->getData()[(static_cast<size_t>(y) * width() + x) * 4 + 3];
+        return image->getData()[(static_cast<size_t>(y) * width() + x) * 4 + c];
+    }
+    // The share of the box's pixels that are mostly opaque.
+    double opaqueShare(int x0, int y0, int w, int h) const {
+        int opaque = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) opaque += alphaOfPixel(x, y) > 128;
+        return static_cast<double>(opaque) / (w * h);
     }
 };
+
+// A frame's rectangle in a sheet's property list.
+bool frameRect(const std::string& plist, const std::string& frameName, int& x, int& y, int& w, int& h) {
+    const engine::ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(
+        engine::FileUtils::getInstance()->fullPathForFilename(plist));
+    if (!sheet.count("frames")) return false;
+    const engine::ValueMap& frames = sheet.at("frames").asValueMap();
+    if (!frames.count(frameName)) return false;
+    const std::string rect = frames.at(frameName).asValueMap().at("frame").asString();
+    return std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4;
+}
 
 class PlaceholderPicturesTest : public testing_support::EngineFixture {
 protected:
@@ -111,6 +133,110 @@ TEST_F(PlaceholderPicturesTest, FlipScorePinsAreThinRodsOnTheSplitLine) {
         const std::string card = frames.at("flipscore-left-upper.png").asValueMap().at("frame").asString();
         ASSERT_EQ(std::sscanf(card.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << card;
         EXPECT_EQ(texture.alphaOfPixel(x + w / 2, y + h / 10), 255);
+    }
+}
+
+// The header's plaque fills its upper part only: the nickname and the score
+// title under it on home stay readable through its lower part.
+TEST_F(PlaceholderPicturesTest, TheHeaderIsSeeThroughBelowItsPlaque) {
+    for (const char* device : kDevices) {
+        SCOPED_TRACE(device);
+        Picture header;
+        ASSERT_TRUE(load(std::string("res/") + device + "/common-images/header-logo.png", header));
+        for (double fx : {0.05, 0.3, 0.5, 0.7, 0.95}) {
+            EXPECT_EQ(header.alphaAt(fx, 0.05), 255) << fx;
+            EXPECT_EQ(header.alphaAt(fx, 0.8), 0) << fx;
+            EXPECT_EQ(header.alphaAt(fx, 0.97), 0) << fx;
+        }
+    }
+}
+
+// Every split-flap card, at rest or turning, single or in a sheet, is of
+// one card colour: the digits alone tell the cards apart.
+TEST_F(PlaceholderPicturesTest, SplitFlapCardsShareOneCardColour) {
+    const std::string sides[] = {"left", "middle", "right"};
+    const std::string halves[] = {"-upper", "-lower", "-upper-shadow", "-lower-shadow"};
+    for (const char* device : kDevices) {
+        SCOPED_TRACE(device);
+        const std::string folder = std::string("res/") + device + "/common-images/";
+        std::vector<std::array<int, 3>> colours;
+        std::vector<std::string> names;
+        auto sample = [&](const Picture& picture, int x, int y, int w, int h, const std::string& name) {
+            EXPECT_EQ(picture.alphaOfPixel(x + w / 2, y + h / 2), 255) << name;
+            colours.push_back({picture.channel(x + w / 2, y + h / 2, 0), picture.channel(x + w / 2, y + h / 2, 1),
+                               picture.channel(x + w / 2, y + h / 2, 2)});
+            names.push_back(name);
+        };
+        Picture sheet;
+        ASSERT_TRUE(load(folder + "flipscore.png", sheet));
+        for (const std::string& side : sides) {
+            for (const std::string& half : halves) {
+                for (const std::string set : {"flipscore/flipscore-", "flipscore-ms/flipscore-ms-"}) {
+                    const std::string name = set + side + half + ".png";
+                    Picture card;
+                    ASSERT_TRUE(load(folder + name, card)) << name;
+                    sample(card, 0, 0, card.width(), card.height(), name);
+                }
+                const std::string frameName = "flipscore-" + side + half + ".png";
+                int x = 0, y = 0, w = 0, h = 0;
+                ASSERT_TRUE(frameRect(folder + "flipscore.plist", frameName, x, y, w, h)) << frameName;
+                sample(sheet, x, y, w, h, "sheet " + frameName);
+            }
+        }
+        for (size_t i = 1; i < colours.size(); ++i)
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(colours[i][c], colours[0][c], 24) << names[i] << " vs " << names[0];
+    }
+}
+
+// Pictures that say what a button does are drawn symbols on a see-through
+// ground, each of its own shape: the bottom menu's five buttons, the sound
+// switch, the power-ups, the hourglass.
+TEST_F(PlaceholderPicturesTest, SymbolsAreDrawnOnASeeThroughGround) {
+    const char* symbols[] = {"home-screen/hs-menu-icon-home.png",     "home-screen/hs-menu-icon-powerups.png",
+                             "home-screen/hs-menu-icon-stats.png",    "home-screen/hs-menu-icon-faq.png",
+                             "home-screen/hs-menu-icon-settings.png", "settings-screen/sound-on.png",
+                             "settings-screen/sound-off.png",         "powerups/powerup-remove-2-active.png",
+                             "powerups/powerup-copy-cat-active.png",  "powerups/powerup-double-down-active.png"};
+    for (const char* device : kDevices) {
+        SCOPED_TRACE(device);
+        const std::string folder = std::string("res/") + device + "/";
+        std::vector<Picture> pictures(std::size(symbols));
+        for (size_t i = 0; i < std::size(symbols); ++i) {
+            SCOPED_TRACE(symbols[i]);
+            Picture& picture = pictures[i];
+            ASSERT_TRUE(load(folder + symbols[i], picture));
+            for (double fx : {0.0, 0.999})
+                for (double fy : {0.0, 0.999}) EXPECT_EQ(picture.alphaAt(fx, fy), 0) << fx << "," << fy;
+            const double drawn = picture.opaqueShare(0, 0, picture.width(), picture.height());
+            EXPECT_GT(drawn, 0.12);
+            EXPECT_LT(drawn, 0.9);
+        }
+        // The menu's symbols differ from one another in shape, not only in colour.
+        for (size_t a = 0; a < 5; ++a) {
+            for (size_t b = a + 1; b < 5; ++b) {
+                const Picture& one = pictures[a];
+                const Picture& other = pictures[b];
+                ASSERT_EQ(one.width(), other.width());
+                int differing = 0;
+                for (int y = 0; y < one.height(); ++y)
+                    for (int x = 0; x < one.width(); ++x)
+                        differing += (one.alphaOfPixel(x, y) > 128) != (other.alphaOfPixel(x, y) > 128);
+                EXPECT_GT(differing, one.width() * one.height() / 10) << symbols[a] << " vs " << symbols[b];
+            }
+        }
+        // Every hourglass frame: the glass on a see-through ground.
+        Picture sheet;
+        ASSERT_TRUE(load(folder + "common-images/hourglass-sprite.png", sheet));
+        for (const char* frameName : {"Hourglass-1.png", "Hourglass-50.png", "Hourglass-98.png", "Hourglass-Flip-7.png"}) {
+            SCOPED_TRACE(frameName);
+            int x = 0, y = 0, w = 0, h = 0;
+            ASSERT_TRUE(frameRect(folder + "common-images/hourglass-sprite.plist", frameName, x, y, w, h));
+            EXPECT_EQ(sheet.alphaOfPixel(x, y), 0);
+            EXPECT_EQ(sheet.alphaOfPixel(x + w - 1, y + h / 2), 0);
+            const double drawn = sheet.opaqueShare(x, y, w, h);
+            EXPECT_GT(drawn, 0.1);
+            EXPECT_LT(drawn, 0.9);
+        }
     }
 }
 

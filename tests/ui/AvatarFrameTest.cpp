@@ -55,7 +55,7 @@ TEST_F(AvatarFrameTest, BuiltAroundTheBorderWithTheOwnCharacter) {
     EXPECT_EQ(Vec2(0, -0.62f * 304), frame->getNicknameLabel()->getPosition());
 }
 
-// Downloaded avatars come in any shape (the server's are 3:2): each fits
+// Downloaded avatars come in any shape (a player's own may be 3:2): each fits
 // whole into the box a square avatar takes, 0.8 of the shown border's
 // height across and up, centred where the square one is, so nothing stands
 // out of the border on either axis.

@@ -1,5 +1,8 @@
 #include "AssetMaker.h"
 
+#include "Canvas.h"
+#include "PictureTheme.h"
+
 #include "engine/storage/FileUtils.h"
 #include "engine/textures/Image.h"
 #include "engine/base/Log.h"
@@ -16,15 +19,15 @@
 namespace assets {
 namespace {
 
-struct Colour {
+struct GlyphColour {
     unsigned char r, g, b;
 };
 
 // A stable colour per name, so that pictures can be told apart.
-Colour colourOf(const std::string& name) {
+GlyphColour colourOf(const std::string& name) {
     uint32_t hash = 2166136261u;
     for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
-    return Colour{static_cast<unsigned char>(64 + (hash & 0x7F)), static_cast<unsigned char>(64 + ((hash >> 8) & 0x7F)),
+    return GlyphColour{static_cast<unsigned char>(64 + (hash & 0x7F)), static_cast<unsigned char>(64 + ((hash >> 8) & 0x7F)),
                   static_cast<unsigned char>(64 + ((hash >> 16) & 0x7F))};
 }
 
@@ -38,10 +41,11 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A filled box with a darker border and a lighter diagonal.
-void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, int h, const std::string& name,
+// A bitmap font's glyph: a filled box with a darker border and a lighter
+// diagonal, so that glyphs can be told apart.
+void paintGlyph(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, int h, const std::string& name,
            bool clear) {
-    const Colour c = colourOf(name);
+    const GlyphColour c = colourOf(name);
     const int border = std::max(1, std::min(w, h) / 20);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -57,34 +61,6 @@ void paint(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, 
             p[1] = static_cast<unsigned char>(std::clamp(c.g + shade, 0, 255));
             p[2] = static_cast<unsigned char>(std::clamp(c.b + shade, 0, 255));
             p[3] = 255;
-        }
-    }
-}
-
-// Cuts the shape out of the painted box at (x0, y0): a frame keeps only
-// its rim (the lower one as deep as its panel), a band only its rows, a
-// disc darkens its own rim.
-void cutShape(std::vector<unsigned char>& rgba, int stride, int x0, int y0, int w, int h, const AssetShape& shape) {
-    if (!shape.frame && !shape.round && !shape.isBand()) return;
-    const int rim = std::max(1, std::min(w, h) * shape.rimPercent / 100);
-    const int lowerRim = std::max(rim, h * shape.panelPercent / 100);
-    // At least one row stays, so that a thin band never vanishes when scaled.
-    const int bandTop = h * shape.bandTop / 100;
-    const int bandBottom = std::max(bandTop + 1, (h * shape.bandBottom + 99) / 100);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = &rgba[(static_cast<size_t>(y0 + y) * stride + (x0 + x)) * 4];
-            if (shape.frame && x >= rim && y >= rim && x < w - rim && y < h - lowerRim) p[3] = 0;
-            if (shape.isBand() && (y < bandTop || y >= bandBottom)) p[3] = 0;
-            if (!shape.round) continue;
-            const double dx = (x + 0.5 - 0.5 * w) / (0.5 * w);
-            const double dy = (y + 0.5 - 0.5 * h) / (0.5 * h);
-            const double r = std::sqrt(dx * dx + dy * dy);
-            if (r > 1) {
-                p[3] = 0;
-            } else if (r > 0.85) {
-                for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>(p[c] * 0.6);
-            }
         }
     }
 }
@@ -133,9 +109,9 @@ bool AssetMaker::make(const AssetEntry& entry) {
 }
 
 bool AssetMaker::makeImage(const AssetEntry& entry) {
-    std::vector<unsigned char> rgba(static_cast<size_t>(entry.width) * entry.height * 4);
-    paint(rgba, entry.width, 0, 0, entry.width, entry.height, baseName(entry.path), entry.shape.clear);
-    cutShape(rgba, entry.width, 0, 0, entry.width, entry.height, entry.shape);
+    std::vector<unsigned char> rgba(static_cast<size_t>(entry.width) * entry.height * 4, 0);
+    Canvas canvas(rgba, entry.width, 0, 0, entry.width, entry.height);
+    PictureTheme::paint(canvas, baseName(entry.path), entry.shape);
     return writePicture(rgba, entry.width, entry.height, target(entry.path));
 }
 
@@ -152,8 +128,8 @@ bool AssetMaker::makeSheet(const AssetEntry& entry) {
         const int x = (i % columns) * (entry.width + pad);
         const int y = (i / columns) * (entry.height + pad);
         const AssetShape shape = i < static_cast<int>(entry.frameShapes.size()) ? entry.frameShapes[i] : AssetShape();
-        paint(rgba, width, x, y, entry.width, entry.height, entry.frames[i], shape.clear);
-        cutShape(rgba, width, x, y, entry.width, entry.height, shape);
+        Canvas canvas(rgba, width, x, y, entry.width, entry.height);
+        PictureTheme::paint(canvas, entry.frames[i], shape);
         engine::ValueMap frame;
         frame["frame"] = rectText(x, y, entry.width, entry.height);
         frame["offset"] = "{0,0}";
@@ -240,7 +216,7 @@ bool AssetMaker::makeBitmapFont(const AssetEntry& entry) {
             if (descends) height += size / 5;
             yOffset = base - (small ? (size * 11) / 20 : (size * 3) / 4);
             advance = width + 2;
-            paint(rgba, pageWidth, x, y, width, height, std::string(1, static_cast<char>(c)), false);
+            paintGlyph(rgba, pageWidth, x, y, width, height, std::string(1, static_cast<char>(c)), false);
         }
         chars += "char id=" + std::to_string(c) + " x=" + std::to_string(x) + " y=" + std::to_string(y) +
                  " width=" + std::to_string(width) + " height=" + std::to_string(height) +
@@ -300,8 +276,9 @@ bool AssetMaker::makeQuiz(const AssetEntry& entry) {
         const size_t dot = name.rfind('.');
         if (name.empty() || name == "." || name == ".." || (dot != std::string::npos && name.substr(dot + 1) == "gif"))
             continue;
-        std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        paint(rgba, kWidth, 0, 0, kWidth, kHeight, name, false);
+        std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        Canvas canvas(rgba, kWidth, 0, 0, kWidth, kHeight);
+        PictureTheme::paintQuizPicture(canvas, name);
         if (!writePicture(rgba, kWidth, kHeight, target(folder + name))) return false;
     }
     return engine::FileUtils::getInstance()->writeStringToFile(contents, target(entry.path));

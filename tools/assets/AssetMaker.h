@@ -7,9 +7,9 @@
 namespace assets {
 
 // Writes placeholder assets below one output folder (the build's res/):
-// pictures of distinct colours, sprite sheets with their property lists,
-// silent sounds, copied fonts and bitmap fonts, and the asset quizzes with
-// their pictures.
+// pictures in the one theme (PictureTheme), sprite sheets with their
+// property lists, silent sounds, copied fonts and bitmap fonts, and the
+// asset quizzes with their pictures.
 class AssetMaker {
 public:
     explicit AssetMaker(std::string outputRoot);

@@ -6,7 +6,10 @@ The folders are the game's, lowest resolution first: iphone4s, iphone5, ipad,
 iphone6, iphone6plus, ipadair; any other folder answers 404. Each folder
 serves the picture at its own size (FOLDER_SIZES). The pictures are drawn
 here on first request (a gradient with some noise, coloured by the stem) and
-kept in memory.
+kept in memory. Players' pictures (the default avatars "avatar-N", a new
+player's "default", the matching candidates' "match-<name>" and the names
+given to `install`) are square, as the avatar frames show them, at the
+folder's height: a friendly face, or the player's initial, on a colour.
 
 The stem is a name followed by options, joined by "_":
   <W>x<H>             this size instead of the folder's (at most 4096 a side)
@@ -36,7 +39,7 @@ import logging
 import re
 
 from aiohttp import web
-from PIL import Image
+from PIL import Image, ImageDraw, ImageFont
 
 import control
 
@@ -52,6 +55,10 @@ FOLDER_SIZES = {
 }
 TYPES = {"jpg": "image/jpeg", "jpeg": "image/jpeg", "png": "image/png"}
 MAX_SIDE = 4096
+PLAYER_PREFIXES = ("avatar-", "match-")
+# Colours behind players' faces; the theme of the game's own pictures.
+PLAYER_COLOURS = ((206, 98, 60), (62, 166, 106), (86, 114, 160), (242, 182, 66), (150, 110, 190), (60, 160, 170))
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 MAX_SLOW_MS = 30000
 
 log = logging.getLogger("fake-server")
@@ -116,18 +123,58 @@ class Request:
         return applies is not None and applies in ("", self.folder)
 
 
+def face(name, side, seed):
+    """A player's picture: a smiling face, or every third one an initial, on
+    a colour chosen by the name."""
+    colour = PLAYER_COLOURS[seed[0] % len(PLAYER_COLOURS)]
+    picture = Image.new("RGB", (side, side), colour)
+    pen = ImageDraw.Draw(picture)
+    def box(cx, cy, r):
+        return [side * (cx - r), side * (cy - r), side * (cx + r), side * (cy + r)]
+    ink = (30, 36, 52)
+    if seed[1] % 3 == 0:
+        letter = (name.split("-")[-1][:1] or "?").upper()
+        pen.ellipse(box(0.5, 0.5, 0.36), fill=(250, 242, 226))
+        try:
+            font = ImageFont.truetype(FONT_FILE, max(1, int(side * 0.4)))
+        except OSError:
+            font = ImageFont.load_default()
+        pen.text((side / 2, side / 2), letter, fill=colour, font=font, anchor="mm")
+        return picture
+    tone = seed[2] % 4
+    skin = ((250, 214, 160), (224, 172, 120), (170, 118, 80), (120, 80, 56))[tone]
+    if tone == 3:
+        ink = (250, 242, 226)
+    hair = ((60, 40, 30), (140, 80, 40), (230, 200, 120), (30, 30, 36))[seed[3] % 4]
+    pen.ellipse(box(0.5, 0.5, 0.34), fill=hair)
+    pen.ellipse(box(0.5, 0.56, 0.3), fill=skin)
+    for cx in (0.4, 0.6):
+        pen.ellipse(box(cx, 0.52, 0.04), fill=ink)
+    line = max(1, side // 30)
+    pen.arc(box(0.5, 0.6, 0.13), 20, 160, fill=ink, width=line)
+    return picture
+
+
+def is_player_picture(name, players=()):
+    return name == "default" or name.startswith(PLAYER_PREFIXES) or name in players
+
+
 @functools.lru_cache(maxsize=512)
-def draw(name, width, height, ext):
+def draw(name, width, height, ext, player=False):
     """The picture's bytes: the same name, size and type give the same bytes."""
     seed = hashlib.sha256(name.encode("utf-8")).digest()
-    gradient = Image.linear_gradient("L").resize((width, height))
-    across = Image.linear_gradient("L").rotate(90).resize((width, height))
-    tint = Image.new("L", (width, height), seed[0])
-    picture = Image.merge("RGB", (gradient, across, tint))
+    if player:
+        picture = face(name, height, seed)
+        width = height
+    else:
+        gradient = Image.linear_gradient("L").resize((width, height))
+        across = Image.linear_gradient("L").rotate(90).resize((width, height))
+        tint = Image.new("L", (width, height), seed[0])
+        picture = Image.merge("RGB", (gradient, across, tint))
     if ext != "png":
         # Some grain, so the JPEG has the weight of a photo.
         noise = Image.effect_noise((width, height), 24 + seed[1] % 16).convert("RGB")
-        picture = Image.blend(picture, noise, 0.25)
+        picture = Image.blend(picture, noise, 0.12 if player else 0.25)
     out = io.BytesIO()
     if ext == "png":
         picture.save(out, "PNG")
@@ -172,8 +219,9 @@ def with_stray_bytes(data, ext):
 
 
 class Pictures:
-    def __init__(self, control):
+    def __init__(self, control, players=()):
         self.control = control
+        self.players = frozenset(players)
 
     async def handle(self, request):
         path = request.path
@@ -185,7 +233,8 @@ class Pictures:
             status, body, content_type = 404, (wanted.error or "not hosted in this folder").encode(), "text/plain"
         else:
             width, height = wanted.size or FOLDER_SIZES[wanted.folder]
-            body = draw(wanted.name, width, height, wanted.ext)
+            player = wanted.size is None and is_player_picture(wanted.name, self.players)
+            body = draw(wanted.name, width, height, wanted.ext, player)
             if wanted.damaged("cut"):
                 body = cut_short(body, wanted.ext)
             if wanted.damaged("corrupt"):
@@ -217,6 +266,7 @@ class Pictures:
         return web.Response(status=status, body=body, content_type=content_type)
 
 
-def install(app, control):
-    """Adds the picture routes; call it before the catch-all route."""
-    app.router.add_get(PREFIX + "{tail:.*}", Pictures(control).handle)
+def install(app, control, players=()):
+    """Adds the picture routes; call it before the catch-all route. `players`
+    are more stems of players' pictures."""
+    app.router.add_get(PREFIX + "{tail:.*}", Pictures(control, players).handle)

@@ -66,7 +66,8 @@ class GameServer:
 
     def app(self):
         app = web.Application()
-        pictures.install(app, self.control)
+        players = [player["picture"].rpartition(".")[0] for player in services.state.ROSTER]
+        pictures.install(app, self.control, players)
         app.router.add_route("*", "/{tail:.*}", self.handle)
         return app
 

@@ -7,6 +7,7 @@
 #include "quizscreens/question/QuestionCounter.h"
 #include "quizscreens/question/TV.h"
 #include "screens/root/AppScreen.h"
+#include "app/root/AppScreenView.h"
 
 namespace zv {
 

@@ -1,6 +1,7 @@
 #include "app/morph/ScreenStateResultToLoginSoft.h"
 
 #include "screens/root/AppScreen.h"
+#include "app/root/AppScreenView.h"
 
 namespace zv {
 

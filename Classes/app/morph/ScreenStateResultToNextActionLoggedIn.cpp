@@ -4,6 +4,7 @@
 #include "screens/root/AppScreen.h"
 #include "ui/CommonButton.h"
 #include "ui/score/FlipScore.h"
+#include "app/root/AppScreenView.h"
 
 namespace zv {
 

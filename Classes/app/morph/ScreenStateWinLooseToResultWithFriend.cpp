@@ -3,6 +3,7 @@
 #include "core/log/ZVLog.h"
 #include "quizscreens/PlayersPanel.h"
 #include "screens/root/AppScreen.h"
+#include "app/root/AppScreenView.h"
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
 #include "screens/root/AppScreen.h"
+#include "app/root/AppScreenView.h"
 
 namespace zv {
 

@@ -1,7 +1,5 @@
 #include "app/root/AppScreenSet.h"
 
-#include "app/root/AppScreenView.h"
-#include "app/root/AppScreenViewCtrls.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "screens/root/FriendsListScreen.h"
@@ -19,68 +17,70 @@ constexpr const char* kFlyingAvatarScaledUp = "show FlyingAvatarOnOpponentMatchi
 
 }  // namespace
 
-AppScreenSet::AppScreenSet(AppScreenView& views, AppScreenViewCtrls& ctrls)
-    : screenViews(views), screenCtrls(ctrls), entries{
-          {&typeid(LoadingScreenView), &views.loadingScreenView},
-          {&typeid(HeaderView), &views.headerView},
-          {&typeid(FooterView), &views.footerView},
-          {&typeid(HomeScreenView), &views.homeScreenView},
-          {&typeid(SettingsScreenView), &views.settingsScreenView},
-          {&typeid(CategoryScreenView), &views.categoryScreenView},
-          {&typeid(LogInScreenView), &views.logInScreenView},
-          {&typeid(SignUpScreenView), &views.signUpScreenView},
-          {&typeid(SignUp2ScreenView), &views.signUp2ScreenView},
-          {&typeid(GalleryScreenView), &views.galleryScreenView},
-          {&typeid(FAQScreenView), &views.faqScreenView},
-          {&typeid(OpponentMatchingScreenView), &views.opponentMatchingScreenView},
-          {&typeid(QSLoginHardScreenView), &views.qsLoginHardScreenView},
-          {&typeid(QSQuestionScreenView), &views.qsQuestionScreenView},
-          {&typeid(QSWinLoseScreenView), &views.qsWinLoseScreenView},
-          {&typeid(QSResultScreenView), &views.qsResultScreenView},
-          {&typeid(QSNextActionLoggedInScreenView), &views.qsNextActionLoggedInScreenView},
-          {&typeid(QSLoginSoftScreenView), &views.qsLoginSoftScreenView},
-          {&typeid(PlayAFriendScreenView), &views.playAFriendScreenView},
-          {&typeid(QSResultWithFriendScreenOneRoundView), &views.qsResultWithFriendScreenOneRoundView},
-          {&typeid(AddAFriendScreenView), &views.addAFriendScreenView},
-          {&typeid(BusyScreenView), &views.busyScreenView},
-          {&typeid(PowerUpShopScreenView), &views.powerUpShopScreenView},
-          {&typeid(NetworkFailedScreenView), &views.networkFailedScreenView},
-          {&typeid(TestModeScreenView), &views.testModeScreenView},
-          {&typeid(StatScreenView), &views.statScreenView},
-          {&typeid(EasyStartScreenView), &views.easyStartScreenView},
-          {&typeid(EmptyScreenView), &views.emptyScreenView},
-          {&typeid(EmptyScreen2View), &views.emptyScreen2View},
-          {&typeid(LoadingScreenCtrl), &ctrls.loadingScreenCtrl},
-          {&typeid(HeaderCtrl), &ctrls.headerCtrl},
-          {&typeid(FooterCtrl), &ctrls.footerCtrl},
-          {&typeid(HomeScreenCtrl), &ctrls.homeScreenCtrl},
-          {&typeid(SettingsScreenCtrl), &ctrls.settingsScreenCtrl},
-          {&typeid(CategoryScreenCtrl), &ctrls.categoryScreenCtrl},
-          {&typeid(LogInScreenCtrl), &ctrls.logInScreenCtrl},
-          {&typeid(SignUpScreenCtrl), &ctrls.signUpScreenCtrl},
-          {&typeid(SignUp2ScreenCtrl), &ctrls.signUp2ScreenCtrl},
-          {&typeid(GalleryScreenCtrl), &ctrls.galleryScreenCtrl},
-          {&typeid(FAQScreenCtrl), &ctrls.faqScreenCtrl},
-          {&typeid(OpponentMatchingScreenCtrl), &ctrls.opponentMatchingScreenCtrl},
-          {&typeid(QSLoginHardScreenCtrl), &ctrls.qsLoginHardScreenCtrl},
-          {&typeid(QSQuestionScreenCtrl), &ctrls.qsQuestionScreenCtrl},
-          {&typeid(QSWinLoseScreenCtrl), &ctrls.qsWinLoseScreenCtrl},
-          {&typeid(QSResultScreenCtrl), &ctrls.qsResultScreenCtrl},
-          {&typeid(QSNextActionLoggedInScreenCtrl), &ctrls.qsNextActionLoggedInScreenCtrl},
-          {&typeid(QSLoginSoftScreenCtrl), &ctrls.qsLoginSoftScreenCtrl},
-          {&typeid(PlayAFriendScreenCtrl), &ctrls.playAFriendScreenCtrl},
-          {&typeid(QSResultWithFriendScreenOneRoundCtrl), &ctrls.qsResultWithFriendScreenOneRoundCtrl},
-          {&typeid(AddAFriendScreenCtrl), &ctrls.addAFriendScreenCtrl},
-          {&typeid(BusyScreenCtrl), &ctrls.busyScreenCtrl},
-          {&typeid(NetworkFailedScreenCtrl), &ctrls.networkFailedScreenCtrl},
-          {&typeid(TestModeScreenCtrl), &ctrls.testModeScreenCtrl},
-          {&typeid(PowerUpShopScreenCtrl), &ctrls.powerUpShopScreenCtrl},
-          {&typeid(StatScreenCtrl), &ctrls.statScreenCtrl},
-          {&typeid(EasyStartScreenCtrl), &ctrls.easyStartScreenCtrl},
-          {&typeid(EmptyScreenCtrl), &ctrls.emptyScreenCtrl},
-          {&typeid(EmptyScreen2Ctrl), &ctrls.emptyScreen2Ctrl},
-          {&typeid(FriendsListScreen), static_cast<FriendsListScreen*>(&ctrls.playAFriendScreenCtrl)}
-      } {}
+AppScreenSet::AppScreenSet(AppScreen& screen)
+    : root(screen), entries{
+          {&typeid(LoadingScreenView), &screenViews.loadingScreenView},
+          {&typeid(HeaderView), &screenViews.headerView},
+          {&typeid(FooterView), &screenViews.footerView},
+          {&typeid(HomeScreenView), &screenViews.homeScreenView},
+          {&typeid(SettingsScreenView), &screenViews.settingsScreenView},
+          {&typeid(CategoryScreenView), &screenViews.categoryScreenView},
+          {&typeid(LogInScreenView), &screenViews.logInScreenView},
+          {&typeid(SignUpScreenView), &screenViews.signUpScreenView},
+          {&typeid(SignUp2ScreenView), &screenViews.signUp2ScreenView},
+          {&typeid(GalleryScreenView), &screenViews.galleryScreenView},
+          {&typeid(FAQScreenView), &screenViews.faqScreenView},
+          {&typeid(OpponentMatchingScreenView), &screenViews.opponentMatchingScreenView},
+          {&typeid(QSLoginHardScreenView), &screenViews.qsLoginHardScreenView},
+          {&typeid(QSQuestionScreenView), &screenViews.qsQuestionScreenView},
+          {&typeid(QSWinLoseScreenView), &screenViews.qsWinLoseScreenView},
+          {&typeid(QSResultScreenView), &screenViews.qsResultScreenView},
+          {&typeid(QSNextActionLoggedInScreenView), &screenViews.qsNextActionLoggedInScreenView},
+          {&typeid(QSLoginSoftScreenView), &screenViews.qsLoginSoftScreenView},
+          {&typeid(PlayAFriendScreenView), &screenViews.playAFriendScreenView},
+          {&typeid(QSResultWithFriendScreenOneRoundView), &screenViews.qsResultWithFriendScreenOneRoundView},
+          {&typeid(AddAFriendScreenView), &screenViews.addAFriendScreenView},
+          {&typeid(BusyScreenView), &screenViews.busyScreenView},
+          {&typeid(PowerUpShopScreenView), &screenViews.powerUpShopScreenView},
+          {&typeid(NetworkFailedScreenView), &screenViews.networkFailedScreenView},
+          {&typeid(TestModeScreenView), &screenViews.testModeScreenView},
+          {&typeid(StatScreenView), &screenViews.statScreenView},
+          {&typeid(EasyStartScreenView), &screenViews.easyStartScreenView},
+          {&typeid(EmptyScreenView), &screenViews.emptyScreenView},
+          {&typeid(EmptyScreen2View), &screenViews.emptyScreen2View},
+          {&typeid(LoadingScreenCtrl), &screenCtrls.loadingScreenCtrl},
+          {&typeid(HeaderCtrl), &screenCtrls.headerCtrl},
+          {&typeid(FooterCtrl), &screenCtrls.footerCtrl},
+          {&typeid(HomeScreenCtrl), &screenCtrls.homeScreenCtrl},
+          {&typeid(SettingsScreenCtrl), &screenCtrls.settingsScreenCtrl},
+          {&typeid(CategoryScreenCtrl), &screenCtrls.categoryScreenCtrl},
+          {&typeid(LogInScreenCtrl), &screenCtrls.logInScreenCtrl},
+          {&typeid(SignUpScreenCtrl), &screenCtrls.signUpScreenCtrl},
+          {&typeid(SignUp2ScreenCtrl), &screenCtrls.signUp2ScreenCtrl},
+          {&typeid(GalleryScreenCtrl), &screenCtrls.galleryScreenCtrl},
+          {&typeid(FAQScreenCtrl), &screenCtrls.faqScreenCtrl},
+          {&typeid(OpponentMatchingScreenCtrl), &screenCtrls.opponentMatchingScreenCtrl},
+          {&typeid(QSLoginHardScreenCtrl), &screenCtrls.qsLoginHardScreenCtrl},
+          {&typeid(QSQuestionScreenCtrl), &screenCtrls.qsQuestionScreenCtrl},
+          {&typeid(QSWinLoseScreenCtrl), &screenCtrls.qsWinLoseScreenCtrl},
+          {&typeid(QSResultScreenCtrl), &screenCtrls.qsResultScreenCtrl},
+          {&typeid(QSNextActionLoggedInScreenCtrl), &screenCtrls.qsNextActionLoggedInScreenCtrl},
+          {&typeid(QSLoginSoftScreenCtrl), &screenCtrls.qsLoginSoftScreenCtrl},
+          {&typeid(PlayAFriendScreenCtrl), &screenCtrls.playAFriendScreenCtrl},
+          {&typeid(QSResultWithFriendScreenOneRoundCtrl), &screenCtrls.qsResultWithFriendScreenOneRoundCtrl},
+          {&typeid(AddAFriendScreenCtrl), &screenCtrls.addAFriendScreenCtrl},
+          {&typeid(BusyScreenCtrl), &screenCtrls.busyScreenCtrl},
+          {&typeid(NetworkFailedScreenCtrl), &screenCtrls.networkFailedScreenCtrl},
+          {&typeid(TestModeScreenCtrl), &screenCtrls.testModeScreenCtrl},
+          {&typeid(PowerUpShopScreenCtrl), &screenCtrls.powerUpShopScreenCtrl},
+          {&typeid(StatScreenCtrl), &screenCtrls.statScreenCtrl},
+          {&typeid(EasyStartScreenCtrl), &screenCtrls.easyStartScreenCtrl},
+          {&typeid(EmptyScreenCtrl), &screenCtrls.emptyScreenCtrl},
+          {&typeid(EmptyScreen2Ctrl), &screenCtrls.emptyScreen2Ctrl},
+          {&typeid(FriendsListScreen), static_cast<FriendsListScreen*>(&screenCtrls.playAFriendScreenCtrl)}
+      } {
+    for (ScreenState* state : ownStates()) state->setScreen(&root);
+}
 
 void* AppScreenSet::find(const std::type_info& type) {
     for (const Entry& entry : entries) {
@@ -134,9 +134,35 @@ Command* AppScreenSet::newScreensCommand(const std::string& step, AppScreen* scr
     return nullptr;
 }
 
-std::unique_ptr<ScreenSet> ScreenSet::make(AppScreen& screen) {
-    return std::make_unique<AppScreenSet>(screen.getViews(), screen.getCtrls());
+std::vector<ScreenState*> AppScreenSet::ownStates() {
+    return {&screenStates.emptyState, &screenStates.flyingAvatarAddState, &screenStates.flyingAvatarRemoveState,
+            &screenStates.flyingAvatarOnOpponentMatchingScreenState,
+            &screenStates.flyingAvatarOnQuestionScreenState};
 }
+
+ScreenState* AppScreenSet::ownState(const std::string& id) {
+    for (ScreenState* state : ownStates()) {
+        if (state->getId() == id) return state;
+    }
+    return nullptr;
+}
+
+void AppScreenSet::initScreens() { screenCtrls.init(&root); }
+
+void AppScreenSet::clearScreens() {
+    screenViews.clearAllViews(&root);
+    // Its view is gone with the others; the controller must know it is closed.
+    screenCtrls.testModeScreenCtrl.hide();
+}
+
+void AppScreenSet::showTestModeScreen() { screenCtrls.testModeScreenCtrl.show(); }
+
+std::unique_ptr<ScreenSet> ScreenSet::make(AppScreen& screen) { return std::make_unique<AppScreenSet>(screen); }
+
+// The root screen's members as the assembly knows them.
+AppScreenView& AppScreen::getViews() { return static_cast<AppScreenSet&>(*screenSet).views(); }
+AppScreenViewCtrls& AppScreen::getCtrls() { return static_cast<AppScreenSet&>(*screenSet).ctrls(); }
+AppScreenStates& AppScreen::getPossibleStates() { return static_cast<AppScreenSet&>(*screenSet).states(); }
 
 ScreenSet* screenSet() {
     AppScreen* screen = AppScreenCtrl::getInstance()->get();

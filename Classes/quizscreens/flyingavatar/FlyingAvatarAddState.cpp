@@ -8,7 +8,7 @@ namespace zv {
 
 FlyingAvatarView* flyingAvatarViewOf(const ScreenState& state) {
     AppScreen* screen = state.getScreen();
-    return screen ? &screen->getViews().opponentMatchingScreenView.getFlyingAvatarView() : nullptr;
+    return screen ? &screen->getScreenSet().get<OpponentMatchingScreenView>().getFlyingAvatarView() : nullptr;
 }
 
 std::string FlyingAvatarAddState::getId() const { return "FlyingAvatarAddState"; }

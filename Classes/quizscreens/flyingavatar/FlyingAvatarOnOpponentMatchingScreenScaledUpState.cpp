@@ -7,6 +7,7 @@
 #include "engine/actions/Sequence.h"
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/QSQuestionScreenView.h"
 #include "screens/root/AppScreen.h"
 #include "quizscreens/flyingavatar/FlyingAvatarAddState.h"
 #include "quizscreens/flyingavatar/FlyingAvatarView.h"
@@ -28,7 +29,7 @@ bool FlyingAvatarOnOpponentMatchingScreenScaledUpState::init() {
 
 void FlyingAvatarOnOpponentMatchingScreenScaledUpState::show() {
     AppScreen* screen = getScreen();
-    PlayersPanel* panel = screen ? screen->getViews().qsQuestionScreenView.getPlayersPanel() : nullptr;
+    PlayersPanel* panel = screen ? screen->getScreenSet().get<QSQuestionScreenView>().getPlayersPanel() : nullptr;
     if (!init() || !panel) {
         // Nothing to grow; the transition goes on.
         ZV_LOG("--- flying avatar: no flight or no question screen to grow for");

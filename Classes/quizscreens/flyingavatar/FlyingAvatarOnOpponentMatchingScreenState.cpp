@@ -1,6 +1,7 @@
 #include "quizscreens/flyingavatar/FlyingAvatarOnOpponentMatchingScreenState.h"
 
 #include "core/log/ZVLog.h"
+#include "quizscreens/OpponentMatchingScreenView.h"
 #include "quizscreens/WheelSelect.h"
 #include "quizscreens/WheelSelectSegment.h"
 #include "screens/root/AppScreen.h"
@@ -16,7 +17,7 @@ std::string FlyingAvatarOnOpponentMatchingScreenState::getId() const {
 
 bool FlyingAvatarOnOpponentMatchingScreenState::init() {
     AppScreen* screen = getScreen();
-    WheelSelect* wheel = screen ? screen->getViews().opponentMatchingScreenView.getWheel() : nullptr;
+    WheelSelect* wheel = screen ? screen->getScreenSet().get<OpponentMatchingScreenView>().getWheel() : nullptr;
     if (!wheel) {
         ZV_LOG("--- flying avatar: no matching wheel");
         return false;
@@ -30,7 +31,7 @@ void FlyingAvatarOnOpponentMatchingScreenState::set() {
     FlyingAvatarView* view = flyingAvatarViewOf(*this);
     AvatarFrame* flying = view ? view->getAvatarFrame() : nullptr;
     if (!flying || !init()) return;
-    WheelSelect* wheel = getScreen()->getViews().opponentMatchingScreenView.getWheel();
+    WheelSelect* wheel = getScreen()->getScreenSet().get<OpponentMatchingScreenView>().getWheel();
     AvatarFrame* source = wheel->getAvatarFrame();
     flying->setAvatar(source->getAvatar());
     flying->setLevel(source->getLevel());

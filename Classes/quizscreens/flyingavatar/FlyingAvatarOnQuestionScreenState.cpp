@@ -9,6 +9,7 @@
 #include "engine/actions/Sequence.h"
 #include "quizscreens/PlayerPanel.h"
 #include "quizscreens/PlayersPanel.h"
+#include "quizscreens/QSQuestionScreenView.h"
 #include "screens/root/AppScreen.h"
 #include "quizscreens/flyingavatar/FlyingAvatarAddState.h"
 #include "quizscreens/flyingavatar/FlyingAvatarView.h"
@@ -18,7 +19,7 @@ namespace zv {
 namespace {
 
 PlayersPanel* playersPanelOf(AppScreen* screen) {
-    return screen ? screen->getViews().qsQuestionScreenView.getPlayersPanel() : nullptr;
+    return screen ? screen->getScreenSet().get<QSQuestionScreenView>().getPlayersPanel() : nullptr;
 }
 
 engine::FiniteTimeAction* eased(engine::Easing easing, engine::IntervalAction* action) {

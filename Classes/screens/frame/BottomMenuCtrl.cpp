@@ -6,6 +6,7 @@
 #include "screens/frame/FooterView.h"
 #include "screens/framework/ScreenCtrl.h"
 #include "screens/states/ScreenState.h"
+#include "screens/frame/FooterCtrl.h"
 
 namespace zv {
 namespace {
@@ -62,11 +63,11 @@ void BottomMenuCtrl::unsetNotificationExclamationMark(int index) {
 }
 
 void BottomMenuCtrl::hide() {
-    if (AppScreen* screen = rootScreen()) screen->getCtrls().footerCtrl.hide();
+    if (AppScreen* screen = rootScreen()) screen->getScreenSet().get<FooterCtrl>().hide();
 }
 
 void BottomMenuCtrl::show() {
-    if (AppScreen* screen = rootScreen()) screen->getCtrls().footerCtrl.show();
+    if (AppScreen* screen = rootScreen()) screen->getScreenSet().get<FooterCtrl>().show();
 }
 
 }  // namespace zv

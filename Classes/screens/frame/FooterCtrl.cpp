@@ -30,19 +30,19 @@ void FooterCtrl::setEnabled(bool) {}
 void FooterCtrl::show() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    slide.to(std::make_unique<ScreenStateMain>(&screen->getViews().footerView, this));
+    slide.to(std::make_unique<ScreenStateMain>(&screen->getScreenSet().get<FooterView>(), this));
 }
 
 void FooterCtrl::hide() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    slide.to(std::make_unique<ScreenStateMovedDownOneHeight>(&screen->getViews().footerView, this));
+    slide.to(std::make_unique<ScreenStateMovedDownOneHeight>(&screen->getScreenSet().get<FooterView>(), this));
 }
 
 bool FooterCtrl::isShown() const {
     AppScreen* screen = rootScreen();
     if (!screen) return false;
-    const ScreenViewTool& widgets = screen->getViews().footerView.getScreenWidgets();
+    const ScreenViewTool& widgets = screen->getScreenSet().get<FooterView>().getScreenWidgets();
     const std::vector<engine::Node*>& nodes = widgets.getNodes();
     const std::vector<engine::Vec2>& positions = widgets.getPositions();
     if (nodes.empty() || positions.size() < nodes.size()) return false;

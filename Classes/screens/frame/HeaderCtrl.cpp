@@ -42,24 +42,24 @@ void HeaderCtrl::setEnabled(bool) {}
 void HeaderCtrl::show() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    slide.to(std::make_unique<ScreenStateMain>(&screen->getViews().headerView, this));
+    slide.to(std::make_unique<ScreenStateMain>(&screen->getScreenSet().get<HeaderView>(), this));
 }
 
 void HeaderCtrl::hide() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    slide.to(std::make_unique<ScreenStateMovedUpOneHeight>(&screen->getViews().headerView, this));
+    slide.to(std::make_unique<ScreenStateMovedUpOneHeight>(&screen->getScreenSet().get<HeaderView>(), this));
 }
 
 bool HeaderCtrl::isShown() const {
     AppScreen* screen = rootScreen();
-    return screen && screen->getViews().headerView.isInMainPosition();
+    return screen && screen->getScreenSet().get<HeaderView>().isInMainPosition();
 }
 
 void HeaderCtrl::create() {
     AppScreen* screen = rootScreen();
     if (!screen) return;
-    HeaderView& headerView = screen->getViews().headerView;
+    HeaderView& headerView = screen->getScreenSet().get<HeaderView>();
     ScreenStateAdd add(&headerView, this);
     ScreenStateMovedUpOneHeight hidden(&headerView, this);
     add.setScreen(screen);
@@ -79,7 +79,7 @@ void HeaderCtrl::checkTestMode(int button) {
     if (enteredTaps.empty())
         screen->scheduleOnce([this](float) { resetTestModeSet(); }, kTestModeSeconds, kTestModeTimer);
     enteredTaps.push_back(button);
-    if (enteredTaps == testModeTapCode) screen->getCtrls().testModeScreenCtrl.show();
+    if (enteredTaps == testModeTapCode) screen->getScreenSet().showTestModeScreen();
 }
 
 void HeaderCtrl::resetTestModeSet() { enteredTaps.clear(); }

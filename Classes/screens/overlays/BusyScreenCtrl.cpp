@@ -20,7 +20,7 @@ constexpr uint8_t kDimmedOpacity = 128;
 
 }  // namespace
 
-BusyScreenView* BusyScreenCtrl::view() const { return screen ? &screen->getViews().busyScreenView : nullptr; }
+BusyScreenView* BusyScreenCtrl::view() const { return screen ? &screen->getScreenSet().get<BusyScreenView>() : nullptr; }
 
 bool BusyScreenCtrl::isShowing() const {
     BusyScreenView* busy = view();

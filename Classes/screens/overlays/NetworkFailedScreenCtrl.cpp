@@ -26,7 +26,7 @@ engine::FiniteTimeAction* scaleTo(float d, float scale) {
 }  // namespace
 
 NetworkFailedScreenView* NetworkFailedScreenCtrl::view() const {
-    return screen ? &screen->getViews().networkFailedScreenView : nullptr;
+    return screen ? &screen->getScreenSet().get<NetworkFailedScreenView>() : nullptr;
 }
 
 bool NetworkFailedScreenCtrl::isShowing() const {

@@ -1,8 +1,7 @@
 #include "screens/root/AppScreen.h"
 
-#include "core/flow/Scenario.h"
 #include "core/log/ZVLog.h"
-#include "screens/root/AppScreenCtrl.h"
+#include "screens/states/ScreenState.h"
 #include "ui/FadableImage.h"
 
 #include "engine/base/Create.h"
@@ -17,17 +16,13 @@ AppScreen* AppScreen::create() {
     return engine::finishCreate(screen, screen && screen->init());
 }
 
-AppScreen::AppScreen() : lockScreen(this), screenSet(ScreenSet::make(*this)) {}
+AppScreen::AppScreen() : screenSet(ScreenSet::make(*this)), lockScreen(this) {}
 
 AppScreen::~AppScreen() = default;
 
 bool AppScreen::init() {
     if (!engine::Layer::init()) return false;
-    currentState = &possibleStates.emptyState;
-    possibleStates.flyingAvatarAddState.setScreen(this);
-    possibleStates.flyingAvatarRemoveState.setScreen(this);
-    possibleStates.flyingAvatarOnOpponentMatchingScreenState.setScreen(this);
-    possibleStates.flyingAvatarOnQuestionScreenState.setScreen(this);
+    currentState = &screenSet->emptyState();
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     background = FadableImage::create();
@@ -43,7 +38,7 @@ bool AppScreen::init() {
     addChild(background);
 
     transitionCtrl.init(this);
-    ctrls.init(this);
+    screenSet->initScreens();
     return true;
 }
 
@@ -56,15 +51,13 @@ bool AppScreen::makeTransition(const std::string& name, const Callback& onEnd) {
 }
 
 void AppScreen::clear() {
-    views.clearAllViews(this);
-    // Its view is gone with the others; the controller must know it is closed.
-    ctrls.testModeScreenCtrl.hide();
-    currentState = &possibleStates.emptyState;
+    screenSet->clearScreens();
+    currentState = &screenSet->emptyState();
 }
 
 void AppScreen::clearCurrentScreenState() {
     if (ScreenView* view = currentState ? currentState->getScreenView() : nullptr) removeScreenView(*view);
-    currentState = &possibleStates.emptyState;
+    currentState = &screenSet->emptyState();
 }
 
 void AppScreen::removeScreenView(ScreenView& view) {
@@ -82,17 +75,6 @@ void AppScreen::fadeNormalBackground() {
     if (backgroundMode == NormalBackground) return;
     backgroundMode = NormalBackground;
     background->fadeToImage(kNormalBackground);
-}
-
-// The screens' side of the scenario base.
-AppScreenView* Scenario::views() {
-    AppScreen* screen = AppScreenCtrl::getInstance()->get();
-    return screen ? &screen->getViews() : nullptr;
-}
-
-AppScreenViewCtrls* Scenario::viewCtrls() {
-    AppScreen* screen = AppScreenCtrl::getInstance()->get();
-    return screen ? &screen->getCtrls() : nullptr;
 }
 
 }  // namespace zv

@@ -3,10 +3,7 @@
 #include "core/flow/Callback.h"
 #include "engine/scene/Layer.h"
 #include "engine/base/Vec2.h"
-#include "app/root/AppScreenStates.h"
 #include "screens/transitions/AppScreenTransitionCtrl.h"
-#include "app/root/AppScreenView.h"
-#include "app/root/AppScreenViewCtrls.h"
 #include "screens/overlays/LockScreenCtrl.h"
 #include "screens/root/ScreenSet.h"
 
@@ -15,6 +12,9 @@
 
 namespace zv {
 
+class AppScreenStates;
+class AppScreenView;
+class AppScreenViewCtrls;
 class FadableImage;
 class ScreenState;
 
@@ -33,14 +33,16 @@ public:
     static AppScreen* create();
     bool init() override;
 
-    AppScreenView& getViews() { return views; }
-    AppScreenViewCtrls& getCtrls() { return ctrls; }
-    // Every view and controller above, found by type.
+    // Every screen's view and controller, found by type; it owns them and
+    // the root screen's own states.
     ScreenSet& getScreenSet() { return *screenSet; }
+    // The same as the assembly above the screens knows them (defined there).
+    AppScreenView& getViews();
+    AppScreenViewCtrls& getCtrls();
     LockScreenCtrl& getLockScreen() { return lockScreen; }
     AppScreenTransitionCtrl& getTransitionCtrl() { return transitionCtrl; }
     // The root screen's own states; EmptyState first.
-    AppScreenStates& getPossibleStates() { return possibleStates; }
+    AppScreenStates& getPossibleStates();
 
     // The state the root screen is in; EmptyState after init and clearing.
     // Not owned.
@@ -71,16 +73,14 @@ protected:
     ~AppScreen() override;
 
 private:
-    AppScreenView views;
-    AppScreenViewCtrls ctrls;
+    // First, so that the screens outlive everything below that refers to them.
+    std::unique_ptr<ScreenSet> screenSet;
     LockScreenCtrl lockScreen;
     engine::Vec2 backgroundScale;
     ScreenState* currentState = nullptr;
     FadableImage* background = nullptr;
     int32_t backgroundMode = NormalBackground;
-    AppScreenStates possibleStates;
     AppScreenTransitionCtrl transitionCtrl;
-    std::unique_ptr<ScreenSet> screenSet;
 };
 
 }  // namespace zv

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "account/friends/FriendModel.h"
-
 #include <vector>
 
 namespace zv {
+
+class FriendModel;
 
 // A screen that lists the player's friends, as the root screen's screen set
 // finds it for flows of other screens that reload the friends.

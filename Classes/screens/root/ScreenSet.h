@@ -40,6 +40,25 @@ public:
     // none of them.
     virtual Command* newScreensCommand(const std::string& step, AppScreen* screen) = 0;
 
+    // The root screen's state without any screen, current after init and
+    // after clearing.
+    virtual ScreenState& emptyState() = 0;
+
+    // One of the root screen's own states (the empty state and the flying
+    // avatar's) by its id; null when it has none of that id.
+    virtual ScreenState* ownState(const std::string& id) = 0;
+
+    // The controllers learn the root screen, once its transitions are set up.
+    virtual void initScreens() = 0;
+
+    // Every screen's widgets off the root screen and released; the test-mode
+    // screen, whose view goes with them, closed.
+    virtual void clearScreens() = 0;
+
+    // The test-mode screen opened over the current one (the header's secret
+    // tap series).
+    virtual void showTestModeScreen() = 0;
+
     // The view or controller of type T, which the root screen has.
     template <class T>
     T& get() {

@@ -34,12 +34,12 @@ void AppScreenTransitionCtrl::init(AppScreen* rootScreen) {
     flyingAvatarEndSequence.clear();
     if (!screen) return;
 
-    AppScreenStates& states = screen->getPossibleStates();
-    emptyStateSet.set(screen, &states.emptyState);
-    flyingAvatarAddSet.set(screen, &states.flyingAvatarAddState);
-    flyingAvatarOnOpponentMatchingScreenSet.set(screen, &states.flyingAvatarOnOpponentMatchingScreenState);
-    flyingAvatarOnQuestionScreenShow.set(screen, &states.flyingAvatarOnQuestionScreenState);
-    flyingAvatarRemoveSet.set(screen, &states.flyingAvatarRemoveState);
+    ScreenSet& screens = screen->getScreenSet();
+    emptyStateSet.set(screen, &screens.emptyState());
+    flyingAvatarAddSet.set(screen, screens.ownState("FlyingAvatarAddState"));
+    flyingAvatarOnOpponentMatchingScreenSet.set(screen, screens.ownState("FlyingAvatarOnOpponentMatchingScreenState"));
+    flyingAvatarOnQuestionScreenShow.set(screen, screens.ownState("FlyingAvatarOnQuestionScreenState"));
+    flyingAvatarRemoveSet.set(screen, screens.ownState("FlyingAvatarRemoveState"));
     flyingAvatarEndSequence.addCommand(&flyingAvatarOnQuestionScreenShow);
     flyingAvatarEndSequence.addCommand(&flyingAvatarRemoveSet);
 

@@ -6,6 +6,7 @@
 #include "ui/CommonButton.h"
 #include "ui/input/ZVEditBox.h"
 #include "ui/scroll/TableScrollViewItem.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

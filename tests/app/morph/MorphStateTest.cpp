@@ -11,6 +11,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/base/Ref.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,8 @@
 
 #include "engine/text/Label.h"
 #include "engine/textures/TextureCache.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

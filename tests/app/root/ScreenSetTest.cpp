@@ -1,6 +1,7 @@
 #include "app/root/AppScreenSet.h"
 
 #include "screens/RootScreenFixture.h"
+#include "app/root/AppScreenStates.h"
 #include "app/root/AppScreenView.h"
 #include "app/root/AppScreenViewCtrls.h"
 #include "screens/root/FriendsListScreen.h"
@@ -108,6 +109,35 @@ TEST_F(ScreenSetTest, NamesTheTransitionsScreensAndMakesNothingForOtherKinds) {
     EXPECT_EQ(ids.size(), named.size());
     EXPECT_EQ(set.newMorphState("Main", named.front().first, named.front().second), nullptr);
     EXPECT_EQ(set.newScreensCommand("show HomeScreenView Main", root), nullptr);
+}
+
+// The root screen's own states are found by their ids, each on the root
+// screen; the empty one is current after init and again after clearing,
+// which also closes an open test-mode screen.
+TEST_F(ScreenSetTest, TheRootScreensOwnStatesAreFoundByIdAndEmptyIsCurrentAfterClearing) {
+    zv::ScreenSet& set = root->getScreenSet();
+    zv::AppScreenStates& states = root->getPossibleStates();
+    const std::pair<const char*, zv::ScreenState*> rows[] = {
+        {"EmptyState", &states.emptyState},
+        {"FlyingAvatarAddState", &states.flyingAvatarAddState},
+        {"FlyingAvatarRemoveState", &states.flyingAvatarRemoveState},
+        {"FlyingAvatarOnOpponentMatchingScreenState", &states.flyingAvatarOnOpponentMatchingScreenState},
+        {"FlyingAvatarOnQuestionScreenState", &states.flyingAvatarOnQuestionScreenState},
+    };
+    for (const auto& [id, state] : rows) {
+        EXPECT_EQ(set.ownState(id), state) << id;
+        EXPECT_EQ(state->getScreen(), root) << id;
+    }
+    EXPECT_EQ(set.ownState("HomeScreenState"), nullptr);
+    EXPECT_EQ(&set.emptyState(), &states.emptyState);
+    EXPECT_EQ(root->getCurrentState(), &states.emptyState);
+
+    set.showTestModeScreen();
+    EXPECT_TRUE(root->getCtrls().testModeScreenCtrl.isShown());
+    root->setCurrentState(&states.flyingAvatarAddState);
+    root->clear();
+    EXPECT_FALSE(root->getCtrls().testModeScreenCtrl.isShown());
+    EXPECT_EQ(root->getCurrentState(), &states.emptyState);
 }
 
 // A type that is no screen of the root screen is not found.

@@ -9,6 +9,9 @@
 #include "screens/transitions/Transition.h"
 
 #include "engine/app/Director.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenStates.h"
 
 #include <gtest/gtest.h>
 

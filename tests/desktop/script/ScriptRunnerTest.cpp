@@ -21,11 +21,13 @@
 #include "engine/app/Director.h"
 #include "engine/base/Clock.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/scene/Node.h"
+#include "app/root/AppScreenView.h"
 
 #include <png.h>
 
@@ -171,6 +173,48 @@ TEST_F(ScriptRunnerTest, TypedTextReplacesWhatTheEditBoxOfTheWidgetHolds) {
     zv::SignUpScreenView& view = root().getViews().signUpScreenView;
     EXPECT_EQ(view.getEmailBox()->getText(), "new.player@example.org");
     EXPECT_EQ(view.getPasswordBox()->getText(), "pass word");
+}
+
+// The back key as a player presses it: once the screen has settled, a
+// press and a release; while an edit box has the focus it only ends the
+// editing, as Escape does in the window.
+TEST_F(ScriptRunnerTest, BackPressesTheBackKeyOnASettledScreenAndEndsEditingFirst) {
+    show("EasyStartScreenState");
+    struct Key {
+        bool pressed;
+        bool inTransition;
+    };
+    std::vector<Key> keys;
+    auto* listener = engine::EventListenerKeyboard::create();
+    auto record = [this, &keys](bool pressed, engine::KeyCode code) {
+        if (code == engine::KeyCode::KEY_BACK)
+            keys.push_back({pressed, root().getTransitionCtrl().isTransitionPerforming()});
+    };
+    listener->onKeyPressed = [record](engine::KeyCode code, engine::Event*) { record(true, code); };
+    listener->onKeyReleased = [record](engine::KeyCode code, engine::Event*) { record(false, code); };
+    director().getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1000);
+
+    ASSERT_TRUE(root().makeTransition("LogInScreenState"));
+    ASSERT_TRUE(root().getTransitionCtrl().isTransitionPerforming());
+    EXPECT_EQ(run("back"), 0) << runner->failure();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_TRUE(keys[0].pressed);
+    EXPECT_FALSE(keys[1].pressed);
+    EXPECT_FALSE(keys[0].inTransition);
+    EXPECT_FALSE(keys[1].inTransition);
+
+    keys.clear();
+    show("SignUpScreenState");
+    ASSERT_EQ(run("wait SignUpScreenState 5\ntype SignUpScreen 0 someone@example.org"), 0) << runner->failure();
+    engine::ui::EditBox* box = root().getViews().signUpScreenView.getEmailBox();
+    ASSERT_EQ(engine::ui::EditBox::getEditingBox(), box);
+    EXPECT_EQ(run("back"), 0) << runner->failure();
+    EXPECT_EQ(engine::ui::EditBox::getEditingBox(), nullptr);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(run("back"), 0) << runner->failure();
+    EXPECT_EQ(keys.size(), 2u);
+    EXPECT_EQ(box->getText(), "someone@example.org");
+    director().getEventDispatcher()->removeEventListener(listener);
 }
 
 // Alerts held open by the desktop Java part, answered by keyword or caption.

@@ -1,6 +1,7 @@
 #include "screens/frame/HeaderCtrl.h"
 #include "support/FakeGameServer.h"
 #include "support/TempDir.h"
+#include "support/CommandRun.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -39,10 +40,7 @@ protected:
 
     static std::string host() { return std::string(ZV_BUILD_DIR) + "/desktop/zevolant"; }
 
-    struct Run {
-        int status = -1;
-        std::string output;
-    };
+    using Run = testing_support::CommandRun;
     // One host process on the writable folder, bounded in time; the socket
     // channel of `server` (its port is a deployment setting).
     Run launch(const FakeGameServer& server, const std::string& script, const std::string& options,
@@ -51,14 +49,7 @@ protected:
                                     " ZV_SOCKET_AUTH_KEY=" + server.socketKey() + " timeout 100 " + host() +
                                     " --headless --writable " + writable() + " --script " + script + " --shot-dir " +
                                     shots() + " " + options + " 2>/dev/null";
-        Run run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return testing_support::runCommand(command);
     }
     // The report without the header's taps, which stay out of every log.
     static std::string shown(const Run& run) {

@@ -13,6 +13,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/PanelButton.h"
 #include "engine/ui/Slider.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

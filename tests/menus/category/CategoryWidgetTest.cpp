@@ -10,6 +10,7 @@
 
 #include "engine/ui/PanelButton.h"
 #include "engine/ui/Slider.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

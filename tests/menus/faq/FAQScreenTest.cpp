@@ -10,6 +10,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

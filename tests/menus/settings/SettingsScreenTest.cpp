@@ -18,6 +18,8 @@
 #include "core/events/EventBus.h"
 
 #include "engine/app/AudioEngine.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

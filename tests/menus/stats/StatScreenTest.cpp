@@ -7,6 +7,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/text/Label.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

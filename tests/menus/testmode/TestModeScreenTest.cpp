@@ -14,6 +14,8 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/RadioButton.h"
 #include "engine/ui/RadioButtonGroup.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

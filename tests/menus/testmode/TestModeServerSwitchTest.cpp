@@ -28,6 +28,8 @@
 #include "engine/ui/RadioButton.h"
 #include "engine/ui/RadioButtonGroup.h"
 #include "platform/JavaCallbacks.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

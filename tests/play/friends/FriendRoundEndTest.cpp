@@ -2,6 +2,7 @@
 // the whole game against the fake game server: the win/lose screen's
 // pictures are slow to come, the round hands over to its results anyway.
 #include "../WholeGameFixture.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

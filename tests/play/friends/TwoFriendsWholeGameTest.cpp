@@ -13,6 +13,8 @@
 #include "ui/score/FlipScore.h"
 
 #include "engine/base/Rect.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -236,7 +238,7 @@ TEST_F(TwoFriendsWholeGameTest, TwoFriendsPlayBothRoundsOfAGameOnOneClient) {
     EXPECT_EQ(models().friendGame.getResultsData().getPlayerPoints(), b1Points);
     EXPECT_EQ(models().friendGame.getResultsData().getOpponentsPoints(), a1Points);
     EXPECT_GT(models().playerProfile.getTotalPoints(), bTotalBefore);
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(alerts.empty());
     ASSERT_TRUE(next.hasWidgets());
     EXPECT_EQ(next.getMainButton()->getAnswerLabel()->getString(), "Play Anna again");
     leaveTurn();

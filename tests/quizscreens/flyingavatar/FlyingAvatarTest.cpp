@@ -11,6 +11,8 @@
 #include "ui/AvatarFrame.h"
 
 #include "engine/scene/Sprite.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenStates.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "ui/ImageButton.h"
 
 #include "engine/scene/Sprite.h"
+#include "app/root/AppScreenView.h"
 
 #include <gtest/gtest.h>
 

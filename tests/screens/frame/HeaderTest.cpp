@@ -7,6 +7,8 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,8 @@
 #include "ui/UIHelper.h"
 #include "ui/CommonButton.h"
 #include "ui/LabelRichTTF.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenStates.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,8 @@
 
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/LayerColor.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <gtest/gtest.h>
 

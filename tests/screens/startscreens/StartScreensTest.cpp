@@ -17,6 +17,9 @@
 #include "ui/CommonButton.h"
 #include "ui/Hourglass.h"
 #include "ui/LabelRichTTF.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
+#include "app/root/AppScreenStates.h"
 
 #include <gtest/gtest.h>
 

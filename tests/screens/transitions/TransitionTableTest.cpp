@@ -18,6 +18,8 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/base/Ref.h"
+#include "app/root/AppScreenView.h"
+#include "app/root/AppScreenStates.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -228,22 +229,37 @@ TEST_F(TripleToggleButtonTest, AScreenshotShowsTheHighlightOverTheChosenThird) {
     shown->setSelected(2);
     scene()->addChild(shown);
     ASSERT_FALSE(screenshot("triple-toggle-button").empty());
-    // An opaque texel away from the pictures' diagonal stripes.
-    auto texel = [](const char* picture, int x, int y) {
+    // The pictures shade from top to bottom: a probe expects the texel of its
+    // own row, taken from the middle of the picture, away from the ends.
+    auto texel = [](const char* picture, float rowShare) {
         const engine::Texture2D* texture = engine::Sprite::create(picture)->getTexture();
+        const int y = static_cast<int>(rowShare * texture->getPixelsHigh());
+        const int x = texture->getPixelsWide() / 2;
         const unsigned char* p = texture->getData().data() + (static_cast<size_t>(y) * texture->getPixelsWide() + x) * 4;
         return engine::Color4B(p[0], p[1], p[2], p[3]);
     };
-    const engine::Color4B strip = texel("toggle-selected-right.png", 200, 20);
-    const engine::Color4B button = texel("hs-button.png", 100, 100);
-    ASSERT_EQ(strip.a, 255);
     // Frame rows from the top: the switch spans rows 1270 to 1419.
     struct Probe {
         int x, y;
-        engine::Color4B expected;
-    } probes[] = {{700, 1300, strip}, {560, 1300, strip}, {600, 1400, strip},
-                  {200, 1400, button}, {150, 1330, button}, {500, 1400, button}};
-    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.expected) << p.x << ", " << p.y;
+        const char* picture;
+    } probes[] = {{700, 1300, "toggle-selected-right.png"}, {560, 1300, "toggle-selected-right.png"},
+                  {600, 1400, "toggle-selected-right.png"}, {200, 1400, "hs-button.png"},
+                  {150, 1330, "hs-button.png"},             {500, 1400, "hs-button.png"}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y) + " " + p.picture);
+        const engine::Color4B expected = texel(p.picture, (p.y - 1270 + 0.5f) / 150);
+        const engine::Color4B other =
+            texel(p.picture == std::string("hs-button.png") ? "toggle-selected-right.png" : "hs-button.png",
+                  (p.y - 1270 + 0.5f) / 150);
+        ASSERT_EQ(expected.a, 255);
+        // The two pictures are far apart; the scaled strip may mix neighbouring rows.
+        ASSERT_GT(std::abs(expected.r - other.r) + std::abs(expected.g - other.g) + std::abs(expected.b - other.b), 30);
+        const engine::Color4B shown = pixel(p.x, p.y);
+        EXPECT_NEAR(shown.r, expected.r, 3);
+        EXPECT_NEAR(shown.g, expected.g, 3);
+        EXPECT_NEAR(shown.b, expected.b, 3);
+        EXPECT_EQ(shown.a, 255);
+    }
 }
 
 // A caption wider than its third shrinks into it, a short one keeps its
