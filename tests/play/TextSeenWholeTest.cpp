@@ -89,26 +89,14 @@ class TextSeenWholeTest : public WholeGameFixture, public testing::WithParamInte
 protected:
     void SetUp() override {
         const Device& device = GetParam().device;
-        director().setOpenGLView(
-            engine::GLView::createWithRect("seen-whole", engine::Rect(0, 0, device.width, device.height)));
+        engine::GLView* view =
+            engine::GLView::createWithRect("seen-whole", engine::Rect(0, 0, device.width, device.height));
+        director().setOpenGLView(view);
         WholeGameFixture::SetUp();
-    }
-
-    // The launch as WholeGameFixture::launchTo, with the layout metrics
-    // measured for this device: the process keeps those of its first launch.
-    void launchAt(const char* kind, const char* firstScreen = "HomeScreenState") {
-        ASSERT_TRUE(server().setProfileKind(kind));
-        owner = std::make_unique<testing_support::InstalledAppCtrl>(*zv::Api::getInstance());
-        zv::LaunchHooks hooks;
-        hooks.buildAppController = [this] {
-            layout = std::make_unique<testing_support::RemeasuredLayout>();
-            owner->app.buildScenarios();
-        };
-        hooks.installKeyListener = [] { zv::ZVKeyboardCtrl::getInstance()->init(); };
-        delegate = std::make_unique<zv::AppDelegate>(hooks, server().caFile());
-        ASSERT_EQ(delegate->run(nullptr), 0);
-        recorder = std::make_unique<Recorder>(journal);
-        ASSERT_TRUE(stepServed([&] { return noted(std::string("ended ") + firstScreen); }));
+        // The layout metrics of this device, as the launch will set it up:
+        // the process keeps those of the first device it measured.
+        zv::AppDelegate::setUpDevice(*view);
+        layout = std::make_unique<testing_support::RemeasuredLayout>();
     }
 
     // Lets the screen's entrance settle, draws one frame and reads it.
@@ -227,7 +215,7 @@ protected:
 TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesInTheirFrames) {
     switch (GetParam().path) {
     case Path::NewGuest:
-        launchAt("new-guest", "EasyStartScreenState");
+        launchTo("new-guest", "EasyStartScreenState");
         checkScreen("EasyStartScreenState");
         zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
         zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
@@ -238,7 +226,7 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
         }
         break;
     case Path::Menus:
-        launchAt("authorised");
+        launchTo("authorised");
         checkScreen("HomeScreenState");
         for (const char* state : kMenuStates) {
             goTo(state);
@@ -246,14 +234,14 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
         }
         break;
     case Path::SingleGame:
-        launchAt("authorised");
+        launchTo("authorised");
         zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
         zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
         playASingleGame("QSNextActionLoggedInScreenState");
         break;
     case Path::Tutorial:
         // The third game opens with the power-ups' tutorial over the question.
-        launchAt("authorised");
+        launchTo("authorised");
         zv::Config::getInstance()->setCountPlayedGames(2);
         zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
         zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
@@ -264,7 +252,7 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
     case Path::FriendResults: {
         // A finished game with a friend opened from home: its win/lose and
         // result screens with both players' rounds.
-        launchAt("authorised");
+        launchTo("authorised");
         zv::ApiObject finished;
         for (const zv::GameModel& game : models().games.getGames())
             if (game.getGameData()["stage"].getString() == "results") finished = game.getGameData();
