@@ -575,7 +575,6 @@ void SoftwareRenderer::drawText(const DrawCommand& command) {
     if (!(scale > 0)) return;
     FontFreeType* font = FontFreeType::create(command.fontPath, command.fontSize);
     if (!font) return;
-    const std::string& file = font->getFontPath();
     const float pixelSize = static_cast<float>(command.fontSize * scale);
     // Neither turned nor mirrored, one scale both ways: glyphs on whole pixels.
     const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0 && std::fabs(m.a + m.d) < 1e-9 * m.a;
@@ -584,7 +583,9 @@ void SoftwareRenderer::drawText(const DrawCommand& command) {
 
     auto pass = [&](float stroke, const Color4B& color, const Vec2& offset) {
         for (const TextGlyph& letter : command.glyphs) {
-            const GlyphCache::Glyph* glyph = glyphs_.glyph(file, pixelSize, stroke, letter.codePoint);
+            // A letter the font lacks comes from the fallback font, as laid out.
+            const std::string& letterFile = font->glyphFont(letter.codePoint)->getFontPath();
+            const GlyphCache::Glyph* glyph = glyphs_.glyph(letterFile, pixelSize, stroke, letter.codePoint);
             if (!glyph) continue;
             const double penX = static_cast<double>(letter.pen.x) + offset.x;
             const double penY = static_cast<double>(letter.pen.y) + offset.y;

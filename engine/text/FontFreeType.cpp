@@ -94,6 +94,7 @@ bool FontFreeType::load(const std::string& filePath, float size) {
     }
     fontPath_ = filePath;
     size_ = size;
+    bold_ = (face_->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     const float scale = size / static_cast<float>(face_->units_per_EM);
     ascender_ = static_cast<float>(face_->ascender) * scale;
     descender_ = static_cast<float>(face_->descender) * scale;
@@ -110,9 +111,20 @@ bool FontFreeType::hasGlyph(char32_t c) const {
 }
 
 GlyphMetrics FontFreeType::getGlyphMetrics(char32_t c) const {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = glyphs_.find(c);
+        if (it != glyphs_.end()) return it->second;
+    }
+    // Asked outside the lock: the fallback is another cached font.
+    const FontFreeType* drawing = glyphFont(c);
+    if (drawing != this) {
+        const GlyphMetrics metrics = drawing->getGlyphMetrics(c);
+        std::lock_guard<std::mutex> lock(mutex_);
+        glyphs_[c] = metrics;
+        return metrics;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = glyphs_.find(c);
-    if (it != glyphs_.end()) return it->second;
     GlyphMetrics metrics;
     const FT_UInt index = FT_Get_Char_Index(face_, c);
     metrics.found = index != 0;
@@ -126,6 +138,19 @@ GlyphMetrics FontFreeType::getGlyphMetrics(char32_t c) const {
     }
     glyphs_[c] = metrics;
     return metrics;
+}
+
+const FontFreeType* FontFreeType::getGlyphFallback() const {
+    const char* path = bold_ ? kBoldGlyphFallbackPath : kGlyphFallbackPath;
+    if (fontPath_ == path) return nullptr;
+    const FontFreeType* fallback = create(path, size_);
+    return fallback && fallback->getFontPath() != fontPath_ ? fallback : nullptr;
+}
+
+const FontFreeType* FontFreeType::glyphFont(char32_t c) const {
+    if (c == U'\n' || hasGlyph(c)) return this;
+    const FontFreeType* fallback = getGlyphFallback();
+    return fallback && fallback->hasGlyph(c) ? fallback : this;
 }
 
 float FontFreeType::getKerning(char32_t left, char32_t right) const {

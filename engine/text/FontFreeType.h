@@ -37,6 +37,11 @@ class FontFreeType : public Ref {
 public:
     // The engine's default font, used when a font file is missing.
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The system's fonts for characters a font lacks (names, scripts and
+    // places with marks the game's fonts do not carry), as a phone's text
+    // falls back to its system fonts: one of the font's weight.
+    static constexpr const char* kGlyphFallbackPath = kDefaultFontPath;
+    static constexpr const char* kBoldGlyphFallbackPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     // The cached font of that file (through the search paths) and size; a
     // missing or bad file falls back to the default font with a log line.
@@ -56,8 +61,16 @@ public:
     // ascender - descender + line gap; never 0 for a real face.
     float getLineHeight() const { return ascender_ - descender_ + lineGap_; }
 
+    // Whether this face itself has the character.
     bool hasGlyph(char32_t c) const;
+    // The face's glyph, else the fallback font's at the same size, else the
+    // face's missing-glyph box (found false).
     GlyphMetrics getGlyphMetrics(char32_t c) const;
+    // The font that draws the character: this one, or the fallback font
+    // when only that has it.
+    const FontFreeType* glyphFont(char32_t c) const;
+    // The fallback font at this size; null for the fallback file itself.
+    const FontFreeType* getGlyphFallback() const;
     // Kerning between two characters in pixels (0 when the face has none).
     float getKerning(char32_t left, char32_t right) const;
 
@@ -84,6 +97,7 @@ private:
     std::string requestedPath_;
     std::string fontPath_;
     bool fallback_ = false;
+    bool bold_ = false;
     float size_ = 0;
     float ascender_ = 0;
     float descender_ = 0;

@@ -11,6 +11,8 @@
 #include "engine/text/Label.h"
 #include "engine/ui/WidgetPicture.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace ui {
 namespace {
@@ -94,8 +96,11 @@ void EditBox::layout() {
     background_->setAnchorPoint(Vec2(0.5f, 0.5f));
     background_->setPreferredSize(size);
     background_->setPosition(Vec2(size.width / 2, size.height / 2));
-    for (Label* label : {textLabel_, placeholderLabel_}) label->setPosition(Vec2(kTextPadding, size.height / 2));
+    const float padding = textPadding(size);
+    for (Label* label : {textLabel_, placeholderLabel_}) label->setPosition(Vec2(padding, size.height / 2));
 }
+
+float EditBox::textPadding(const Size& size) { return std::max(kTextPadding, kTextPaddingShare * size.height); }
 
 void EditBox::showText() {
     if (!textLabel_) return;

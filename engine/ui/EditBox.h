@@ -35,8 +35,12 @@ public:
 
     static constexpr const char* kBullet = "\xE2\x80\xA2";  // U+2022
     static constexpr float kDefaultFontSize = 20;
-    // Room between the box's left edge and the text.
+    // Room between the box's left edge and the text: a share of the box's
+    // height, so the text clears the background's rounded border at any size,
+    // and never less than the smallest room.
     static constexpr float kTextPadding = 5;
+    static constexpr float kTextPaddingShare = 0.25f;
+    static float textPadding(const Size& size);
 
     ENGINE_CREATE_FUNC(EditBox)
     // Null when the background picture cannot be had.

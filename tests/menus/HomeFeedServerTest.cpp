@@ -3,6 +3,8 @@
 #include "ui/scroll/TableScrollView.h"
 #include "ui/scroll/TableView.h"
 
+#include "engine/text/Label.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -129,6 +131,45 @@ TEST_F(HomeFeedServerTest, FeedActionsChangeTheServersGames) {
         SCOPED_TRACE(method);
         EXPECT_EQ(code("Friends", method, "id", "nobody"), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A registered player's own games with friends, as the server first lists
+// them (no seeded feed): each row shows the server's line naming the opponent.
+class HomeFeedFriendGamesTest : public home_test::HomeAppFixture {};
+
+TEST_F(HomeFeedFriendGamesTest, GameRowsShowTheServersLineWithTheOpponent) {
+    bool games = false;
+    models->games.load([&](void*) { games = true; }, {});
+    ASSERT_TRUE(waitFor([&] { return games; }, std::chrono::seconds(20)));
+    home().setGamesAndTips(models->games.getGames(), std::vector<zv::Tip>{});
+    step();
+
+    ASSERT_FALSE(feed()->getGames().empty());
+    int shown = 0;
+    for (int position = 0; position < static_cast<int>(feed()->getItems().size()); ++position) {
+        zv::TableScrollViewItem* row = feed()->createItem(position);
+        engine::Label* text = nullptr;
+        const zv::GameModel* game = nullptr;
+        if (auto* one = dynamic_cast<zv::OngoingGameScrollViewItemOneButton*>(row)) {
+            text = one->getText();
+            game = one->getGameModel();
+        } else if (auto* two = dynamic_cast<zv::OngoingGameScrollViewItemTwoButtons*>(row)) {
+            text = two->getText();
+            game = two->getGameModel();
+        }
+        if (!text || !game) continue;
+        ++shown;
+        const std::string nickname = game->getOpponent().getNickname();
+        ASSERT_FALSE(nickname.empty());
+        EXPECT_NE(text->getString().find(nickname), std::string::npos)
+            << "row of game " << game->getId() << " reads \"" << text->getString() << "\"";
+        EXPECT_TRUE(text->isVisible());
+    }
+    EXPECT_EQ(shown, static_cast<int>(feed()->getGames().size()));
 }
 
 }  // namespace

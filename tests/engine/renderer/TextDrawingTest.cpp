@@ -79,6 +79,27 @@ TEST_F(TextDrawingTest, InkStaysInsideTheLabelsBox) {
     EXPECT_GT(where([](const Color4B& p) { return p == Color4B(255, 255, 255, 255); }).count, 50);
 }
 
+// A letter the label's font lacks is drawn as the fallback font draws it,
+// not as the font's missing-glyph box.
+TEST_F(TextDrawingTest, ALetterTheFontLacksIsDrawnFromTheFallbackFont) {
+    const std::string openSans = "/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf";
+    auto inkOf = [&](const std::string& font) {
+        Label* made = Label::createWithTTF("\xE1\xB9\xAC", font, 60);  // T with dot below
+        made->setPosition(Vec2(100, 60));
+        scene()->addChild(made);
+        render();
+        const Area ink = where([](const Color4B& p) { return p != kClear; });
+        made->removeFromParent();
+        return ink;
+    };
+    const Area fallback = inkOf(kDejaVu);
+    const Area lacking = inkOf(openSans);
+    ASSERT_GT(fallback.count, 100);
+    EXPECT_EQ(lacking.count, fallback.count);
+    EXPECT_EQ(lacking.maxX - lacking.minX, fallback.maxX - fallback.minX);
+    EXPECT_EQ(lacking.maxY - lacking.minY, fallback.maxY - fallback.minY);
+}
+
 TEST_F(TextDrawingTest, TheOutlineColoursTheRimAndTheFillTheInside) {
     Label* text = label("I", 60, Vec2(100, 60));
     text->enableOutline(Color4B(255, 0, 0, 255), 3);

@@ -87,6 +87,42 @@ TEST_F(FontTest, Utf8TextIsMeasuredByCodePoint) {
     EXPECT_GT(font->measureText("\xF3\xB0\x80\x81").width, 0);  // the fallback glyph still advances
 }
 
+// Characters the game's fonts lack (marks of script and place names) are
+// measured and drawn from the system font of the same weight; what neither
+// has stays the font's own missing-glyph box.
+TEST_F(FontTest, LettersAFontLacksComeFromTheFallbackFontOfItsWeight) {
+    const std::string openSansBold = "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf";
+    const struct {
+        std::string font;
+        char32_t letter;
+        std::string drawnBy;  // empty: the font itself
+        bool found;
+    } rows[] = {
+        {kOpenSans, U'\u1E6C', kDejaVu, true},  // T with dot below
+        {kOpenSans, U'\u02BB', kDejaVu, true},  // modifier letter turned comma
+        {kOpenSans, U'\u0259', kDejaVu, true},  // schwa
+        {openSansBold, U'\u1E6C', FontFreeType::kBoldGlyphFallbackPath, true},
+        {kOpenSans, U'A', "", true},
+        {kOpenSans, U'\U000F0001', "", false},
+        {kDejaVu, U'\U000F0001', "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.font + " U+" + std::to_string(static_cast<unsigned>(row.letter)));
+        FontFreeType* font = FontFreeType::create(row.font, 30);
+        ASSERT_NE(font, nullptr);
+        ASSERT_FALSE(font->isFallback());
+        const FontFreeType* drawing = font->glyphFont(row.letter);
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->getFontPath(), row.drawnBy.empty() ? font->getFontPath() : row.drawnBy);
+        EXPECT_FLOAT_EQ(drawing->getFontSize(), 30);
+        const engine::GlyphMetrics metrics = font->getGlyphMetrics(row.letter);
+        EXPECT_EQ(metrics.found, row.found);
+        EXPECT_FLOAT_EQ(metrics.advance, drawing->getGlyphMetrics(row.letter).advance);
+        EXPECT_GT(metrics.advance, 0);
+    }
+    EXPECT_EQ(FontFreeType::create(kDejaVu, 30)->getGlyphFallback(), nullptr);
+}
+
 TEST_F(FontTest, MissingFontsFallBackToTheDefaultWithALogLine) {
     FontFreeType* font = FontFreeType::create("Nowhere-Bold.ttf", 24);
     ASSERT_NE(font, nullptr);

@@ -191,3 +191,32 @@ TEST_F(EditBoxTest, LooksAndSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text and placeholder start inside the background's border at every box
+// size the game uses, and stay there when the box is resized.
+TEST_F(EditBoxTest, TextAndPlaceholderStartClearOfTheLeftBorder) {
+    box->setText("typed");
+    box->setPlaceHolder("E-mail address");
+    const struct {
+        Size size;
+        float padding;
+    } rows[] = {
+        {Size(600, 100), 25},
+        {Size(972, 117), 29.25f},
+        {Size(576, 69), 17.25f},
+        {Size(200, 12), EditBox::kTextPadding},
+    };
+    for (const auto& row : rows) {
+        box->setContentSize(row.size);
+        SCOPED_TRACE(testing::Message() << row.size.width << " x " << row.size.height);
+        for (engine::Label* label : {box->getTextLabel(), box->getPlaceholderLabel()}) {
+            EXPECT_FLOAT_EQ(label->getPositionX(), row.padding);
+            EXPECT_FLOAT_EQ(label->getPositionY(), row.size.height / 2);
+            EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 0.5f));
+        }
+    }
+}
+
+}  // namespace

@@ -62,7 +62,9 @@ def stage_of(round_, uid):
 def view(state, game_, uid):
     round_ = game_["rounds"][-1]
     stage = stage_of(round_, uid)
-    return {"id": game_["id"], "stage": stage, "friend": user_record(state, other(game_, uid)),
+    friend = user_record(state, other(game_, uid))
+    friend["text"] = game_with_friend.feed_line(friend["userName"], stage)
+    return {"id": game_["id"], "stage": stage, "friend": friend,
             "text": game_with_friend.STAGE_TEXTS.get(stage, ""), "roundNum": len(game_["rounds"]), "declined": False}
 
 

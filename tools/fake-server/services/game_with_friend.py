@@ -26,8 +26,31 @@ def get_topic_pictures(state, args):
     return [state.picture_url("topic-%02d.jpg" % number) for number in range(1, TOPIC_PICTURES + 1)]
 
 
+# The home feed's line of a game, from the opponent's record: who and where the game stands.
+FEED_LINES = {
+    "challenged": "%s wants to play you.",
+    "results": "The results with %s are in.",
+    "wait": "Waiting for %s to play.",
+    "nudged": "You nudged %s.",
+}
+
+
+def feed_line(name, stage):
+    return FEED_LINES.get(stage, "%s") % name
+
+
+def set_stage(game, stage):
+    """The game's stage, and the opponent's feed line that goes with it."""
+    game["stage"] = stage
+    friend = game.get("friend")
+    if isinstance(friend, dict):
+        friend["text"] = feed_line(friend.get("userName", ""), stage)
+
+
 def game_record(state, game_id, player, stage, round_num):
-    return {"id": game_id, "stage": stage, "friend": friend_record(state, player, ""),
+    friend = friend_record(state, player, "")
+    friend["text"] = feed_line(player["userName"], stage)
+    return {"id": game_id, "stage": stage, "friend": friend,
             "text": STAGE_TEXTS.get(stage, ""), "roundNum": round_num, "declined": False}
 
 
@@ -140,5 +163,5 @@ def nudge(state, args):
     game = next((g for g in session.games if g.get("id") == args.get("idGame")), None)
     if game is None:
         return {"code": 0}
-    game["stage"] = "wait"
+    set_stage(game, "wait")
     return {"code": 1}
