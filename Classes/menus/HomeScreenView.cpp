@@ -102,6 +102,8 @@ void HomeScreenView::initWidgets() {
     const float avatarH = avatarFrame->getContentSize().height * avatarScale;
     const float q = ratio(0.1875f * avatarH, nicknameLabel->getContentSize().height);
     nicknameLabel->setOpacity(0);
+    // Drawn after the avatar frame, whose top edge its lower letters reach.
+    nicknameLabel->setLocalZOrder(1);
     const float labelH = nicknameLabel->getContentSize().height * q;
     const float counterW = totalPointsScore->getContentSize().width * counterScale;
     const float buttonH = playButton->getContentSize().height * playButton->getScaleY();

@@ -49,7 +49,9 @@ bool PlayerPanel::init(int panelSide) {
     Config::getInstance()->fonts.panelFont.configureLabel(nicknameLabel);
     nicknameLabel->setString(" ");
     avatarFrame->setGlobalZOrder(2);
-    addChild(nicknameLabel);
+    // Over the panel's pictures: a long nickname reaches the avatar frame
+    // and the score cards and must stay readable there.
+    addChild(nicknameLabel, 1);
     addChild(avatarFrame);
     addChild(score);
     answerLine->setColor(engine::Color4B(254, 214, 107, 160));

@@ -31,7 +31,9 @@ bool PlayersPanel::init() {
     if (!left || !right || !timer) return false;
     addChild(left);
     addChild(right);
-    addChild(timer);
+    // Under the panels: on tall frames the grown hourglass reaches the inner
+    // score cards and the nicknames, which must stay readable.
+    addChild(timer, -1);
     return true;
 }
 

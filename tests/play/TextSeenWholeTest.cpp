@@ -1,0 +1,290 @@
+// Every screen as a player sees it, at each device class: the game
+// launched in this process against the fake game server, each screen
+// reached the way the game reaches it and filled with the server's data,
+// then its drawn frame read by ScreenLayoutCheck. A failure names the
+// screen, the device and what is covered, cut or spilling.
+#include "ScreenLayoutCheck.h"
+#include "WholeGameFixture.h"
+
+#include "support/RemeasuredLayout.h"
+
+#include "app/root/AppScreenView.h"
+#include "game/games/GameModel.h"
+#include "screens/states/ScreenState.h"
+#include "screens/transitions/AppScreenTransitionCtrl.h"
+#include "screens/transitions/TransitionTable.h"
+
+#include "engine/app/Director.h"
+#include "engine/app/GLView.h"
+#include "engine/renderer/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using whole_game_test::ScreenLayoutCheck;
+using whole_game_test::WholeGameFixture;
+
+struct Device {
+    const char* name;
+    float width;
+    float height;
+};
+
+// The four device classes at their own sizes, a narrow and an adapted tall frame.
+const Device kDevices[] = {
+    {"iphone4s", 640, 960},    {"iphone5", 640, 1136},       {"iphone6", 750, 1334},
+    {"iphone6plus", 1080, 1920}, {"narrow540", 540, 960}, {"adaptedTall", 1080, 2340},
+};
+
+// A path through the game, each screen on it checked.
+enum class Path { NewGuest, Menus, SingleGame, Tutorial, FriendResults };
+
+struct Case {
+    Path path;
+    Device device;
+};
+
+const char* pathName(Path path) {
+    switch (path) {
+    case Path::NewGuest: return "NewGuest";
+    case Path::Menus: return "Menus";
+    case Path::SingleGame: return "SingleGame";
+    case Path::Tutorial: return "Tutorial";
+    case Path::FriendResults: return "FriendResults";
+    }
+    return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << pathName(c.path) << "@" << c.device.name; }
+
+// The menu screens a registered player reaches from home, in this order.
+const char* const kMenuStates[] = {
+    "PowerUpShopScreenState", "StatScreenState",        "FAQScreenState",        "SettingsScreenState",
+    "GalleryScreenState",     "CategoryScreenState",    "PlayAFriendScreenState", "AddAFriendScreenState",
+    "HomeScreenState",
+};
+
+// Where the layout's own numbers make a text collide; kept as they stand,
+// and each still seen, so that the list does not outlive its cases.
+struct LayoutCollision {
+    const char* state;
+    const char* device;
+    const char* fault;
+};
+const LayoutCollision kLayoutCollisions[] = {
+    // The label is scaled to 0.07 of the height: on a tall frame wider than the frame.
+    {"QSNextActionLoggedInScreenState", "adaptedTall", "label \"Great Progress!\" runs out of the frame"},
+};
+
+class TextSeenWholeTest : public WholeGameFixture, public testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        const Device& device = GetParam().device;
+        engine::GLView* view =
+            engine::GLView::createWithRect("seen-whole", engine::Rect(0, 0, device.width, device.height));
+        director().setOpenGLView(view);
+        WholeGameFixture::SetUp();
+        // The layout metrics of this device, as the launch will set it up:
+        // the process keeps those of the first device it measured.
+        zv::AppDelegate::setUpDevice(*view);
+        layout = std::make_unique<testing_support::RemeasuredLayout>();
+    }
+
+    // Lets the screen's entrance settle, draws one frame and reads it.
+    void checkScreen(const std::string& state, double settleSeconds = 1.5) {
+        stepServed([] { return false; }, settleSeconds);
+        step();
+        checkLastFrame(state);
+    }
+
+    // Reads the frame drawn last; its picture is kept as well.
+    void checkLastFrame(const std::string& state) {
+        const engine::Director& d = director();
+        zv::AppScreenView& views = root().getViews();
+        std::vector<const engine::Node*> bars;
+        for (const zv::ScreenView* bar : {static_cast<const zv::ScreenView*>(&views.headerView),
+                                          static_cast<const zv::ScreenView*>(&views.footerView)})
+            for (const engine::Node* node : bar->getScreenWidgets().getNodes()) bars.push_back(node);
+        ScreenLayoutCheck check(engine::Rect(d.getVisibleOrigin(), d.getVisibleSize()), &root(), bars);
+        const std::vector<std::string> found = check.check(d.getRenderer()->lastFrameCommands());
+        checked.push_back(state);
+        const std::string where = state + " at " + GetParam().device.name;
+        for (const std::string& fault : found) faults.push_back(where + ": " + fault);
+        screenshot(std::string("seen-whole-") + GetParam().device.name + "-" + state);
+    }
+
+    // A screen whose counting runs until it is left is read in its last
+    // frame, as the transition away begins.
+    void checkWhenLeaving(const std::string& state) {
+        zv::EventBus::instance()->subscribe("screens.makeTransition.begun", [this, state](const zv::Event& event) {
+            const zv::ApiObject& data = event.getData();
+            if (!data.hasMemeber("from") || data["from"].getString() != state) return;
+            if (std::find(checked.begin(), checked.end(), state) == checked.end()) checkLastFrame(state);
+        });
+    }
+
+    // The shortest chain of the transition table from the state shown to `target`.
+    std::vector<std::string> pathTo(const std::string& target) {
+        const std::string from = root().getCurrentState() ? root().getCurrentState()->getId() : "EmptyState";
+        std::map<std::string, std::string> cameFrom{{from, ""}};
+        std::deque<std::string> open{from};
+        while (!open.empty() && !cameFrom.count(target)) {
+            const std::string at = open.front();
+            open.pop_front();
+            for (const zv::TransitionEntry& entry : zv::TransitionTable::entries()) {
+                if (entry.fromState() != at || cameFrom.count(entry.toState())) continue;
+                cameFrom[entry.toState()] = at;
+                open.push_back(entry.toState());
+            }
+        }
+        std::vector<std::string> chain;
+        if (!cameFrom.count(target)) return chain;
+        for (std::string at = target; at != from; at = cameFrom[at]) chain.insert(chain.begin(), at);
+        return chain;
+    }
+
+    // Through the game's own transitions, the screens' flows filling them.
+    void goTo(const std::string& state) {
+        const std::vector<std::string> chain = pathTo(state);
+        ASSERT_FALSE(chain.empty()) << "no transitions lead to " << state;
+        for (const std::string& next : chain) {
+            const int before = count("ended " + next);
+            ASSERT_TRUE(stepServed([&] { return !root().getTransitionCtrl().isTransitionPerforming(); }, 30));
+            ASSERT_TRUE(root().makeTransition(next)) << next;
+            ASSERT_TRUE(stepServed([&] { return count("ended " + next) > before; }, 30)) << next;
+        }
+    }
+
+    // From the matching screen's spin to the next screen after the result.
+    void playASingleGame(const std::string& after) {
+        ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+        // Mid-spin: the wheel turns on towards the opponent it stops at.
+        ASSERT_TRUE(stepServed([&] { return noted("matchingScreen.showOpponents.stop"); }));
+        checkScreen("OpponentMatchingScreenState", 0.3);
+        passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+        step();
+        playTheQuiz([this](int q) {
+            if (q == 0) checkScreen("QSQuestionScreenState", 0);
+            return std::string("R");
+        });
+        ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
+        checkScreen("QSWinLoseScreenState", 0.5);
+        checkWhenLeaving("QSResultScreenState");
+        ASSERT_TRUE(stepServed([&] { return noted("ended " + after); }, 90));
+        EXPECT_NE(std::find(checked.begin(), checked.end(), "QSResultScreenState"), checked.end());
+        checkScreen(after);
+    }
+
+    void expectSeenWhole() {
+        std::string report;
+        for (const std::string& fault : faults)
+            if (!collision(fault)) report += "\n  " + fault;
+        EXPECT_TRUE(report.empty()) << "screens checked: " << checked.size() << report;
+        for (const LayoutCollision& known : kLayoutCollisions) {
+            if (GetParam().device.name != std::string(known.device)) continue;
+            if (std::find(checked.begin(), checked.end(), known.state) == checked.end()) continue;
+            const std::string expected = std::string(known.state) + " at " + known.device + ": " + known.fault;
+            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                    [&](const std::string& fault) { return fault.rfind(expected, 0) == 0; }))
+                << "no longer seen: " << expected;
+        }
+    }
+
+    bool collision(const std::string& fault) const {
+        for (const LayoutCollision& known : kLayoutCollisions) {
+            const std::string prefix = std::string(known.state) + " at " + known.device + ": " + known.fault;
+            if (fault.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<testing_support::RemeasuredLayout> layout;
+    std::vector<std::string> checked;
+    std::vector<std::string> faults;
+};
+
+TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesInTheirFrames) {
+    switch (GetParam().path) {
+    case Path::NewGuest:
+        launchTo("new-guest", "EasyStartScreenState");
+        checkScreen("EasyStartScreenState");
+        zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+        zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+        playASingleGame("QSLoginSoftScreenState");
+        for (const char* state : {"SignUpScreenState", "LogInScreenState"}) {
+            goTo(state);
+            checkScreen(state);
+        }
+        break;
+    case Path::Menus:
+        launchTo("authorised");
+        checkScreen("HomeScreenState");
+        for (const char* state : kMenuStates) {
+            goTo(state);
+            checkScreen(state);
+        }
+        break;
+    case Path::SingleGame:
+        launchTo("authorised");
+        zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+        zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+        playASingleGame("QSNextActionLoggedInScreenState");
+        break;
+    case Path::Tutorial:
+        // The third game opens with the power-ups' tutorial over the question.
+        launchTo("authorised");
+        zv::Config::getInstance()->setCountPlayedGames(2);
+        zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+        zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+        ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+        passTheMatchingScreen("matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended");
+        checkScreen("QSQuestionScreenState", 2);
+        break;
+    case Path::FriendResults: {
+        // A finished game with a friend opened from home: its win/lose and
+        // result screens with both players' rounds.
+        launchTo("authorised");
+        zv::ApiObject finished;
+        for (const zv::GameModel& game : models().games.getGames())
+            if (game.getGameData()["stage"].getString() == "results") finished = game.getGameData();
+        ASSERT_TRUE(finished.isKeySet("id")) << "no finished game on home";
+        zv::EventBus::instance()->publish("game.with.friend.setup", zv::ApiObject());
+        zv::EventBus::instance()->publish("game.with.friend.show_results.from_game_list", finished);
+        ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 30));
+        checkScreen("QSWinLoseScreenState", 0.5);
+        checkWhenLeaving("QSResultScreenState");
+        ASSERT_TRUE(stepServed([&] { return noted("ended QSResultScreenState"); }, 30));
+        // The result stays until the player leaves it: read once its counting is over.
+        stepServed([&] { return std::find(checked.begin(), checked.end(), "QSResultScreenState") != checked.end(); },
+                   8);
+        if (std::find(checked.begin(), checked.end(), "QSResultScreenState") == checked.end())
+            checkScreen("QSResultScreenState", 0);
+        break;
+    }
+    }
+    EXPECT_EQ(count("Network.fail"), 0);
+    expectSeenWhole();
+}
+
+std::vector<Case> everyCase() {
+    std::vector<Case> cases;
+    for (Path path : {Path::NewGuest, Path::Menus, Path::SingleGame, Path::Tutorial, Path::FriendResults})
+        for (const Device& device : kDevices) cases.push_back(Case{path, device});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(PathsAndDevices, TextSeenWholeTest, testing::ValuesIn(everyCase()),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(pathName(info.param.path)) + "_" + info.param.device.name;
+                         });
+
+}  // namespace
