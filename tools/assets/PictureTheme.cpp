@@ -350,7 +350,7 @@ void hourglass(Pad& p, const std::string& name) {
 }
 
 void listRow(Pad& p, Colour colour) {
-    fullBleed(p, lighter(colour, 0.08f), darker(colour, 0.03f));
+    fullBleed(p, lighter(colour, 0.3f), colour);
     const float line = std::max(1.0f, p.S(0.02f));
     p.c.fill(box(0, p.h - line, p.w, p.h), kPaperEdge);
     p.c.fill(box(0, 0, p.w, line), lighter(colour, 0.5f), 0.7f);
@@ -577,8 +577,8 @@ void PictureTheme::paint(Canvas& canvas, const std::string& name, const AssetSha
     if (startsWith(name, "table-scroll-view-item-")) {
         const char last = name[std::string("table-scroll-view-item-").size()];
         // Light enough for the feed's tan links ("Dismiss", "Decline").
-        const Colour row = lighter(kPaper, 0.5f);
-        return listRow(p, last == '2' ? darker(row, 0.02f) : last == '3' ? mix(row, kGold, 0.1f) : row);
+        const Colour row = lighter(kPaper, 0.6f);
+        return listRow(p, last == '2' ? darker(row, 0.015f) : last == '3' ? mix(row, kGold, 0.05f) : row);
     }
     if (startsWith(name, "flipscore-ms-bg")) return panelWithName(p, name);
     if (startsWith(name, "flipscore")) return flipCard(p, name);
