@@ -253,9 +253,9 @@ constexpr DeviceFrame kFrames[] = {
 
 // The logo button stretches its logo by the button's own stretch: 0.9 of
 // the frame wide over the standard button's width, as tall as a standard
-// button over the answer button's height. The logo's picture is narrower
-// by as much, so the mark looks square, and it ends well before the
-// centred caption.
+// button over the answer button's height. The drawn mark is narrower by
+// about as much, so it looks square, and it ends well before the centred
+// caption.
 TEST_F(PlaceholderPicturesTest, TheFacebookLogoLooksSquareInItsButton) {
     for (const DeviceFrame& frame : kFrames) {
         SCOPED_TRACE(frame.device);
@@ -264,16 +264,24 @@ TEST_F(PlaceholderPicturesTest, TheFacebookLogoLooksSquareInItsButton) {
         ASSERT_TRUE(load(folder + "common-images/fb-logo.png", logo));
         ASSERT_TRUE(load(folder + "common-images/hs-button.png", button));
         ASSERT_TRUE(load(folder + "question-screen/ans-button.png", answer));
+        int left = logo.width(), right = -1;
+        for (int x = 0; x < logo.width(); ++x) {
+            if (logo.alphaOfPixel(x, logo.height() / 2) <= 128) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        ASSERT_GE(right, left);
+        const double markWidth = right - left + 1;
         // The background is made at each frame's own width: the screen's scale is 1.
         const double screenScale = 1;
         const double stretchX = 0.9 * frame.width / button.width();
         const double stretchY = button.height() * screenScale / answer.height();
-        const double drawnAspect = static_cast<double>(logo.width()) / logo.height() * stretchX / stretchY;
-        EXPECT_NEAR(drawnAspect, 1.0, 0.12) << logo.width() << "x" << logo.height();
+        const double drawnAspect = markWidth / logo.height() * stretchX / stretchY;
+        EXPECT_NEAR(drawnAspect, 1.0, 0.2) << markWidth << " of " << logo.width() << "x" << logo.height();
         // Drawn 0.7125 of the button's height tall: its share of the
         // button's width leaves the caption the rest.
-        const double widthShare = 0.7125 * button.height() * logo.width() / logo.height() / button.width();
-        EXPECT_LT(widthShare, 0.14);
+        const double widthShare = 0.7125 * button.height() * (right + 1) / logo.height() / button.width();
+        EXPECT_LT(widthShare, 0.12);
     }
 }
 

@@ -400,12 +400,13 @@ void seal(Pad& p) {
              Colour{150, 200, 240});
 }
 
-// The logo button stretches its logo sideways by about as much as the
-// picture is narrower than tall: the mark is drawn in a square of the
-// picture's height and squeezed into its width, so that it looks square.
+// The logo button stretches its logo sideways (about 1.8 times, 1.4 on the
+// smallest frames): the mark is drawn in a square of the picture's height
+// squeezed into its left part, the rest see-through, so that it looks
+// square on the button and ends before the caption.
 void facebookLogo(Pad& p) {
     const float side = p.h;
-    const float squeeze = p.w / side;
+    const float squeeze = std::min(1.0f, 0.6f * p.h / p.w);
     auto squeezed = [squeeze](Shape shape) {
         return Shape([shape, squeeze](float x, float y) { return shape(x / squeeze, y) * squeeze; });
     };

@@ -144,8 +144,8 @@ TEST_F(RichTextTest, APictureWiderThanTheFreeSpaceStartsANewLineEvenWhenWiderTha
     const std::vector<Placed> lines = placed(rich);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].position, engine::Vec2(0, 180));
-    EXPECT_EQ(lines[1].position, engine::Vec2(0, 90));  // 51 x 90
-    EXPECT_FLOAT_EQ(lines[1].width, 51);
+    EXPECT_EQ(lines[1].position, engine::Vec2(0, 90));  // 90 x 90
+    EXPECT_FLOAT_EQ(lines[1].width, 90);
 }
 
 TEST_F(RichTextTest, NothingIsLaidOutUntilDrawnAndAlignmentAloneWaitsForTheNextChange) {
