@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -236,6 +238,130 @@ TEST_F(PlaceholderPicturesTest, SymbolsAreDrawnOnASeeThroughGround) {
             const double drawn = sheet.opaqueShare(x, y, w, h);
             EXPECT_GT(drawn, 0.1);
             EXPECT_LT(drawn, 0.9);
+        }
+    }
+}
+
+// Each device class's frame, as the launch sizes it.
+struct DeviceFrame {
+    const char* device;
+    float width, height;
+    bool adapted;  // the question screen scales its panels to the frame
+};
+constexpr DeviceFrame kFrames[] = {
+    {"iphone4s", 640, 960, false}, {"iphone5", 640, 1136, true}, {"iphone6", 750, 1334, true}, {"iphone6plus", 1080, 1920, true}};
+
+// The logo button stretches its logo by the button's own stretch: 0.9 of
+// the frame wide over the standard button's width, as tall as a standard
+// button over the answer button's height. The drawn mark is narrower by
+// about as much, so it looks square, and it ends well before the centred
+// caption.
+TEST_F(PlaceholderPicturesTest, TheFacebookLogoLooksSquareInItsButton) {
+    for (const DeviceFrame& frame : kFrames) {
+        SCOPED_TRACE(frame.device);
+        const std::string folder = std::string("res/") + frame.device + "/";
+        Picture logo, button, answer;
+        ASSERT_TRUE(load(folder + "common-images/fb-logo.png", logo));
+        ASSERT_TRUE(load(folder + "common-images/hs-button.png", button));
+        ASSERT_TRUE(load(folder + "question-screen/ans-button.png", answer));
+        int left = logo.width(), right = -1;
+        for (int x = 0; x < logo.width(); ++x) {
+            if (logo.alphaOfPixel(x, logo.height() / 2) <= 128) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        ASSERT_GE(right, left);
+        const double markWidth = right - left + 1;
+        // The background is made at each frame's own width: the screen's scale is 1.
+        const double screenScale = 1;
+        const double stretchX = 0.9 * frame.width / button.width();
+        const double stretchY = button.height() * screenScale / answer.height();
+        const double drawnAspect = markWidth / logo.height() * stretchX / stretchY;
+        EXPECT_NEAR(drawnAspect, 1.0, 0.2) << markWidth << " of " << logo.width() << "x" << logo.height();
+        // Drawn 0.7125 of the button's height tall: its share of the
+        // button's width leaves the caption the rest.
+        const double widthShare = 0.7125 * button.height() * (right + 1) / logo.height() / button.width();
+        EXPECT_LT(widthShare, 0.12);
+    }
+}
+
+// The answer panel holds its four buttons; the iphone4s question screen is
+// not scaled to its frame, so there the pictures' own size must leave the
+// question two lines between the TV and the panel: the answers take no
+// more of the height than the scaled classes give them. Each answer button
+// holds two lines of its answer font (0.35 of its height) at the answers'
+// line step (0.03 of the frame's height).
+TEST_F(PlaceholderPicturesTest, AnswerPicturesLeaveRoomForTwoLinesOfQuestionAndAnswer) {
+    for (const DeviceFrame& frame : kFrames) {
+        SCOPED_TRACE(frame.device);
+        const std::string folder = std::string("res/") + frame.device + "/question-screen/";
+        Picture button, panel;
+        ASSERT_TRUE(load(folder + "ans-button.png", button));
+        ASSERT_TRUE(load(folder + "ans-panel.png", panel));
+        const double h = button.height();
+        const double stack = 0.005 * frame.height + 3 * (h - 0.004 * frame.height) + h;
+        EXPECT_GE(panel.height(), stack);
+        EXPECT_LE(panel.height(), stack + 0.02 * frame.height);
+        if (!frame.adapted) {
+            EXPECT_LE(panel.height(), 0.335 * frame.height);
+        }
+        const double font = std::floor(0.35 * h);
+        EXPECT_LE(0.03 * frame.height + 1.3 * font, 0.95 * h);
+    }
+}
+
+// The question counter lays its ten markers edge to edge across the whole
+// frame: every marker leaves a margin inside its picture, so that the last
+// one is not cut at the frame's edge.
+TEST_F(PlaceholderPicturesTest, QuestionCounterMarkersKeepAMargin) {
+    for (const char* device : kDevices) {
+        for (const char* state : {"current", "inactive", "right", "wrong"}) {
+            SCOPED_TRACE(std::string(device) + " " + state);
+            Picture marker;
+            ASSERT_TRUE(load(std::string("res/") + device + "/question-screen/top-q-" + state + ".png", marker));
+            const int last = marker.width() - 1;
+            const int bottom = marker.height() - 1;
+            for (int at : {marker.height() / 2, marker.height() / 2 - 1}) {
+                EXPECT_EQ(marker.alphaOfPixel(0, at), 0);
+                EXPECT_EQ(marker.alphaOfPixel(last, at), 0);
+            }
+            EXPECT_EQ(marker.alphaOfPixel(marker.width() / 2, 0), 0);
+            EXPECT_EQ(marker.alphaOfPixel(marker.width() / 2, bottom), 0);
+            EXPECT_GT(marker.alphaAt(0.5, 0.2), 100);
+        }
+    }
+}
+
+// The relative luminance of a colour (0 to 1), for contrast ratios.
+double luminance(double r, double g, double b) {
+    auto linear = [](double c) {
+        c /= 255;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// List rows carry the fonts table's tan links ("Dismiss", "Decline" on the
+// home feed): each row, where its text sits, is light enough for them to
+// read, and the brown list text reads all the more.
+TEST_F(PlaceholderPicturesTest, ListRowsAreLightEnoughForTheTanLinks) {
+    const double tan = luminance(164, 135, 101);
+    const double brown = luminance(77, 29, 8);
+    for (const char* device : kDevices) {
+        for (const char* row : {"1", "2", "3"}) {
+            SCOPED_TRACE(std::string(device) + " row " + row);
+            Picture picture;
+            ASSERT_TRUE(load(std::string("res/") + device + "/common-images/table-scroll-view/table-scroll-view-item-" +
+                                 row + ".png",
+                             picture));
+            double lowest = 1;
+            for (double fy : {0.2, 0.5, 0.8}) {
+                const int x = picture.width() / 2, y = static_cast<int>(fy * picture.height());
+                lowest = std::min(lowest, luminance(picture.channel(x, y, 0), picture.channel(x, y, 1),
+                                                    picture.channel(x, y, 2)));
+            }
+            EXPECT_GE((lowest + 0.05) / (tan + 0.05), 3.0);
+            EXPECT_GE((lowest + 0.05) / (brown + 0.05), 10.0);
         }
     }
 }

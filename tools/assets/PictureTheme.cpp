@@ -232,9 +232,9 @@ void icon(Pad& p, const Shape& symbol, Colour ink, float opacity = 1) {
     p.c.fill(symbol, ink, opacity);
 }
 
-void marker(Pad& p, Colour colour, const Shape* symbol) {
+void marker(Pad& p, Colour colour, const Shape* symbol, float radius) {
     const Point c = p.P(0.5f, 0.5f);
-    const Shape round = disc(c.x, c.y, 0.5f * p.s - 0.5f);
+    const Shape round = disc(c.x, c.y, radius);
     body(p, round, colour, 0, p.h);
     if (symbol) p.c.fill(*symbol, kCream);
 }
@@ -350,7 +350,7 @@ void hourglass(Pad& p, const std::string& name) {
 }
 
 void listRow(Pad& p, Colour colour) {
-    fullBleed(p, lighter(colour, 0.08f), darker(colour, 0.03f));
+    fullBleed(p, lighter(colour, 0.3f), colour);
     const float line = std::max(1.0f, p.S(0.02f));
     p.c.fill(box(0, p.h - line, p.w, p.h), kPaperEdge);
     p.c.fill(box(0, 0, p.w, line), lighter(colour, 0.5f), 0.7f);
@@ -400,15 +400,29 @@ void seal(Pad& p) {
              Colour{150, 200, 240});
 }
 
+// The logo button stretches its logo sideways (about 1.8 times, 1.4 on the
+// smallest frames): the mark is drawn in a square of the picture's height
+// squeezed into its left part, the rest see-through, so that it looks
+// square on the button and ends before the caption.
 void facebookLogo(Pad& p) {
-    body(p, box(0.5f, 0.5f, p.w - 0.5f, p.h - 0.5f, p.S(0.2f)), Colour{62, 92, 156}, 0, p.h);
-    const float line = p.S(0.09f);
-    const Point top = p.Q(0.7f, 0.22f);
-    const Shape hook = common(ring(top.x - p.S(0.12f), top.y + p.S(0.12f), p.S(0.12f), 2 * line),
-                              box(-1e6f, -1e6f, top.x, top.y + p.S(0.12f)));
-    const Shape f = join(join(hook, stroke(p.Q(0.46f, 0.34f), p.Q(0.46f, 0.9f), line)),
-                         stroke(p.Q(0.32f, 0.5f), p.Q(0.66f, 0.5f), 0.8f * line));
-    p.c.fill(common(f, box(0, 0, p.w, p.h - 1)), Colour{255, 255, 255});
+    const float side = p.h;
+    const float squeeze = std::min(1.0f, 0.6f * p.h / p.w);
+    auto squeezed = [squeeze](Shape shape) {
+        return Shape([shape, squeeze](float x, float y) { return shape(x / squeeze, y) * squeeze; });
+    };
+    auto at = [side](float fx, float fy) { return Point{fx * side, fy * side}; };
+    const Colour blue{62, 92, 156};
+    const Shape square = box(0.5f, 0.5f, side - 0.5f, side - 0.5f, 0.2f * side);
+    p.c.fill(squeezed(square), darker(blue, 0.35f));
+    p.c.fill(squeezed(grown(square, -std::max(1.0f, 0.025f * side))),
+             vertical(lighter(blue, 0.12f), darker(blue, 0.06f), 0, p.h));
+    const float line = 0.09f * side;
+    const Point top = at(0.7f, 0.22f);
+    const Shape hook = common(ring(top.x - 0.12f * side, top.y + 0.12f * side, 0.12f * side, 2 * line),
+                              box(-1e6f, -1e6f, top.x, top.y + 0.12f * side));
+    const Shape f = join(join(hook, stroke(at(0.46f, 0.34f), at(0.46f, 0.9f), line)),
+                         stroke(at(0.32f, 0.5f), at(0.66f, 0.5f), 0.8f * line));
+    p.c.fill(squeezed(common(f, box(0, 0, side, side - 1))), Colour{255, 255, 255});
 }
 
 void arrowLeft(Pad& p) {
@@ -449,18 +463,22 @@ void spot(Pad& p) {
     for (int i = 1; i <= 8; ++i) p.c.fill(disc(c.x, c.y, 0.5f * p.s * i / 8.0f - 0.5f), kGold, 0.09f);
 }
 
+// The question counter lays its markers edge to edge across the whole
+// frame: each disc keeps a margin inside its picture, so the last one is
+// not cut at the frame's edge.
 void questionCounterMark(Pad& p, const std::string& name) {
     const Shape c = check(p), x = cross(p);
+    const float radius = 0.44f * p.s;
     if (has(name, "current")) {
-        marker(p, kGold, nullptr);
+        marker(p, kGold, nullptr, radius);
         p.c.fill(ring(p.X(0.5f), p.Y(0.5f), p.S(0.22f), p.S(0.09f)), kCream);
     } else if (has(name, "right")) {
-        marker(p, kMint, &c);
+        marker(p, kMint, &c, radius);
     } else if (has(name, "wrong")) {
-        marker(p, kRed, &x);
+        marker(p, kRed, &x, radius);
     } else {
         const Point m = p.P(0.5f, 0.5f);
-        p.c.fill(disc(m.x, m.y, 0.5f * p.s - 0.5f), kFog, 0.55f);
+        p.c.fill(disc(m.x, m.y, radius), kFog, 0.55f);
         p.c.fill(disc(m.x, m.y, 0.2f * p.s), kCream, 0.5f);
     }
 }
@@ -470,7 +488,7 @@ void answerMark(Pad& p, const std::string& name) {
     const Colour colour = has(name, "wrong") ? kRed : has(name, "right") ? kMint : kGold;
     const Point c = p.P(0.5f, 0.5f);
     if (!inner) {
-        marker(p, colour, nullptr);
+        marker(p, colour, nullptr, 0.5f * p.s - 0.5f);
         p.c.fill(ring(c.x, c.y, 0.5f * p.s - p.S(0.1f), p.S(0.05f)), kCream, 0.8f);
         return;
     }
@@ -559,7 +577,9 @@ void PictureTheme::paint(Canvas& canvas, const std::string& name, const AssetSha
     if (name == "hourglass-bg-spot.png") return spot(p);
     if (startsWith(name, "table-scroll-view-item-")) {
         const char last = name[std::string("table-scroll-view-item-").size()];
-        return listRow(p, last == '2' ? darker(kPaper, 0.05f) : last == '3' ? mix(kPaper, kGold, 0.25f) : kPaper);
+        // Light enough for the feed's tan links ("Dismiss", "Decline").
+        const Colour row = lighter(kPaper, 0.6f);
+        return listRow(p, last == '2' ? darker(row, 0.015f) : last == '3' ? mix(row, kGold, 0.05f) : row);
     }
     if (startsWith(name, "flipscore-ms-bg")) return panelWithName(p, name);
     if (startsWith(name, "flipscore")) return flipCard(p, name);

@@ -68,10 +68,11 @@ const DeviceCase kDevices[] = {
 };
 
 // The answer font is 0.35 of the answer button's height in the device's
-// own pictures (101, 118 and 170 pixels high).
+// own pictures (80, 101, 118 and 170 pixels high).
 int answerFontSize(const std::string& deviceType) {
     if (deviceType == "iphone6plus") return 59;
     if (deviceType == "iphone6") return 41;
+    if (deviceType == "iphone4s") return 28;
     return 35;
 }
 

@@ -36,7 +36,7 @@ std::array<const FontConfigTTF*, 18> entries(const zv::ConfigFonts& f) {
 TEST_F(ConfigFontsTest, SizesFollowTheDeviceAndTheButtonPictures) {
     struct Case {
         const char* device;
-        // Answer fonts: 0.35 of the height of "ans-button.png" (101, 101, 118
+        // Answer fonts: 0.35 of the height of "ans-button.png" (80, 101, 118
         // and 170 points high); button font: 0.4 of "hs-button.png" (89, 89, 104, 150).
         int answer;
         int button;
@@ -45,7 +45,7 @@ TEST_F(ConfigFontsTest, SizesFollowTheDeviceAndTheButtonPictures) {
         std::array<int, 12> scaled;
     };
     const Case cases[] = {
-        {"iphone4s", 35, 35, {41, 51, 41, 27, 20, 78, 39, 23, 23, 78, 34, 21}},
+        {"iphone4s", 28, 35, {41, 51, 41, 27, 20, 78, 39, 23, 23, 78, 34, 21}},
         {"iphone5", 35, 35, {49, 61, 49, 32, 23, 92, 46, 27, 27, 92, 41, 24}},
         {"iphone6", 41, 41, {57, 71, 57, 38, 27, 108, 54, 32, 32, 108, 48, 29}},
         {"iphone6plus", 59, 60, {82, 102, 82, 54, 39, 155, 78, 46, 46, 155, 69, 41}},
