@@ -96,11 +96,6 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
         return false;
     };
     if (!options.showState.empty()) {
-        const std::vector<std::string> states = desktop::StateShow::allStates();
-        if (std::find(states.begin(), states.end(), options.showState) == states.end()) {
-            std::fprintf(stderr, "no root-screen state \"%s\" to show\n", options.showState.c_str());
-            return 2;
-        }
         show = std::make_unique<desktop::StateShow>(options.showState);
         if (!watch && !startShow()) return 2;
     }
@@ -214,6 +209,15 @@ int main(int argc, char** argv) {
     if (options.helpRequested) {
         std::printf("%s", host::hostUsage(argv[0]).c_str());
         return 0;
+    }
+    // Before the launch: a refusal after it would leave the launch's objects
+    // to no frame's release.
+    if (!options.showState.empty()) {
+        const std::vector<std::string> states = desktop::StateShow::allStates();
+        if (std::find(states.begin(), states.end(), options.showState) == states.end()) {
+            std::fprintf(stderr, "no root-screen state \"%s\" to show\n", options.showState.c_str());
+            return 2;
+        }
     }
     desktop::HostScript script;
     if (!options.scriptPath.empty()) {

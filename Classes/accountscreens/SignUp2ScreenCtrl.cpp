@@ -86,11 +86,13 @@ bool SignUp2ScreenCtrl::getSubmitEnabled() const {
 }
 
 void SignUp2ScreenCtrl::setAvailable(bool available) {
-    Scenario::runOnMainThreadUnowned([this, available] {
+    Scenario::runOnMainThreadUnowned([this, available, changesNow = textChanges] {
         ZVScreens* screens = ZVScreens::getInstance();
         if (!screens || screens->getCurrentScreenStateName() != kState) return;
         // The screen may have been taken down since: its widgets are gone.
         if (!view || view->getScreenWidgets().getNodes().empty()) return;
+        // A free name counts for the text it was given for only.
+        if (available && textChanges != changesNow) return;
         setSubmitEnabled(available);
         if (available) setErrorString("");
     });
@@ -123,6 +125,7 @@ void SignUp2ScreenCtrl::changePicturePressed() {
 }
 
 void SignUp2ScreenCtrl::textChanged() {
+    ++textChanges;
     setSubmitEnabled(false);
     engine::Label* label = view ? view->getErrorLabel() : nullptr;
     if (!label) return;

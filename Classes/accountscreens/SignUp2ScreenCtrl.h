@@ -31,7 +31,8 @@ public:
     std::string getErrorString() const;
     void setSubmitEnabled(bool enabled);
     bool getSubmitEnabled() const;
-    // At the next tick and only while the step is shown.
+    // At the next tick and only while the step is shown; a change of the
+    // text before then keeps Submit off (the new text has a check to come).
     void setAvailable(bool available);
 
     // The picture the step shows: a file name or URL of the player's avatar.
@@ -60,6 +61,8 @@ private:
     Callback changePictureListener;
     bool enabled = true;
     std::string avatar;
+    // Changes of the box's text so far.
+    unsigned textChanges = 0;
 };
 
 }  // namespace zv

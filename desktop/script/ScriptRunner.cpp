@@ -203,7 +203,8 @@ engine::Node* ScriptRunner::widgetFor(const Step& step) {
     auto ready = [&] {
         const std::vector<engine::Node*>& nodes = view->getScreenWidgets().getNodes();
         widget = static_cast<size_t>(step.index) < nodes.size() ? nodes[static_cast<size_t>(step.index)] : nullptr;
-        return widget && ScriptViews::isOnScreen(*widget) && inputFree() && Client::getTransfersInFlight() == 0;
+        return widget && ScriptViews::isOnScreen(*widget) && ScriptViews::isEnabled(*widget) && inputFree() &&
+               Client::getTransfersInFlight() == 0;
     };
     // A frame first: what the last step set off (a reply on its way, a
     // check as typed) has run before the next action.
@@ -217,6 +218,8 @@ engine::Node* ScriptRunner::widgetFor(const Step& step) {
         fail(step, "the widget is not on screen; the screen shows " + shownState());
     else if (Client::getTransfersInFlight() > 0)
         fail(step, "requests stayed in flight; the screen shows " + shownState());
+    else if (!ScriptViews::isEnabled(*widget))
+        fail(step, "the widget stayed disabled; the screen shows " + shownState());
     else
         fail(step, "the input stayed locked or busy; the screen shows " + shownState());
     return nullptr;

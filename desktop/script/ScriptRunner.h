@@ -35,7 +35,8 @@ namespace desktop {
 // game time, or within stepLimit of real time, ends the run, its report
 // naming the step. Steps that act on the screen (tap, tap-at, type) first run a
 // frame, then wait, up to kActionWaitSeconds, until their widget is on
-// screen and no transition, input lock, busy overlay or transfer is up
+// screen and enabled (a Submit waiting for a check as typed) and no
+// transition, input lock, busy overlay or transfer is up
 // (tap-at: no transfer; back: no transition nor transfer, which the
 // game's back key would ignore); alert waits as long for an alert. Main
 // thread.

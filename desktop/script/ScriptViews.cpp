@@ -1,11 +1,17 @@
 #include "desktop/script/ScriptViews.h"
 
 #include "screens/root/AppScreen.h"
+#include "ui/AnswerButton.h"
+#include "ui/buttons/CommonButtonWithLogo.h"
 
 #include "engine/app/Director.h"
 #include "engine/base/Rect.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/PanelButton.h"
+#include "engine/ui/Widget.h"
 #include "app/root/AppScreenView.h"
 
 #include <algorithm>
@@ -100,6 +106,26 @@ bool ScriptViews::isOnScreen(const engine::Node& node) {
         if (at == scene) return true;
     }
     return false;
+}
+
+bool ScriptViews::isEnabled(const engine::Node& node) {
+    if (const auto* button = dynamic_cast<const zv::CommonButtonWithLogo*>(&node)) return button->isEnabled();
+    if (const auto* button = dynamic_cast<const zv::AnswerButton*>(&node)) return button->isEnabled();
+    if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(&node)) return widget->isEnabled();
+    if (const auto* button = dynamic_cast<const engine::ui::PanelButton*>(&node)) return button->isEnabled();
+    if (const auto* item = dynamic_cast<const engine::MenuItem*>(&node)) return item->isEnabled();
+    if (const auto* menu = dynamic_cast<const engine::Menu*>(&node)) {
+        if (!menu->isEnabled()) return false;
+        bool items = false;
+        for (const engine::Node* child : menu->getChildren()) {
+            const auto* item = dynamic_cast<const engine::MenuItem*>(child);
+            if (!item) continue;
+            if (item->isVisible() && item->isEnabled()) return true;
+            items = true;
+        }
+        return !items;
+    }
+    return true;
 }
 
 }  // namespace desktop

@@ -29,6 +29,9 @@ public:
     static bool centreOf(const engine::Node& node, engine::Vec2& centre);
     // Whether the node and every parent are visible, up to the running scene.
     static bool isOnScreen(const engine::Node& node);
+    // False for a control that is switched off, where a tap does nothing (a
+    // menu with none of its items on); true for any other node.
+    static bool isEnabled(const engine::Node& node);
 };
 
 }  // namespace desktop

@@ -129,6 +129,27 @@ TEST_F(SignUp2ScreenTest, ALateFreeForAnEarlierTextIsIgnored) {
     screenshot("signup2-error");
 }
 
+// A free name takes effect a tick after its answer: a change of the text
+// in between leaves Submit off until the new text has its own answer.
+TEST_F(SignUp2ScreenTest, AFreeNameLandingAfterTheTextChangedLeavesSubmitOff) {
+    typeAndCheck("kim_42", 1);
+    ASSERT_TRUE(step2().getSubmitEnabled());
+    step2().setAvailable(true);  // as the answer for "kim_42" does
+    type(view().getUserNameBox(), "1ab");
+    frames(1);
+    EXPECT_FALSE(step2().getSubmitEnabled());
+    advance(1.1);
+    ASSERT_TRUE(answered("Auth.checkUserNameNotTaken", 2));
+    frames(3);
+    EXPECT_EQ(step2().getErrorString(), "User Names must begin with letter");
+    EXPECT_FALSE(step2().getSubmitEnabled());
+
+    // A text that is free again gets Submit back.
+    typeAndCheck("kim_43", 3);
+    EXPECT_EQ(step2().getErrorString(), "");
+    EXPECT_TRUE(step2().getSubmitEnabled());
+}
+
 TEST_F(SignUp2ScreenTest, SubmitPublishesProfileChangedBeforeHomeAndAuthLoginAfter) {
     typeAndCheck("kim_42", 1);
     ASSERT_TRUE(step2().getSubmitEnabled());

@@ -8,6 +8,8 @@
 #include "support/TestHttpsServer.h"
 #include "support/TempDir.h"
 
+#include "accountscreens/SignUp2ScreenCtrl.h"
+#include "accountscreens/SignUp2ScreenView.h"
 #include "api/HttpClient.h"
 #include "core/config/Config.h"
 #include "platform/JavaCallbacks.h"
@@ -16,6 +18,7 @@
 #include "platform/desktop/DesktopJavaPart.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
+#include "ui/buttons/CommonButtonWithLogo.h"
 #include "ui/input/ZVEditBox.h"
 
 #include "engine/app/Director.h"
@@ -28,6 +31,7 @@
 #include "engine/network/HttpResponse.h"
 #include "engine/scene/Node.h"
 #include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 
 #include <png.h>
 
@@ -173,6 +177,54 @@ TEST_F(ScriptRunnerTest, TypedTextReplacesWhatTheEditBoxOfTheWidgetHolds) {
     zv::SignUpScreenView& view = root().getViews().signUpScreenView;
     EXPECT_EQ(view.getEmailBox()->getText(), "new.player@example.org");
     EXPECT_EQ(view.getPasswordBox()->getText(), "pass word");
+}
+
+// Submit of the user-name step stays off from each typed change until the
+// name's check a second later: a tap waits for it to be on, and a widget
+// that stays off (a name too short, a menu whose item is off) ends the run.
+TEST_F(ScriptRunnerTest, ATapWaitsUntilItsWidgetIsEnabled) {
+    struct Case {
+        const char* script;
+        bool switchedOff;  // every control of the step off first
+        bool submitted;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"type SignUp2Screen 0 kim_42\ntap SignUp2Screen 4", false, true, ""},
+        {"type SignUp2Screen 0 ab\ntap SignUp2Screen 4", false, false,
+         "line 2 (tap SignUp2Screen 4) failed: the widget stayed disabled; the screen shows SignUp2ScreenState"},
+        {"tap SignUp2Screen 3", true, false,
+         "line 1 (tap SignUp2Screen 3) failed: the widget stayed disabled; the screen shows SignUp2ScreenState"},
+    };
+    show("SignUp2ScreenState");
+    recordTouches();
+    zv::SignUp2ScreenCtrl& step2 = root().getCtrls().signUp2ScreenCtrl;
+    zv::CommonButtonWithLogo* submit = root().getViews().signUp2ScreenView.getSubmitButton();
+    ASSERT_NE(submit, nullptr);
+    bool submitOnAtTouch = false;
+    auto* watch = engine::EventListenerTouchOneByOne::create();
+    watch->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        submitOnAtTouch = submit->isEnabled();
+        return false;
+    };
+    director().getEventDispatcher()->addEventListenerWithFixedPriority(watch, -999);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.script);
+        step2.setEnabled(!row.switchedOff);
+        step2.setUserName("", true);
+        frames(1);
+        touched.clear();
+        const uint64_t start = engine::Clock::nowMillis();
+        EXPECT_EQ(run(row.script), row.failure.empty() ? 0 : 1) << runner->failure();
+        EXPECT_EQ(runner->failure(), row.failure);
+        if (!row.submitted) continue;
+        // The tap came once the check had switched Submit on, and Submit took it.
+        EXPECT_GE(engine::Clock::nowMillis() - start, uint64_t(1000 * zv::SignUp2ScreenCtrl::kCheckDelay));
+        ASSERT_FALSE(touched.empty());
+        EXPECT_TRUE(submitOnAtTouch);
+        EXPECT_FALSE(step2.isEnabled());
+    }
+    director().getEventDispatcher()->removeEventListener(watch);
 }
 
 // The back key as a player presses it: once the screen has settled, a
