@@ -221,6 +221,11 @@ void FileUtils::forgetLookups() const {
     lookups_.clear();
 }
 
+void FileUtils::forgetLookupsOf(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lookups_.forget(path);
+}
+
 std::string FileUtils::lookup(const std::string& name, bool directory) const {
     if (name.empty()) return std::string();
     if (isAbsolutePath(name)) return exists(name, directory) ? name : std::string();
@@ -326,14 +331,14 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
 bool FileUtils::writeDataToFile(const void* data, size_t length, const std::string& path) const {
     if (!data && length > 0) return false;
     const bool written = safeWrite(static_cast<const unsigned char*>(data), length, path);
-    forgetLookups();
+    forgetLookupsOf(path);
     return written;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
     const bool removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
     const int error = errno;
-    forgetLookups();
+    forgetLookupsOf(path);
     if (removed) return true;
     engine::log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(error));
     return false;
@@ -342,7 +347,13 @@ bool FileUtils::removeFile(const std::string& path) const {
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
     const bool renamed = ::rename(oldPath.c_str(), newPath.c_str()) == 0;
     const int error = errno;
-    forgetLookups();
+    // A folder moved takes every name below it along.
+    if (isFolder(newPath)) {
+        forgetLookups();
+    } else {
+        forgetLookupsOf(oldPath);
+        forgetLookupsOf(newPath);
+    }
     if (renamed) return true;
     engine::log("FileUtils: cannot rename %s to %s: %s", oldPath.c_str(), newPath.c_str(), std::strerror(error));
     return false;

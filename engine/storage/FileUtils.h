@@ -102,6 +102,8 @@ private:
     bool exists(const std::string& path, bool directory) const;
     // After anything that changes the disk: what was found may be gone.
     void forgetLookups() const;
+    // After a file was made, replaced or removed at the path.
+    void forgetLookupsOf(const std::string& path) const;
     template <class Bytes>
     bool readFound(const std::string& filename, Bytes& contents) const;
 

@@ -44,6 +44,7 @@ protected:
         place("res/c/only-c.png", "c");
         place("other/res/a/x.png", "other");
         std::filesystem::create_directories(dir.file("res/b/sub"));
+        std::filesystem::create_directories(dir.file("res/b/nested"));
         files()->setSearchPaths({"res/iphone5", "res/a", "res/b"});
     }
 
@@ -99,6 +100,9 @@ TEST_F(FileLookupCacheTest, AnswersAfterEachChangeAsAFreshLookupWould) {
              f->writeDataToFile(&byte, 1, d.file("res/b/fresh.png"));
          },
          "", "res/b/fresh.png"},
+        {"file written below a search path", "nested/deep.png", false,
+         [](Files* f, const Dir& d) { f->writeStringToFile("deep", d.file("res/b/nested/deep.png")); }, "",
+         "res/b/nested/deep.png"},
         {"property list written", "table.plist", false,
          [](Files* f, const Dir& d) { f->writeValueMapToFile(engine::ValueMap(), d.file("res/a/table.plist")); }, "",
          "res/a/table.plist"},
@@ -106,6 +110,9 @@ TEST_F(FileLookupCacheTest, AnswersAfterEachChangeAsAFreshLookupWould) {
          "res/a/x.png", "res/b/x.png"},
         {"file renamed away", "x.png", false,
          [](Files* f, const Dir& d) { f->renameFile(d.file("res/a/x.png"), d.file("res/a/y.png")); }, "res/a/x.png",
+         "res/b/x.png"},
+        {"folder renamed", "x.png", false,
+         [](Files* f, const Dir& d) { f->renameFile(d.file("res/a"), d.file("res/z")); }, "res/a/x.png",
          "res/b/x.png"},
         {"folder removed", "x.png", false, [](Files* f, const Dir& d) { f->removeDirectory(d.file("res/a")); },
          "res/a/x.png", "res/b/x.png"},
@@ -127,6 +134,24 @@ TEST_F(FileLookupCacheTest, AnswersAfterEachChangeAsAFreshLookupWould) {
         EXPECT_EQ(lookUp(row.name, row.folder), expected(row.after));
         EXPECT_EQ(checks(), asked) << "the lookup after the change was not kept";
     }
+}
+
+TEST_F(FileLookupCacheTest, AWriteForgetsOnlyTheNamesItMayAnswer) {
+    EXPECT_EQ(files()->findFullPath("x.png"), dir.file("res/a/x.png"));
+    EXPECT_EQ(files()->findFullPath("nested/x.png"), "");
+    EXPECT_EQ(files()->findFullPath("logo.png"), dir.file("res/iphone5/logo.png"));
+    const std::uint64_t asked = checks();
+
+    ASSERT_TRUE(files()->writeStringToFile("settings", dir.file("settings.plist")));
+    ASSERT_TRUE(files()->removeFile(dir.file("res/b/only-b.png")));
+    EXPECT_EQ(files()->findFullPath("x.png"), dir.file("res/a/x.png"));
+    EXPECT_EQ(files()->findFullPath("logo.png"), dir.file("res/iphone5/logo.png"));
+    EXPECT_EQ(checks(), asked);
+
+    ASSERT_TRUE(files()->writeStringToFile("n", dir.file("res/b/nested/x.png")));
+    EXPECT_EQ(files()->findFullPath("nested/x.png"), dir.file("res/b/nested/x.png"));
+    EXPECT_EQ(files()->findFullPath("x.png"), dir.file("res/a/x.png"));
+    EXPECT_EQ(files()->findFullPath("logo.png"), dir.file("res/iphone5/logo.png"));
 }
 
 TEST_F(FileLookupCacheTest, MissingFilesAreRememberedAndStillNoticedEachTime) {
