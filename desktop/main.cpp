@@ -3,6 +3,7 @@
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
 #include "desktop/LaunchWatch.h"
+#include "desktop/NetworkWarmUp.h"
 #include "engine/app/Device.h"
 #include "desktop/StateShow.h"
 #include "desktop/Window.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
         std::printf("%s", host::hostUsage(argv[0]).c_str());
         return 0;
     }
+    const desktop::NetworkWarmUp networkWarmUp;
     desktop::HostScript script;
     if (!options.scriptPath.empty()) {
         if (!desktop::HostScript::load(options.scriptPath, script, error)) {
