@@ -288,17 +288,18 @@ bool FileUtils::readFound(const std::string& filename, Bytes& contents) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
     bool read = readAll(path, contents);
-    if (!read && errno == ENOENT && !isAbsolutePath(filename)) {
+    int error = read ? 0 : errno;
+    if (!read && error == ENOENT && !isAbsolutePath(filename)) {
         // Removed behind our back since it was looked up: look again.
         forgetLookups();
         const std::string again = lookup(filename, false);
         if (!again.empty() && again != path) {
             path = again;
             read = readAll(path, contents);
+            error = read ? 0 : errno;
         }
     }
     if (!read) {
-        const int error = errno;
         if (error != ENOENT)
             engine::log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(error));
         else if (isNotifyMissingFiles())
