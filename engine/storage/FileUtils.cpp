@@ -7,18 +7,56 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
 
 std::mutex instanceMutex;
 FileUtils* instance = nullptr;
+
+// Files made, replaced or removed through FileUtils since the lookups last
+// looked. Kept for the life of the process and apart from the instance: a
+// write on another thread may end after the instance it began with is gone.
+struct FileChanges {
+    std::mutex mutex;
+    std::atomic<std::uint64_t> count{0};
+    std::vector<std::string> paths;
+    bool everything = false;
+};
+
+FileChanges& fileChanges() {
+    static FileChanges* changes = new FileChanges();
+    return *changes;
+}
+
+// After a file was made, replaced or removed at the path.
+void noteChange(const std::string& path) {
+    FileChanges& changes = fileChanges();
+    std::lock_guard<std::mutex> lock(changes.mutex);
+    if (changes.paths.size() < 256)
+        changes.paths.push_back(path);
+    else
+        changes.everything = true;
+    ++changes.count;
+}
+
+// After a change anything found may depend on (folders, a file gone
+// behind our back).
+void noteChangeEverywhere() {
+    FileChanges& changes = fileChanges();
+    std::lock_guard<std::mutex> lock(changes.mutex);
+    changes.everything = true;
+    changes.paths.clear();
+    ++changes.count;
+}
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -148,7 +186,14 @@ void FileUtils::destroyInstance() {
     instance = nullptr;
 }
 
-FileUtils::FileUtils() = default;
+FileUtils::FileUtils() {
+    // A new instance starts with nothing looked up: earlier changes are moot.
+    FileChanges& changes = fileChanges();
+    std::lock_guard<std::mutex> lock(changes.mutex);
+    changes.paths.clear();
+    changes.everything = false;
+    changesSeen_ = changes.count;
+}
 
 void FileUtils::setWritablePath(const std::string& path) {
     const std::string folder = withSlash(path.empty() ? std::string(".") : path);
@@ -216,14 +261,18 @@ bool FileUtils::exists(const std::string& path, bool directory) const {
     return directory ? isFolder(path) : isRegularFile(path);
 }
 
-void FileUtils::forgetLookups() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lookups_.clear();
-}
-
-void FileUtils::forgetLookupsOf(const std::string& path) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lookups_.forget(path);
+void FileUtils::applyFileChanges() const {
+    FileChanges& changes = fileChanges();
+    if (changes.count.load() == changesSeen_) return;
+    std::lock_guard<std::mutex> lock(changes.mutex);
+    if (changes.everything) {
+        lookups_.clear();
+    } else {
+        for (const std::string& path : changes.paths) lookups_.forget(path);
+    }
+    changes.paths.clear();
+    changes.everything = false;
+    changesSeen_ = changes.count.load();
 }
 
 std::string FileUtils::lookup(const std::string& name, bool directory) const {
@@ -234,6 +283,7 @@ std::string FileUtils::lookup(const std::string& name, bool directory) const {
     std::uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        applyFileChanges();
         std::string known;
         if (lookups_.find(name, directory, known)) return known;
         paths = searchPaths_;
@@ -251,6 +301,7 @@ std::string FileUtils::lookup(const std::string& name, bool directory) const {
     }
     if (found.empty() && exists(root + name, directory)) found = root + name;
     std::lock_guard<std::mutex> lock(mutex_);
+    applyFileChanges();
     lookups_.store(name, directory, found, generation);
     return found;
 }
@@ -276,7 +327,7 @@ long long FileUtils::getFileSize(const std::string& filename) const {
     if (::stat(path.c_str(), &info) == 0) return static_cast<long long>(info.st_size);
     if (isAbsolutePath(filename)) return -1;
     // Removed behind our back since it was looked up: look again.
-    forgetLookups();
+    noteChangeEverywhere();
     path = lookup(filename, false);
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return -1;
     return static_cast<long long>(info.st_size);
@@ -291,7 +342,7 @@ bool FileUtils::readFound(const std::string& filename, Bytes& contents) const {
     int error = read ? 0 : errno;
     if (!read && error == ENOENT && !isAbsolutePath(filename)) {
         // Removed behind our back since it was looked up: look again.
-        forgetLookups();
+        noteChangeEverywhere();
         const std::string again = lookup(filename, false);
         if (!again.empty() && again != path) {
             path = again;
@@ -332,14 +383,14 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
 bool FileUtils::writeDataToFile(const void* data, size_t length, const std::string& path) const {
     if (!data && length > 0) return false;
     const bool written = safeWrite(static_cast<const unsigned char*>(data), length, path);
-    forgetLookupsOf(path);
+    noteChange(path);
     return written;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
     const bool removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
     const int error = errno;
-    forgetLookupsOf(path);
+    noteChange(path);
     if (removed) return true;
     engine::log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(error));
     return false;
@@ -350,10 +401,10 @@ bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPat
     const int error = errno;
     // A folder moved takes every name below it along.
     if (isFolder(newPath)) {
-        forgetLookups();
+        noteChangeEverywhere();
     } else {
-        forgetLookupsOf(oldPath);
-        forgetLookupsOf(newPath);
+        noteChange(oldPath);
+        noteChange(newPath);
     }
     if (renamed) return true;
     engine::log("FileUtils: cannot rename %s to %s: %s", oldPath.c_str(), newPath.c_str(), std::strerror(error));
@@ -365,7 +416,7 @@ bool FileUtils::createDirectory(const std::string& path) const {
     if (isFolder(path)) return true;
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    forgetLookups();
+    noteChangeEverywhere();
     if (isFolder(path)) return true;
     engine::log("FileUtils: cannot create folder %s: %s", path.c_str(),
                 error ? error.message().c_str() : "a file is in the way");
@@ -376,7 +427,7 @@ bool FileUtils::removeDirectory(const std::string& path) const {
     if (path.empty()) return false;
     std::error_code error;
     std::filesystem::remove_all(path, error);
-    forgetLookups();
+    noteChangeEverywhere();
     if (error) {
         engine::log("FileUtils: cannot remove folder %s: %s", path.c_str(), error.message().c_str());
         return false;

@@ -100,15 +100,15 @@ private:
 
     std::string lookup(const std::string& name, bool directory) const;
     bool exists(const std::string& path, bool directory) const;
-    // After anything that changes the disk: what was found may be gone.
-    void forgetLookups() const;
-    // After a file was made, replaced or removed at the path.
-    void forgetLookupsOf(const std::string& path) const;
+    // Forgets what the files changed since the last call may answer; with
+    // mutex_ held.
+    void applyFileChanges() const;
     template <class Bytes>
     bool readFound(const std::string& filename, Bytes& contents) const;
 
     mutable std::mutex mutex_;
     mutable FileLookupCache lookups_;
+    mutable std::uint64_t changesSeen_ = 0;
     mutable std::atomic<std::uint64_t> existenceChecks_{0};
     std::string writablePath_;
     std::string resourceRoot_;
