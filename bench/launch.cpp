@@ -195,7 +195,7 @@ int main() {
                 requests, plan[0].size(), plan[1].size(), plan[2].size(), plan[3].size(), kRounds);
     std::printf("bench_launch: host to its first screen's transition: median %.0f ms\n", hostMedian);
     std::printf("bench_launch: libcurl replay of the launch's requests: median %.0f ms\n", peerMedian);
-    std::printf("bench_launch: ratio host / replay: %.2fx (target <= 1.3x)\n", hostMedian / peerMedian);
+    std::printf("bench_launch: ratio host / replay: %.2fx (target <= 1.15x)\n", hostMedian / peerMedian);
     std::printf("bench_launch: host resident memory at home: %ld kB\n", residentKb);
     curl_global_cleanup();
     return 0;

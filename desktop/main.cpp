@@ -3,6 +3,7 @@
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
 #include "desktop/LaunchWatch.h"
+#include "desktop/NetworkWarmUp.h"
 #include "engine/app/Device.h"
 #include "desktop/StateShow.h"
 #include "desktop/Window.h"
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const desktop::NetworkWarmUp networkWarmUp;
     desktop::HostScript script;
     if (!options.scriptPath.empty()) {
         if (!desktop::HostScript::load(options.scriptPath, script, error)) {

@@ -7,18 +7,56 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
 
 std::mutex instanceMutex;
 FileUtils* instance = nullptr;
+
+// Files made, replaced or removed through FileUtils since the lookups last
+// looked. Kept for the life of the process and apart from the instance: a
+// write on another thread may end after the instance it began with is gone.
+struct FileChanges {
+    std::mutex mutex;
+    std::atomic<std::uint64_t> count{0};
+    std::vector<std::string> paths;
+    bool everything = false;
+};
+
+FileChanges& fileChanges() {
+    static FileChanges* changes = new FileChanges();
+    return *changes;
+}
+
+// After a file was made, replaced or removed at the path.
+void noteChange(const std::string& path) {
+    FileChanges& changes = fileChanges();
+    std::lock_guard<std::mutex> lock(changes.mutex);
+    if (changes.paths.size() < 256)
+        changes.paths.push_back(path);
+    else
+        changes.everything = true;
+    ++changes.count;
+}
+
+// After a change anything found may depend on (folders, a file gone
+// behind our back).
+void noteChangeEverywhere() {
+    FileChanges& changes = fileChanges();
+    std::lock_guard<std::mutex> lock(changes.mutex);
+    changes.everything = true;
+    changes.paths.clear();
+    ++changes.count;
+}
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -148,7 +186,14 @@ void FileUtils::destroyInstance() {
     instance = nullptr;
 }
 
-FileUtils::FileUtils() = default;
+FileUtils::FileUtils() {
+    // A new instance starts with nothing looked up: earlier changes are moot.
+    FileChanges& changes = fileChanges();
+    std::lock_guard<std::mutex> lock(changes.mutex);
+    changes.paths.clear();
+    changes.everything = false;
+    changesSeen_ = changes.count;
+}
 
 void FileUtils::setWritablePath(const std::string& path) {
     const std::string folder = withSlash(path.empty() ? std::string(".") : path);
@@ -171,6 +216,7 @@ std::string FileUtils::getWritablePath() {
 void FileUtils::setResourceRootPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     resourceRoot_ = withSlash(path);
+    lookups_.clear();
 }
 
 std::string FileUtils::getResourceRootPath() const {
@@ -181,6 +227,7 @@ std::string FileUtils::getResourceRootPath() const {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_ = paths;
+    lookups_.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -189,6 +236,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         searchPaths_.insert(searchPaths_.begin(), path);
     else
         searchPaths_.push_back(path);
+    lookups_.clear();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -208,24 +256,54 @@ bool FileUtils::isNotifyMissingFiles() const {
 
 bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
 
+bool FileUtils::exists(const std::string& path, bool directory) const {
+    existenceChecks_.fetch_add(1, std::memory_order_relaxed);
+    return directory ? isFolder(path) : isRegularFile(path);
+}
+
+void FileUtils::applyFileChanges() const {
+    FileChanges& changes = fileChanges();
+    if (changes.count.load() == changesSeen_) return;
+    std::lock_guard<std::mutex> lock(changes.mutex);
+    if (changes.everything) {
+        lookups_.clear();
+    } else {
+        for (const std::string& path : changes.paths) lookups_.forget(path);
+    }
+    changes.paths.clear();
+    changes.everything = false;
+    changesSeen_ = changes.count.load();
+}
+
 std::string FileUtils::lookup(const std::string& name, bool directory) const {
     if (name.empty()) return std::string();
-    auto exists = [directory](const std::string& path) { return directory ? isFolder(path) : isRegularFile(path); };
-    if (isAbsolutePath(name)) return exists(name) ? name : std::string();
+    if (isAbsolutePath(name)) return exists(name, directory) ? name : std::string();
     std::vector<std::string> paths;
     std::string root;
+    std::uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        applyFileChanges();
+        std::string known;
+        if (lookups_.find(name, directory, known)) return known;
         paths = searchPaths_;
         root = resourceRoot_;
+        generation = lookups_.generation();
     }
+    std::string found;
     for (const std::string& searchPath : paths) {
         const std::string folder = withSlash(isAbsolutePath(searchPath) ? searchPath : root + searchPath);
         const std::string candidate = folder + name;
-        if (exists(candidate)) return candidate;
+        if (exists(candidate, directory)) {
+            found = candidate;
+            break;
+        }
     }
-    const std::string candidate = root + name;
-    return exists(candidate) ? candidate : std::string();
+    if (found.empty() && exists(root + name, directory)) found = root + name;
+    std::lock_guard<std::mutex> lock(mutex_);
+    applyFileChanges();
+    lookups_.store(name, directory, found, generation);
+    return found;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
@@ -243,34 +321,47 @@ bool FileUtils::isFileExist(const std::string& filename) const { return !lookup(
 bool FileUtils::isDirectoryExist(const std::string& dirname) const { return !lookup(dirname, true).empty(); }
 
 long long FileUtils::getFileSize(const std::string& filename) const {
-    const std::string path = lookup(filename, false);
+    std::string path = lookup(filename, false);
     struct stat info;
+    if (path.empty()) return -1;
+    if (::stat(path.c_str(), &info) == 0) return static_cast<long long>(info.st_size);
+    if (isAbsolutePath(filename)) return -1;
+    // Removed behind our back since it was looked up: look again.
+    noteChangeEverywhere();
+    path = lookup(filename, false);
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return -1;
     return static_cast<long long>(info.st_size);
 }
 
-namespace {
-
 template <class Bytes>
-bool readFound(const FileUtils& files, const std::string& filename, Bytes& contents) {
+bool FileUtils::readFound(const std::string& filename, Bytes& contents) const {
     contents.clear();
-    const std::string path = files.fullPathForFilename(filename);
+    std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
-    if (!readAll(path, contents)) {
-        const int error = errno;
+    bool read = readAll(path, contents);
+    int error = read ? 0 : errno;
+    if (!read && error == ENOENT && !isAbsolutePath(filename)) {
+        // Removed behind our back since it was looked up: look again.
+        noteChangeEverywhere();
+        const std::string again = lookup(filename, false);
+        if (!again.empty() && again != path) {
+            path = again;
+            read = readAll(path, contents);
+            error = read ? 0 : errno;
+        }
+    }
+    if (!read) {
         if (error != ENOENT)
             engine::log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(error));
-        else if (files.isNotifyMissingFiles())
+        else if (isNotifyMissingFiles())
             engine::log("FileUtils: file not found: %s", path.c_str());
         return false;
     }
     return true;
 }
 
-}  // namespace
-
 bool FileUtils::readFile(const std::string& filename, std::string& contents) const {
-    return readFound(*this, filename, contents);
+    return readFound(filename, contents);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
@@ -281,28 +372,42 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
     std::vector<unsigned char> contents;
-    readFound(*this, filename, contents);
+    readFound(filename, contents);
     return contents;
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
-    return safeWrite(reinterpret_cast<const unsigned char*>(text.data()), text.size(), path);
+    return writeDataToFile(text.data(), text.size(), path);
 }
 
 bool FileUtils::writeDataToFile(const void* data, size_t length, const std::string& path) const {
     if (!data && length > 0) return false;
-    return safeWrite(static_cast<const unsigned char*>(data), length, path);
+    const bool written = safeWrite(static_cast<const unsigned char*>(data), length, path);
+    noteChange(path);
+    return written;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-    engine::log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    const bool removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    const int error = errno;
+    noteChange(path);
+    if (removed) return true;
+    engine::log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(error));
     return false;
 }
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
-    if (::rename(oldPath.c_str(), newPath.c_str()) == 0) return true;
-    engine::log("FileUtils: cannot rename %s to %s: %s", oldPath.c_str(), newPath.c_str(), std::strerror(errno));
+    const bool renamed = ::rename(oldPath.c_str(), newPath.c_str()) == 0;
+    const int error = errno;
+    // A folder moved takes every name below it along.
+    if (isFolder(newPath)) {
+        noteChangeEverywhere();
+    } else {
+        noteChange(oldPath);
+        noteChange(newPath);
+    }
+    if (renamed) return true;
+    engine::log("FileUtils: cannot rename %s to %s: %s", oldPath.c_str(), newPath.c_str(), std::strerror(error));
     return false;
 }
 
@@ -311,6 +416,7 @@ bool FileUtils::createDirectory(const std::string& path) const {
     if (isFolder(path)) return true;
     std::error_code error;
     std::filesystem::create_directories(path, error);
+    noteChangeEverywhere();
     if (isFolder(path)) return true;
     engine::log("FileUtils: cannot create folder %s: %s", path.c_str(),
                 error ? error.message().c_str() : "a file is in the way");
@@ -321,6 +427,7 @@ bool FileUtils::removeDirectory(const std::string& path) const {
     if (path.empty()) return false;
     std::error_code error;
     std::filesystem::remove_all(path, error);
+    noteChangeEverywhere();
     if (error) {
         engine::log("FileUtils: cannot remove folder %s: %s", path.c_str(), error.message().c_str());
         return false;

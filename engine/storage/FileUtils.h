@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/base/Value.h"
+#include "engine/storage/FileLookupCache.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +15,10 @@ namespace engine {
 // whole-file reads and writes. Every write goes to a temporary file in the
 // target's folder, is flushed to the disk and then renamed over the target,
 // so a crash leaves either the old or the new file, never half of one.
+// What relative names resolve to is remembered until the search paths or the
+// resource root change or a file or folder is written, removed or renamed
+// through this class (a file found gone when read is looked for again);
+// absolute names are always looked at on the disk.
 // Thread-safe.
 class FileUtils {
 public:
@@ -47,6 +54,10 @@ public:
 
     void setNotifyMissingFiles(bool notify);
     bool isNotifyMissingFiles() const;
+
+    // How often lookups have asked the disk whether a file or folder
+    // exists, so far.
+    std::uint64_t getExistenceChecks() const { return existenceChecks_.load(); }
 
     bool isAbsolutePath(const std::string& path) const;
     // Through the search paths unless absolute; never logs.
@@ -88,8 +99,17 @@ private:
     FileUtils();
 
     std::string lookup(const std::string& name, bool directory) const;
+    bool exists(const std::string& path, bool directory) const;
+    // Forgets what the files changed since the last call may answer; with
+    // mutex_ held.
+    void applyFileChanges() const;
+    template <class Bytes>
+    bool readFound(const std::string& filename, Bytes& contents) const;
 
     mutable std::mutex mutex_;
+    mutable FileLookupCache lookups_;
+    mutable std::uint64_t changesSeen_ = 0;
+    mutable std::atomic<std::uint64_t> existenceChecks_{0};
     std::string writablePath_;
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;

@@ -1,6 +1,5 @@
 #include "engine/text/FontFreeType.h"
 
-#include "engine/storage/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
@@ -32,23 +31,6 @@ FT_Library library() {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 
-// A font file is read once for all the sizes open at a time; its bytes go
-// with the last face made of them.
-std::shared_ptr<const std::vector<unsigned char>> fontFileBytes(const std::string& filePath) {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> open;
-    std::lock_guard<std::mutex> lock(mutex);
-    std::weak_ptr<const std::vector<unsigned char>>& entry = open[filePath];
-    if (auto bytes = entry.lock()) return bytes;
-    auto bytes = std::make_shared<const std::vector<unsigned char>>(FileUtils::getInstance()->getDataFromFile(filePath));
-    if (bytes->empty()) {
-        open.erase(filePath);
-        return nullptr;
-    }
-    entry = bytes;
-    return bytes;
-}
-
 }  // namespace
 
 FontFreeType* FontFreeType::create(const std::string& fontPath, float size) {
@@ -75,13 +57,13 @@ FontFreeType::~FontFreeType() {
 }
 
 bool FontFreeType::load(const std::string& filePath, float size) {
-    fontData_ = fontFileBytes(filePath);
-    if (!fontData_) return false;
     {
         std::lock_guard<std::mutex> lock(libraryMutex);
         FT_Library lib = library();
         if (!lib) return false;
-        if (FT_New_Memory_Face(lib, fontData_->data(), static_cast<FT_Long>(fontData_->size()), 0, &face_) != 0) {
+        // FreeType maps the file and reads only the tables and glyphs used,
+        // instead of a copy of the whole file per font.
+        if (FT_New_Face(lib, filePath.c_str(), 0, &face_) != 0) {
             face_ = nullptr;
             engine::log("FontFreeType: %s is not a font FreeType reads", filePath.c_str());
             return false;

@@ -102,8 +102,6 @@ private:
     float ascender_ = 0;
     float descender_ = 0;
     float lineGap_ = 0;
-    // The file's bytes, shared by the faces of every size made of it.
-    std::shared_ptr<const std::vector<unsigned char>> fontData_;
     FT_FaceRec_* face_ = nullptr;
     mutable std::map<char32_t, GlyphMetrics> glyphs_;
 };
