@@ -12,6 +12,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
+#include <atomic>
+
 namespace {
 
 // The content size of a picture; zero, with a log line, when it cannot be had.
@@ -25,14 +27,28 @@ engine::Size pictureSize(engine::Sprite* sprite, const char* picture) {
 // infinite metrics.
 double ratio(double a, double b, double fallback) { return b > 0 ? a / b : fallback; }
 
+// Set by resetForTesting(): the next getInstance() measures again.
+std::atomic<bool>& measureAgain() {
+    static std::atomic<bool> again{false};
+    return again;
+}
+
 }  // namespace
 
 UIHelper* UIHelper::getInstance() {
     static UIHelper instance;
+    if (measureAgain().exchange(false)) instance.measure();
     return &instance;
 }
 
-UIHelper::UIHelper() {
+void UIHelper::resetForTesting() { measureAgain().store(true); }
+
+UIHelper::UIHelper() { measure(); }
+
+void UIHelper::measure() {
+    // Every value from scratch: a second measurement keeps nothing of the first.
+    scaleX = scaleY = labelScale = 1;
+    buttonHeight = buttonWidth = bottomMenuHeight = headerBottomY = 0;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const double W = visible.width;
     const double H = visible.height;

@@ -17,6 +17,9 @@ public:
     // Measured on the first call, on the main thread, once the engine knows
     // the visible size and the search paths are set.
     static UIHelper* getInstance();
+    // Tests: the next getInstance() measures again, in the state of that
+    // moment, as the first call of a fresh process would.
+    static void resetForTesting();
 
     // Measures now, from the engine's current visible size and pictures.
     UIHelper();
@@ -47,4 +50,7 @@ public:
     // centre, 2 above the button menu, 3 its centre, 4 below it, 5 between
     // the buttons and the bottom menu.
     std::vector<float> layoutLines;
+
+private:
+    void measure();
 };

@@ -9,8 +9,8 @@
 namespace testing_support {
 
 // The layout metrics measured again now (with the fonts, pictures and the
-// visible size of the moment), until this goes: the process measures them
-// once, in whatever state the first test left.
+// visible size of the moment), until this goes: otherwise a test keeps what
+// its first use of them measured.
 class RemeasuredLayout {
 public:
     RemeasuredLayout() : saved(copy(*UIHelper::getInstance())) {

@@ -37,6 +37,13 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(server.isRunning()) << server.startError();
+        // A client an earlier test made (a picture download without a
+        // server) goes with what it still holds before the count: this
+        // test's client is its own.
+        if (Client::getLiveInstanceCount() > 0) {
+            Client::destroyInstance();
+            ASSERT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
+        }
         refsAtStart_ = engine::Ref::liveCount();
         engine::FileUtils::getInstance()->setWritablePath(writablePath());
         client = Client::getInstance();

@@ -92,4 +92,27 @@ TEST_F(UIHelperTest, MissingPicturesGiveFiniteMetricsAndLogLines) {
     EXPECT_TRUE(log().contains("UIHelper: picture bg-common.jpg not found"));
 }
 
+// The metrics every view reads are those of the test that reads them,
+// whichever test of the process used them first: each size below is its own
+// test, all in one process.
+class UIHelperSharedTest : public screens_testing::ScreensFixture, public testing::WithParamInterface<engine::Size> {
+protected:
+    UIHelperSharedTest() : ScreensFixture(GetParam()) { zv::Config::getInstance()->setDeviceType("iphone6plus"); }
+};
+
+TEST_P(UIHelperSharedTest, TheSharedMetricsAreMeasuredInEachTestsOwnState) {
+    const UIHelper fresh;
+    const UIHelper* shared = UIHelper::getInstance();
+    EXPECT_EQ(shared->visibleSize, fresh.visibleSize);
+    EXPECT_FLOAT_EQ(shared->scaleX, fresh.scaleX);
+    EXPECT_FLOAT_EQ(shared->scaleY, fresh.scaleY);
+    EXPECT_FLOAT_EQ(shared->labelScale, fresh.labelScale);
+    EXPECT_FLOAT_EQ(shared->buttonHeight, fresh.buttonHeight);
+    EXPECT_FLOAT_EQ(shared->headerBottomY, fresh.headerBottomY);
+    EXPECT_EQ(shared->layoutLines, fresh.layoutLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(VisibleSizes, UIHelperSharedTest,
+                         testing::Values(engine::Size(1080, 1920), engine::Size(1600, 1200), engine::Size(540, 960)));
+
 }  // namespace
