@@ -6,12 +6,14 @@
 #include "engine/base/Ref.h"
 #include "support/EngineFixture.h"
 #include "support/FakeGameServer.h"
+#include "support/ObjectCensus.h"
 #include "support/ServedFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace testing_support {
@@ -36,7 +38,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(server.isRunning()) << server.startError();
-        refsAtStart_ = engine::Ref::liveCount();
+        census_ = std::make_unique<ObjectCensus>();
         engine::FileUtils::getInstance()->setWritablePath(writablePath());
         client = Client::getInstance();
         client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
@@ -48,7 +50,7 @@ protected:
         Client::destroyInstance();
         EXPECT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
         if (countRefs) {
-            EXPECT_EQ(refsAtStart_, engine::Ref::liveCount());
+            EXPECT_EQ(census_->changes(), "");
         }
     }
 
@@ -76,7 +78,7 @@ protected:
     Client* client = nullptr;
 
 private:
-    long refsAtStart_ = 0;
+    std::unique_ptr<ObjectCensus> census_;
 };
 
 }  // namespace testing_support
