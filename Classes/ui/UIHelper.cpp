@@ -12,6 +12,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
+#include <memory>
+
 namespace {
 
 // The content size of a picture; zero, with a log line, when it cannot be had.
@@ -25,12 +27,20 @@ engine::Size pictureSize(engine::Sprite* sprite, const char* picture) {
 // infinite metrics.
 double ratio(double a, double b, double fallback) { return b > 0 ? a / b : fallback; }
 
+std::unique_ptr<UIHelper>& measured() {
+    static std::unique_ptr<UIHelper> instance;
+    return instance;
+}
+
 }  // namespace
 
 UIHelper* UIHelper::getInstance() {
-    static UIHelper instance;
-    return &instance;
+    std::unique_ptr<UIHelper>& instance = measured();
+    if (!instance) instance = std::make_unique<UIHelper>();
+    return instance.get();
 }
+
+void UIHelper::resetForTests() { measured().reset(); }
 
 UIHelper::UIHelper() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();

@@ -17,6 +17,9 @@ public:
     // Measured on the first call, on the main thread, once the engine knows
     // the visible size and the search paths are set.
     static UIHelper* getInstance();
+    // Forgets the measurement: the next getInstance() measures again, as a
+    // new process does (tests, each with an engine of its own).
+    static void resetForTests();
 
     // Measures now, from the engine's current visible size and pictures.
     UIHelper();

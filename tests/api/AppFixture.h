@@ -11,7 +11,6 @@
 #include "game/logs/PlayerQuizLog.h"
 #include "game/logs/QuizLog.h"
 #include "game/logs/QuizLogCtrl.h"
-#include "support/RemeasuredLayout.h"
 #include "screens/root/AppScreen.h"
 #include "screens/root/AppScreenCtrl.h"
 #include "core/flow/ZVScreens.h"
@@ -28,7 +27,6 @@
 #include "engine/storage/FileUtils.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,9 +82,6 @@ protected:
     void SetUp() override {
         SocketFixture::SetUp();
         zv::AppScreenCtrl::resetForTesting();
-        // The screens are laid out with this test's metrics, not those the
-        // process measured first, under another test's device.
-        layout.emplace();
         root = zv::AppScreenCtrl::getInstance()->get();
         ASSERT_NE(root, nullptr);
         scene()->addChild(root);
@@ -111,7 +106,6 @@ protected:
         zv::Config::getInstance()->backgroundScale = engine::Vec2();
         if (root) root->removeFromParent();
         zv::AppScreenCtrl::resetForTesting();
-        layout.reset();
     }
 
     // The app over `facade`, replacing any built before.
@@ -190,7 +184,6 @@ protected:
         return found;
     }
 
-    std::optional<testing_support::RemeasuredLayout> layout;
     zv::AppScreen* root = nullptr;
     StandInScreens screens;
     std::unique_ptr<zv::ModelsCtrl> models;

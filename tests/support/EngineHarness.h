@@ -39,7 +39,9 @@ class EngineHarness {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    explicit EngineHarness(const engine::Size& visibleSize = engine::Size(1080, 1920));
+    // With `checkLeftovers` the current test is checked at its end for
+    // what it left behind (LeftBehindCheck).
+    explicit EngineHarness(const engine::Size& visibleSize = engine::Size(1080, 1920), bool checkLeftovers = false);
     virtual ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
     EngineHarness& operator=(const EngineHarness&) = delete;

@@ -1,5 +1,7 @@
 #include "support/ObjectCensus.h"
 
+#include "engine/renderer/ShaderProgram.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -10,6 +12,10 @@ namespace {
 
 bool trackingStarted() {
     static const bool started = [] {
+        // What the engine keeps for the whole process is made before
+        // tracking, so that no test is named for making it first.
+        engine::ShaderProgram::getBuiltin(engine::ShaderProgram::Builtin::PositionTextureColor);
+        engine::ShaderProgram::getBuiltin(engine::ShaderProgram::Builtin::PositionColor);
         engine::Ref::trackLiveObjects(true);
         return true;
     }();
@@ -31,6 +37,9 @@ std::string byType(const std::vector<const engine::Ref::LiveObject*>& objects) {
     return out.str();
 }
 
+// Each reset of the director makes its action manager anew.
+bool isEngineService(const engine::Ref::LiveObject& object) { return object.type == "engine::ActionManager"; }
+
 }  // namespace
 
 ObjectCensus::ObjectCensus() {
@@ -48,11 +57,11 @@ std::string ObjectCensus::changes() const {
     std::vector<const engine::Ref::LiveObject*> made;
     for (const auto& object : live) {
         if (then.count(object.number)) still.insert(object.number);
-        else made.push_back(&object);
+        else if (!isEngineService(object)) made.push_back(&object);
     }
     std::vector<const engine::Ref::LiveObject*> gone;
     for (const auto& object : objects_)
-        if (!still.count(object.number)) gone.push_back(&object);
+        if (!still.count(object.number) && !isEngineService(object)) gone.push_back(&object);
     if (now == count_ && made.empty() && gone.empty()) return {};
     std::ostringstream out;
     out << "engine objects: " << count_ << " alive before, " << now << " after";
