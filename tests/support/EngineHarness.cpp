@@ -2,6 +2,7 @@
 
 #include "support/LeftBehindCheck.h"
 
+#include "core/config/Config.h"
 #include "core/flow/ActionsDelayQueue.h"
 #include "ui/UIHelper.h"
 
@@ -67,8 +68,11 @@ EngineHarness::~EngineHarness() {
     // The reset ended the delay queue's timers: its entries would hold
     // their widgets for the rest of the process.
     zv::ActionsDelayQueue::getInstance().resetForTests();
-    // The next test measures the layout in its own state, as at a launch.
+    // The next test measures the layout in its own state and starts from
+    // the configuration a launch starts from (a launch sets the server's
+    // kind, the device's adaptation and fonts).
     UIHelper::resetForTests();
+    zv::Config::getInstance()->restoreDefaults();
     scene_->release();
     engine::AutoreleasePool::getInstance().clear();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
