@@ -4,6 +4,7 @@
 
 #include "core/config/Config.h"
 #include "core/flow/ActionsDelayQueue.h"
+#include "screens/root/AppScreenCtrl.h"
 #include "ui/UIHelper.h"
 
 #include "engine/scene/Node.h"
@@ -65,6 +66,9 @@ EngineHarness::~EngineHarness() {
     // Socket clients end before the queue their reports go to is emptied.
     engine::network::SocketIO::getInstance()->shutdown();
     engine::Director::getInstance()->reset();
+    // A root screen something built on its way goes with the engine: the
+    // next test builds its own, as a launch does.
+    zv::AppScreenCtrl::resetForTesting();
     // The reset ended the delay queue's timers: its entries would hold
     // their widgets for the rest of the process.
     zv::ActionsDelayQueue::getInstance().resetForTests();

@@ -33,7 +33,9 @@ namespace testing_support {
 
 // A fresh engine for one test: virtual clock at its fixed epoch, the chosen
 // visible size, a running empty scene, a fresh temporary writable folder and
-// a captured engine log. The engine is reset again when the harness goes.
+// a captured engine log. The engine is reset again when the harness goes,
+// and with it what the game keeps for a process: the root screen, the
+// layout metrics, the configuration and the delay queue's entries.
 // Frames are stepped only by the test.
 class EngineHarness {
 public:
