@@ -122,6 +122,8 @@ HttpClient* HttpClient::getInstance() {
     return client;
 }
 
+HttpClient* HttpClient::existingInstance() { return singleton.load(); }
+
 void HttpClient::destroyInstance() {
     HttpClient* client = singleton.exchange(nullptr);
     if (!client) {

@@ -52,6 +52,8 @@ using FailCallback = std::function<void(int status)>;
 class HttpClient {
 public:
     static HttpClient* getInstance();
+    // The singleton if there is one; never makes a client (clean-up paths).
+    static HttpClient* existingInstance();
     // Detaches the singleton: no more deliveries reach the main thread, the
     // worker ends after the requests queued before, and the client deletes
     // itself once its last thread ends. A later getInstance() makes a new one.

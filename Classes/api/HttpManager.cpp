@@ -77,8 +77,10 @@ void HttpManager::sendWithRetries(engine::HttpRequest* request, bool immediate) 
 
 void HttpManager::cancelAllRequests() {
     std::lock_guard<std::mutex> lock(records->mutex);
-    HttpClient* client = HttpClient::getInstance();
-    for (engine::HttpRequest* request : records->runningRequests) client->cancelRequest(request);
+    // Called from owners' destructors: a cancel makes no client, and without
+    // one nothing of these requests is still in flight.
+    if (HttpClient* client = HttpClient::existingInstance())
+        for (engine::HttpRequest* request : records->runningRequests) client->cancelRequest(request);
     records->runningRequests.clear();
 }
 

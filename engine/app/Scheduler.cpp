@@ -353,6 +353,14 @@ size_t Scheduler::timerCount() const {
     return count;
 }
 
+size_t Scheduler::updateCount() const {
+    size_t count = 0;
+    for (const auto* list : {&updates_, &addedUpdates_})
+        for (const auto& entry : *list)
+            if (!entry->removed && entry->priority != kPrioritySystem) ++count;
+    return count;
+}
+
 void Scheduler::beginFrame(double dt) {
     ++frame_;
     if (dt > 0) time_ += dt;

@@ -127,6 +127,8 @@ public:
     // The dt of the current (or last) frame, unrounded.
     double getFrameDelta() const { return frameDelta_; }
     size_t timerCount() const;
+    // Per-frame updates scheduled now, the system ones left out.
+    size_t updateCount() const;
 
 private:
     struct Timer;

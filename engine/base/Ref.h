@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +23,18 @@ public:
 
     // Number of Ref objects alive in the process (leak checks in tests).
     static long liveCount();
+
+    // Leak reports in tests: while tracking is on, every object made is
+    // remembered until it goes, so that what is left can be named.
+    static void trackLiveObjects(bool on);
+    struct LiveObject {
+        const Ref* object;
+        uint64_t number;  // the order of making, never reused
+        std::string type;
+    };
+    // The tracked objects alive now with their dynamic types, oldest first.
+    // Call it while no other thread makes or destroys objects.
+    static std::vector<LiveObject> trackedObjects();
 
 protected:
     Ref();

@@ -202,6 +202,8 @@ void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = folder;
 }
 
+std::string FileUtils::getDefaultWritablePath() { return defaultWritablePath(); }
+
 std::string FileUtils::getWritablePath() {
     std::string path;
     {

@@ -30,6 +30,8 @@ public:
     // Until set it is $HOME/.local/share/zevolant/ (or the temporary folder).
     void setWritablePath(const std::string& path);
     std::string getWritablePath();
+    // The folder used while none is set: the user's data folder of the game.
+    static std::string getDefaultWritablePath();
 
     // Folder against which relative search paths are resolved (the folder
     // that holds "res/"); empty means the current folder.

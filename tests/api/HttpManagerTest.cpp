@@ -94,6 +94,26 @@ TEST_F(HttpManagerTest, CancelledSlowReplyEndsWith420OnceAndIsNotSentAgain) {
     }
 }
 
+TEST_F(HttpManagerTest, CancellingAfterTheClientIsGoneMakesNoNewClient) {
+    // Owners cancel from their destructors, also after the client has gone.
+    Reply reply;
+    auto* request = makeRequest(Type::GET, server.url("/never"), &reply);
+    const struct {
+        const char* name;
+        bool recorded;
+    } rows[] = {{"nothing recorded", false}, {"a request recorded", true}};
+    Client::destroyInstance();
+    ASSERT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.recorded) manager.addRunningRequest(request);
+        manager.cancelAllRequests();
+        EXPECT_EQ(0u, manager.runningCount());
+        EXPECT_EQ(0, Client::getLiveInstanceCount());
+    }
+    request->release();
+}
+
 TEST_F(HttpManagerTest, SynchronousSendIsNeitherRecordedNorRetried) {
     server.replySequence("/sync", statuses({500, 200}));
     manager.setRetryCount(5);

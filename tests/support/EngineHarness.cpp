@@ -1,5 +1,12 @@
 #include "support/EngineHarness.h"
 
+#include "support/LeftBehindCheck.h"
+
+#include "core/config/Config.h"
+#include "core/flow/ActionsDelayQueue.h"
+#include "screens/root/AppScreenCtrl.h"
+#include "ui/UIHelper.h"
+
 #include "engine/scene/Node.h"
 
 #include "engine/app/AudioEngine.h"
@@ -17,6 +24,7 @@
 #include "engine/network/SocketIO.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "engine/text/FontCache.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/EditBox.h"
@@ -31,9 +39,10 @@
 
 namespace testing_support {
 
-EngineHarness::EngineHarness(const engine::Size& visibleSize) {
+EngineHarness::EngineHarness(const engine::Size& visibleSize, bool checkLeftovers) {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    if (checkLeftovers) LeftBehindCheck::watchCurrentTest();
     engine::setAssertionHook(nullptr);
     engine::clearRecordedAssertions();
     engine::Clock::useVirtualClock();
@@ -59,10 +68,22 @@ EngineHarness::~EngineHarness() {
     // Socket clients end before the queue their reports go to is emptied.
     engine::network::SocketIO::getInstance()->shutdown();
     engine::Director::getInstance()->reset();
+    // A root screen something built on its way goes with the engine: the
+    // next test builds its own, as a launch does.
+    zv::AppScreenCtrl::resetForTesting();
+    // The reset ended the delay queue's timers: its entries would hold
+    // their widgets for the rest of the process.
+    zv::ActionsDelayQueue::getInstance().resetForTests();
+    // The next test measures the layout in its own state and starts from
+    // the configuration a launch starts from (a launch sets the server's
+    // kind, the device's adaptation and fonts).
+    UIHelper::resetForTesting();
+    zv::Config::getInstance()->restoreDefaults();
     scene_->release();
     engine::AutoreleasePool::getInstance().clear();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
+    engine::FontCache::getInstance()->removeUnusedFonts();
     engine::AudioEngine::destroyInstance();
     engine::NotificationCenter::destroyInstance();
     engine::UserDefault::destroyInstance();

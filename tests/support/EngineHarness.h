@@ -33,13 +33,17 @@ namespace testing_support {
 
 // A fresh engine for one test: virtual clock at its fixed epoch, the chosen
 // visible size, a running empty scene, a fresh temporary writable folder and
-// a captured engine log. The engine is reset again when the harness goes.
+// a captured engine log. The engine is reset again when the harness goes,
+// and with it what the game keeps for a process: the root screen, the
+// layout metrics, the configuration and the delay queue's entries.
 // Frames are stepped only by the test.
 class EngineHarness {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    explicit EngineHarness(const engine::Size& visibleSize = engine::Size(1080, 1920));
+    // With `checkLeftovers` the current test is checked at its end for
+    // what it left behind (LeftBehindCheck).
+    explicit EngineHarness(const engine::Size& visibleSize = engine::Size(1080, 1920), bool checkLeftovers = false);
     virtual ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
     EngineHarness& operator=(const EngineHarness&) = delete;

@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "support/EngineFixture.h"
 #include "support/FakeGameServer.h"
+#include "support/ObjectCensus.h"
 #include "support/ServedFrames.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace testing_support {
@@ -44,7 +46,7 @@ protected:
             Client::destroyInstance();
             ASSERT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
         }
-        refsAtStart_ = engine::Ref::liveCount();
+        census_ = std::make_unique<ObjectCensus>();
         engine::FileUtils::getInstance()->setWritablePath(writablePath());
         client = Client::getInstance();
         client->setTimeoutForConnect(zv::Config::getInstance()->connectTimeout);
@@ -56,7 +58,7 @@ protected:
         Client::destroyInstance();
         EXPECT_TRUE(waitFor([] { return Client::getLiveInstanceCount() == 0; }, std::chrono::seconds(20)));
         if (countRefs) {
-            EXPECT_EQ(refsAtStart_, engine::Ref::liveCount());
+            EXPECT_EQ(census_->changes(), "");
         }
     }
 
@@ -109,7 +111,7 @@ protected:
     Client* client = nullptr;
 
 private:
-    long refsAtStart_ = 0;
+    std::unique_ptr<ObjectCensus> census_;
 };
 
 }  // namespace testing_support

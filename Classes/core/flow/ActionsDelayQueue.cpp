@@ -28,6 +28,8 @@ ActionsDelayQueue& ActionsDelayQueue::getInstance() {
 
 int32_t ActionsDelayQueue::genNewQueueId() { return ++lastId; }
 
+void ActionsDelayQueue::resetForTests() { queues.clear(); }
+
 int32_t ActionsDelayQueue::delay(const std::vector<engine::Node*>& nodes,
                                  const std::vector<engine::FiniteTimeAction*>& actions, float interval) {
     return delay(nodes, actions, interval, Callback());

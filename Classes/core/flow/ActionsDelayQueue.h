@@ -46,6 +46,11 @@ public:
 
     // Whether a queue of the first form still has its entry.
     bool hasQueue(int32_t id) const { return queues.count(id) != 0; }
+    // Entries whose nodes the queue still holds.
+    size_t size() const { return queues.size(); }
+    // Drops every entry without calling `done`: after the engine's reset
+    // their timers are gone and they would hold their nodes for good (tests).
+    void resetForTests();
 
 private:
     using NodeRefs = std::vector<engine::RefPtr<engine::Node>>;

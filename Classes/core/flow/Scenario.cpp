@@ -28,9 +28,18 @@ std::string readName(const ApiObject& data, const char* key) {
 
 }  // namespace
 
-Scenario::Scenario() : alive(std::make_shared<std::atomic<bool>>(true)) {}
+namespace {
+std::atomic<long> liveScenarios{0};
+}  // namespace
 
-Scenario::~Scenario() { retire(); }
+Scenario::Scenario() : alive(std::make_shared<std::atomic<bool>>(true)) { ++liveScenarios; }
+
+Scenario::~Scenario() {
+    retire();
+    --liveScenarios;
+}
+
+long Scenario::liveCount() { return liveScenarios.load(); }
 
 void Scenario::retire() {
     alive->store(false, std::memory_order_release);

@@ -43,6 +43,8 @@ public:
     // the registry deletes game scenarios through this base.
     virtual ~Scenario();
     Scenario(const Scenario&) = delete;
+    // Scenarios alive in the process (leak checks in tests).
+    static long liveCount();
     Scenario& operator=(const Scenario&) = delete;
 
     // Ends every subscription, timer and queued function of the scenario at

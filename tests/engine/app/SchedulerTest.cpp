@@ -369,4 +369,19 @@ TEST_F(SchedulerTest, TimerCallbacksCanOutliveAndReleaseTheirCaptures) {
     EXPECT_EQ(scheduler()->timerCount(), 0u);
 }
 
+TEST_F(SchedulerTest, UpdateCountLeavesTheSystemUpdatesOut) {
+    // The director's actions run as a system update: not counted.
+    const size_t before = scheduler()->updateCount();
+    int a = 0;
+    int b = 0;
+    scheduler()->scheduleUpdate([](float) {}, &a, 0, false);
+    scheduler()->scheduleUpdate([](float) {}, &b, Scheduler::kPrioritySystem, false);
+    EXPECT_EQ(scheduler()->updateCount(), before + 1);
+    step();
+    EXPECT_EQ(scheduler()->updateCount(), before + 1);
+    scheduler()->unscheduleUpdate(&a);
+    scheduler()->unscheduleUpdate(&b);
+    EXPECT_EQ(scheduler()->updateCount(), before);
+}
+
 }  // namespace
