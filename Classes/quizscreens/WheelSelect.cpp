@@ -72,10 +72,10 @@ bool WheelSelect::init() {
     segment1 = WheelSelectSegment::create();
     if (!segment1 || !segment2) return false;
     // A segment's picture is centred on its own origin, which its anchor
-    // puts half its size below and left of its position: so placed, the
-    // upright picture stands in the middle of the window.
-    const engine::Size panel = segment1->getContentSize();
-    const engine::Vec2 segmentPosition(0.5f * panel.width, 0.5f * panel.height);
+    // puts half its size below and left of this point: the panel picture is
+    // 0.9 of the window's width and 1.04 of its height, so the upright
+    // panel fills the window, centred on the clipping node.
+    const engine::Vec2 segmentPosition(0.45f * w, 0.52f * h);
     segment2->setPosition(segmentPosition);
     segment1->setPosition(segmentPosition);
     clip->addChild(segment2, 2);

@@ -96,6 +96,25 @@ std::string ScriptRunner::shownState() const {
 }
 
 int ScriptRunner::run() {
+    // The runner's renderer records the frames without drawing them, but
+    // draws what the game renders into textures meanwhile (the matching
+    // wheel's segments, for one), which a shot then shows.
+    engine::Director* director = engine::Director::getInstance();
+    engine::SoftwareRenderer* renderer = drawing_.get();
+    renderer->setDrawsFrames(false);
+    std::unique_ptr<engine::Renderer> frames = director->setRenderer(std::move(drawing_));
+    const int status = runSteps();
+    std::unique_ptr<engine::Renderer> ours = director->setRenderer(std::move(frames));
+    if (ours.get() == renderer) {
+        drawing_.reset(static_cast<engine::SoftwareRenderer*>(ours.release()));
+    } else {
+        engine::log("zevolant script: the director's renderer was changed during the run");
+        drawing_ = std::make_unique<engine::SoftwareRenderer>();
+    }
+    return status;
+}
+
+int ScriptRunner::runSteps() {
     for (const Step& step : script_.steps()) {
         stepStart_ = std::chrono::steady_clock::now();
         overRealLimit_ = false;
@@ -319,19 +338,20 @@ bool ScriptRunner::shot(const Step& step) {
     std::error_code error;
     std::filesystem::create_directories(options_.shotFolder, error);
     const std::string path = (std::filesystem::path(options_.shotFolder) / step.name).string();
-    // The scene as the last frame left it, drawn with the director's
-    // renderer set aside meanwhile (for scissors and render textures).
+    // The scene as the last frame left it, drawn once by the runner's
+    // renderer (the director's during the run).
     engine::Director* director = engine::Director::getInstance();
-    engine::SoftwareRenderer* renderer = drawing_.get();
-    std::unique_ptr<engine::Renderer> frames = director->setRenderer(std::move(drawing_));
+    auto* renderer = dynamic_cast<engine::SoftwareRenderer*>(director->getRenderer());
+    if (!renderer) return fail(step, "the director's renderer draws nothing");
+    renderer->setDrawsFrames(true);
     renderer->beginFrame();
     if (engine::Scene* running = director->getRunningScene())
         running->visit(renderer, engine::AffineTransform::identity(), 0);
     if (engine::Node* overlay = director->getOverlayNode())
         overlay->visit(renderer, engine::AffineTransform::identity(), 0);
     renderer->render();
-    drawing_.reset(static_cast<engine::SoftwareRenderer*>(director->setRenderer(std::move(frames)).release()));
-    if (!drawing_->saveFrame(path)) return fail(step, "cannot write " + path);
+    renderer->setDrawsFrames(false);
+    if (!renderer->saveFrame(path)) return fail(step, "cannot write " + path);
     engine::log("zevolant script: wrote %s", path.c_str());
     return true;
 }

@@ -29,9 +29,10 @@ namespace desktop {
 // clock (virtual for the run), one step after another. Before each frame it
 // waits in real time while the game's HTTP transfers are in flight, pumping
 // the main thread's queue, so that the server's latency costs no game time
-// (bounded by requestLimit a frame). Frames are drawn by the director's
-// renderer; a shot draws the scene once more with a software renderer of
-// the runner's, without time passing. A step that cannot complete within its
+// (bounded by requestLimit a frame). During the run the director's
+// renderer is a software renderer of the runner's that records frames
+// without drawing them but draws render textures as they end; a shot draws
+// the scene once more with it, without time passing. A step that cannot complete within its
 // game time, or within stepLimit of real time, ends the run, its report
 // naming the step. Steps that act on the screen (tap, tap-at, type) first run a
 // frame, then wait, up to kActionWaitSeconds, until their widget is on
@@ -81,6 +82,7 @@ private:
 
     // One frame after the game's transfers are done (or the limit passed).
     void frame();
+    int runSteps();
     // Frames until `done` holds, at most `seconds` of game time; false when
     // it did not hold by then. With frameFirst `done` is asked after a frame.
     bool frameUntil(const std::function<bool()>& done, double seconds, bool frameFirst = false);

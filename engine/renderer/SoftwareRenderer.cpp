@@ -340,6 +340,14 @@ bool SoftwareRenderer::coversFrame(const DrawCommand& command) {
 
 void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     ++frameNumber_;
+    if (!drawsFrames_) {
+        // The frame no longer shows the commands the next one is compared with.
+        history_.valid = false;
+        lastRedrawn_ = PixelBox();
+        lastPixelsWritten_ = 0;
+        dropStaleTextures();
+        return;
+    }
     int width = 0, height = 0;
     designToFrame_ = frameMapping(width, height);
     const bool resized = frame_.width() != width || frame_.height() != height;
@@ -452,6 +460,10 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     history_.scissors.assign(count, false);
     for (size_t i = 0; i < count; ++i) history_.scissors[i] = list.commands[i]->kind == DrawCommand::Kind::Scissor;
 
+    dropStaleTextures();
+}
+
+void SoftwareRenderer::dropStaleTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frameNumber_ - it->second.lastFrame > kTextureKeepFrames)
             it = textures_.erase(it);

@@ -99,6 +99,12 @@ public:
     // Off: every frame is drawn whole.
     void setPartialRedraw(bool on) { partialRedraw_ = on; }
     bool partialRedraw() const { return partialRedraw_; }
+    // Off: frames are recorded but not drawn (the frame keeps its pixels),
+    // while render textures are still drawn as they end, so that pictures
+    // made off-screen between two drawn frames are there when one is drawn.
+    // The first frame drawn after is drawn whole.
+    void setDrawsFrames(bool on) { drawsFrames_ = on; }
+    bool drawsFrames() const { return drawsFrames_; }
 
     // A rectangle of frame pixels, [x0, x1) × [y0, y1).
     struct PixelBox {
@@ -176,6 +182,8 @@ private:
     };
 
     bool coversFrame(const DrawCommand& command);
+    // Forgets the textures no frame used for a while.
+    void dropStaleTextures();
     // Makes `index` of `list` ready to draw; `target` is the frame's size.
     void prepare(DrawList& list, size_t index, const PixelTransform& map, const PixelBox& target);
     void prepareText(const DrawCommand& command, Prepared& prepared, const PixelTransform& map);
@@ -214,6 +222,7 @@ private:
     int workers_ = 1;
     int bandRows_ = 0;
     bool partialRedraw_ = true;
+    bool drawsFrames_ = true;
     std::unique_ptr<WorkerPool> pool_;
     std::vector<Band> bands_;  // one per drawing thread
     bool stencilWritten_ = false;

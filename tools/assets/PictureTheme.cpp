@@ -501,10 +501,24 @@ void answerMark(Pad& p, const std::string& name) {
     }
 }
 
+// The matching wheel's panel fills the window's height; the wheel's two
+// segments stand 13.4 degrees apart about a point 2.85 heights below the
+// centre, about 0.55 to 0.78 heights apart, so the card keeps to 0.6 of
+// the height across and is see-through beside it: the segment at rest on
+// the left hardly covers the chosen player's card.
+void wheelPanel(Pad& p) {
+    const float margin = std::max(1.0f, std::round(p.S(0.06f)));
+    const float half = 0.3f * p.h;
+    const Shape card = box(0.5f * p.w - half, 0.5f, 0.5f * p.w + half, p.h - margin, p.S(0.08f));
+    p.c.shade(moved(card, 0, 0.45f * margin), margin, 0.4f);
+    body(p, card, kSlate, 0, p.h, 0.92f);
+}
+
 void panelWithName(Pad& p, const std::string& name) {
+    if (name == "searching-avatar-panel.png") return wheelPanel(p);
     if (name == "hs-button.png" || name == "ans-button.png") return raised(p, kCoral, 0.22f);
     if (name == "hs-button-pressed.png" || name == "ans-button-pressed.png") return raised(p, kCoral, 0.22f, true);
-    if (name == "ans-panel.png" || name == "searching-avatar-panel.png" || name == "ps-powerup-bg.png")
+    if (name == "ans-panel.png" || name == "ps-powerup-bg.png")
         return raised(p, kSlate, 0.08f, false, 0.92f);
     if (name == "ps-notice.png" || name == "flipscore-ms-bg.png") return raised(p, kPaper, 0.14f);
     if (name == "input.png") {

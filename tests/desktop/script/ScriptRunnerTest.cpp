@@ -29,7 +29,10 @@
 #include "engine/input/Touch.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
 #include "app/root/AppScreenView.h"
 #include "app/root/AppScreenViewCtrls.h"
 
@@ -345,6 +348,55 @@ TEST_F(ScriptRunnerTest, AShotIsAPictureOfTheScreen) {
     options.shotFolder = path + "/below";
     EXPECT_EQ(run("shot again", options), 1);
     EXPECT_EQ(runner->failure().rfind("line 1 (shot again) failed: cannot write ", 0), 0u) << runner->failure();
+}
+
+// A picture the game renders into a texture during a frame, as the
+// matching wheel renders each segment that enters it, is in the next shot,
+// whether it was rendered before the first shot or between two.
+TEST_F(ScriptRunnerTest, AShotShowsWhatWasRenderedIntoATextureDuringTheFrames) {
+    engine::RenderTexture* target = engine::RenderTexture::create(40, 30);
+    ASSERT_NE(target, nullptr);
+    target->setPosition(100, 200);
+    scene()->addChild(target);
+    struct Paint {
+        const char* script;
+        engine::Color4B colour;
+    };
+    const Paint paints[] = {
+        {"run 0.1\nshot painted", engine::Color4B(200, 40, 10, 255)},
+        {"shot before\nrun 0.1\nshot painted", engine::Color4B(20, 160, 90, 255)},
+    };
+    for (const Paint& paint : paints) {
+        SCOPED_TRACE(paint.script);
+        engine::LayerColor* layer = engine::LayerColor::create(paint.colour, 40, 30);
+        ASSERT_NE(layer, nullptr);
+        layer->retain();
+        target->scheduleOnce(
+            [target, layer](float) {
+                target->beginWithClear(0, 0, 0, 0);
+                layer->visit();
+                target->end();
+            },
+            0, "paint");
+        testing_support::TempDir shots;
+        ScriptRunner::Options options;
+        options.shotFolder = shots.path();
+        EXPECT_EQ(run(paint.script, options), 0) << runner->failure();
+        layer->release();
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        const std::string path = shots.path() + "/painted.png";
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+        ASSERT_EQ(image.width, 360u);
+        // The texture's centre, row 0 at the top.
+        const size_t at = (static_cast<size_t>(640 - 200) * image.width + 100) * 4;
+        EXPECT_EQ(pixels[at], paint.colour.r);
+        EXPECT_EQ(pixels[at + 1], paint.colour.g);
+        EXPECT_EQ(pixels[at + 2], paint.colour.b);
+    }
 }
 
 // While a transfer is in flight the frames wait for it in real time, so

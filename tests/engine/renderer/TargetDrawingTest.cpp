@@ -2,6 +2,7 @@
 
 #include "renderer/PixelChecks.h"
 
+#include "engine/app/Director.h"
 #include "engine/renderer/ProgramState.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/renderer/ShaderProgram.h"
@@ -220,6 +221,41 @@ TEST_F(TargetDrawingTest, AProgramWithoutACpuStageDrawsAsAPlainSpriteLoggedOnce)
     int lines = 0;
     for (const std::string& line : log().lines()) lines += line.find("without a CPU stage") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+// A renderer that only records frames still draws render textures as they
+// end; the frame keeps its pixels until frames are drawn again, and the
+// first one drawn then shows the scene as it is.
+TEST_F(TargetDrawingTest, WithFramesOffTargetsAreStillDrawnAndTheFrameWaits) {
+    auto* renderer = dynamic_cast<engine::SoftwareRenderer*>(director().getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    LayerColor* background = layer(kRed, 0, 0, kWidth, kHeight);
+    scene()->addChild(background);
+    step();
+    ASSERT_EQ(at(10, 10), kRed);
+
+    renderer->setDrawsFrames(false);
+    background->setColor(Color3B(0, 0, 255));
+    RenderTexture* target = RenderTexture::create(8, 4);
+    ASSERT_NE(target, nullptr);
+    target->retain();
+    Node* drawn = panel(8);
+    drawn->retain();
+    target->beginWithClear(0, 0, 0, 0);
+    drawn->visit();
+    target->end();
+    step();
+    EXPECT_EQ(storedTexel(target->getTexture(), 3, 0), kBlue);
+    EXPECT_EQ(storedTexel(target->getTexture(), 3, 3), kRed);
+    EXPECT_EQ(at(10, 10), kRed);
+    EXPECT_EQ(renderer->lastPixelsWritten(), 0u);
+
+    renderer->setDrawsFrames(true);
+    step();
+    EXPECT_EQ(at(10, 10), kBlue);
+    EXPECT_EQ(at(kWidth - 1, kHeight - 1), kBlue);
+    drawn->release();
+    target->release();
 }
 
 }  // namespace

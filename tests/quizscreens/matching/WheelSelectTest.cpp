@@ -61,6 +61,34 @@ protected:
     std::vector<std::pair<std::string, float>> entered;
 };
 
+// At rest the upright panel fills the window: centred across it and
+// reaching past the stencil's top and bottom, so no strip of the window
+// stays empty around the chosen player.
+TEST_F(WheelSelectTest, TheUprightPanelFillsTheWindow) {
+    WheelSelect* wheel = addWheel();
+    ASSERT_NE(wheel, nullptr);
+    const engine::Sprite* picture = wheel->getSegment1()->getSegmentSprite();
+    const engine::Size panel = picture->getContentSize();
+    const engine::Vec2 low = wheel->convertToNodeSpace(picture->convertToWorldSpace(engine::Vec2(0, 0)));
+    const engine::Vec2 high =
+        wheel->convertToNodeSpace(picture->convertToWorldSpace(engine::Vec2(panel.width, panel.height)));
+    const engine::Size window = wheel->getContentSize();
+    engine::Sprite* stencil = engine::Sprite::create("searching-window-stencil.png");
+    ASSERT_NE(stencil, nullptr);
+    // The stencil as the wheel places it: 0.99 of its size, its centre
+    // 0.028 of its height above the clip's point at 0.52 of the window.
+    const float stencilHeight = 0.99f * stencil->getContentSize().height;
+    const float stencilMiddle = 0.52f * window.height + 0.028f * stencil->getContentSize().height;
+
+    EXPECT_NEAR(0.5f * (low.x + high.x), 0.5f * window.width, 1.0f);
+    EXPECT_GE(high.x - low.x, 0.85f * window.width);
+    EXPECT_LE(low.y, stencilMiddle - 0.5f * stencilHeight);
+    EXPECT_GE(high.y, stencilMiddle + 0.5f * stencilHeight);
+    // The window's frame, drawn over the clip, hides all that the stencil lets through.
+    EXPECT_GE(stencilMiddle - 0.5f * stencilHeight, 0.0f);
+    EXPECT_LE(stencilMiddle + 0.5f * stencilHeight, window.height);
+}
+
 TEST_F(WheelSelectTest, ASpinEndsUprightAndSharpOnItsLastItemWhateverTheFrames) {
     const int counts[] = {1, 2, 8};
     const double frames[] = {1.0 / 60, 0.4, 3.0};
