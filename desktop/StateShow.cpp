@@ -12,8 +12,6 @@
 #include "engine/storage/FileUtils.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
 #include <set>
 
 namespace desktop {
@@ -30,22 +28,7 @@ std::vector<std::string> StateShow::allStates() {
 std::vector<std::string> StateShow::pathTo(const std::string& state) { return pathBetween(kEmptyState, state); }
 
 std::vector<std::string> StateShow::pathBetween(const std::string& from, const std::string& state) {
-    std::map<std::string, std::string> cameFrom{{from, ""}};
-    std::deque<std::string> open{from};
-    while (!open.empty() && !cameFrom.count(state)) {
-        const std::string at = open.front();
-        open.pop_front();
-        for (const zv::TransitionEntry& entry : zv::TransitionTable::entries()) {
-            if (entry.fromState() != at || cameFrom.count(entry.toState())) continue;
-            cameFrom[entry.toState()] = at;
-            open.push_back(entry.toState());
-        }
-    }
-    std::vector<std::string> path;
-    if (!cameFrom.count(state)) return path;
-    for (std::string at = state; at != from; at = cameFrom[at]) path.push_back(at);
-    std::reverse(path.begin(), path.end());
-    return path;
+    return zv::TransitionTable::pathBetween(from, state);
 }
 
 void StateShow::useDeviceSearchPaths() {

@@ -21,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -135,21 +133,7 @@ protected:
     // The shortest chain of the transition table from the state shown to `target`.
     std::vector<std::string> pathTo(const std::string& target) {
         const std::string from = root().getCurrentState() ? root().getCurrentState()->getId() : "EmptyState";
-        std::map<std::string, std::string> cameFrom{{from, ""}};
-        std::deque<std::string> open{from};
-        while (!open.empty() && !cameFrom.count(target)) {
-            const std::string at = open.front();
-            open.pop_front();
-            for (const zv::TransitionEntry& entry : zv::TransitionTable::entries()) {
-                if (entry.fromState() != at || cameFrom.count(entry.toState())) continue;
-                cameFrom[entry.toState()] = at;
-                open.push_back(entry.toState());
-            }
-        }
-        std::vector<std::string> chain;
-        if (!cameFrom.count(target)) return chain;
-        for (std::string at = target; at != from; at = cameFrom[at]) chain.insert(chain.begin(), at);
-        return chain;
+        return zv::TransitionTable::pathBetween(from, target);
     }
 
     // Through the game's own transitions, the screens' flows filling them.

@@ -6,6 +6,10 @@
 #include "screens/transitions/TransitionScript.h"
 #include "screens/transitions/heap/Transition.h"
 
+#include <algorithm>
+#include <deque>
+#include <map>
+
 namespace zv {
 namespace {
 
@@ -227,6 +231,25 @@ const std::vector<TransitionEntry>& TransitionTable::entries() {
          "set SignUpScreen Main; seq(show SignUpScreen MovedLeft; set SignUpScreen Remove); show Footer MovedDownOneHeight; set SignUp2Screen Add; set SignUp2Screen MovedRight; show SignUp2Screen Main"},
     };
     return table;
+}
+
+std::vector<std::string> TransitionTable::pathBetween(const std::string& from, const std::string& to) {
+    std::map<std::string, std::string> cameFrom{{from, ""}};
+    std::deque<std::string> open{from};
+    while (!open.empty() && !cameFrom.count(to)) {
+        const std::string at = open.front();
+        open.pop_front();
+        for (const TransitionEntry& entry : entries()) {
+            if (entry.fromState() != at || cameFrom.count(entry.toState())) continue;
+            cameFrom[entry.toState()] = at;
+            open.push_back(entry.toState());
+        }
+    }
+    std::vector<std::string> path;
+    if (!cameFrom.count(to)) return path;
+    for (std::string at = to; at != from; at = cameFrom[at]) path.push_back(at);
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 std::unique_ptr<heap::Transition> TransitionTable::build(const TransitionEntry& entry, AppScreen* screen,

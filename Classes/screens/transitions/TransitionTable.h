@@ -36,6 +36,10 @@ class TransitionTable {
 public:
     static const std::vector<TransitionEntry>& entries();
 
+    // The states of the shortest chain of entries from `from` to `to`, `to`
+    // last and `from` left out; empty when no chain leads there.
+    static std::vector<std::string> pathBetween(const std::string& from, const std::string& to);
+
     // One new transition per entry, on the root screen's views; null for an
     // entry whose screens the root screen lacks (logged).
     static std::unique_ptr<heap::Transition> build(const TransitionEntry& entry, AppScreen* screen,
