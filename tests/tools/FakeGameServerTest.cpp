@@ -1,5 +1,6 @@
 // The fake game server's contract, checked with plain libcurl: what the game
 // and the API suites rely on when they talk to it.
+#include "ServerFetch.h"
 #include "support/FakeGameServer.h"
 
 #include <curl/curl.h>
@@ -16,46 +17,11 @@
 #include <vector>
 
 using testing_support::FakeGameServer;
+using tools_test::fetch;
+using tools_test::Reply;
 
 namespace {
 
-struct Reply {
-    bool performed = false;
-    long status = -1;
-    std::string body;
-};
-
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
-Reply fetch(const std::string& url, const std::string& caFile, const std::string* postBody = nullptr,
-            const std::vector<std::string>& headerLines = {}) {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    if (!curl) return reply;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    curl_slist* headers = nullptr;
-    for (const auto& line : headerLines) headers = curl_slist_append(headers, line.c_str());
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    if (postBody) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
-    }
-    reply.performed = curl_easy_perform(curl) == CURLE_OK;
-    if (reply.performed) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return reply;
-}
 
 std::string envelope(const std::string& service, const std::string& method, const std::string& argsJson) {
     return R"({"type":"jsonwsp/request","version":"1.0","servicename":")" + service + R"(","methodname":")" +

@@ -2,6 +2,7 @@
 // avatar borders the screens use: each fills the border's see-through
 // window and nothing of it stands out of the border. Question pictures keep
 // their own shape.
+#include "ServerFetch.h"
 #include "support/EngineFixture.h"
 #include "support/FakeGameServer.h"
 
@@ -11,7 +12,6 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/textures/Image.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -22,36 +22,11 @@
 
 namespace {
 
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
 // The body of a GET, or of a POST when `postBody` is given; empty on failure.
 std::string fetch(const std::string& url, const std::string& caFile, const std::string* postBody = nullptr,
                   const std::vector<std::string>& headerLines = {}) {
-    std::string body;
-    CURL* curl = curl_easy_init();
-    if (!curl) return body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_slist* headers = nullptr;
-    for (const auto& line : headerLines) headers = curl_slist_append(headers, line.c_str());
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    if (postBody) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
-    }
-    if (curl_easy_perform(curl) != CURLE_OK) body.clear();
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return body;
+    const tools_test::Reply reply = tools_test::fetch(url, caFile, postBody, headerLines);
+    return reply.performed && reply.status >= 200 && reply.status < 300 ? reply.body : std::string();
 }
 
 struct Box {
