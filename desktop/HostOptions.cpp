@@ -180,6 +180,15 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             }
             options.renderThreads = threads;
             ++i;
+        } else if (arg == "--frame-report") {
+            if (!needValue()) return false;
+            double seconds = 0;
+            if (!parseSeconds(value, seconds) || seconds <= 0 || seconds > 86400) {
+                error = "bad frame report time \"" + std::string(value) + "\" (seconds above 0, at most a day)";
+                return false;
+            }
+            options.frameReportSeconds = seconds;
+            ++i;
         } else if (arg == "--frames") {
             if (!needValue()) return false;
             int frames = 0;
@@ -204,8 +213,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         }
     }
     if (!options.scriptPath.empty() && (!options.showState.empty() || options.frames >= 0 || options.seconds > 0 ||
-                                        !options.screenshotPath.empty())) {
-        error = "--script runs on its own: not with --show, --frames, --seconds or --screenshot";
+                                        !options.screenshotPath.empty() || options.frameReportSeconds > 0)) {
+        error = "--script runs on its own: not with --show, --frames, --seconds, --screenshot or --frame-report";
         return false;
     }
     return true;
@@ -219,7 +228,7 @@ std::string hostUsage(const char* program) {
         "                [--window-scale X] [--screenshot PNG [--screenshot-frame N | --screenshot-at S]]\n"
         "                [--show STATE] [--server HOST[:PORT]] [--ca-file FILE] [--desktop-settings FILE]\n"
         "                [--referrer KEY=TEXT]... [--open-notification JSON] [--dpi N]\n"
-        "                [--render-threads N] [--script FILE [--shot-dir DIR]]\n"
+        "                [--render-threads N] [--frame-report S] [--script FILE [--shot-dir DIR]]\n"
         "  --frame-size WxH  frame in pixels (default 1080x1920)\n"
         "  --writable DIR    the app's writable folder\n"
         "  --resources DIR   the folder that holds res/\n"
@@ -240,6 +249,10 @@ std::string hostUsage(const char* program) {
         "  --open-notification JSON the payload of the notification that opened the app\n"
         "  --dpi N           dots per inch of the screen (default 160)\n"
         "  --render-threads N  threads that draw the frames, 1 to 64 (default: the cores less one)\n"
+        "  --frame-report S  over S seconds of frames from the first screen on (with --server one second\n"
+        "                    after the launch reached it), print the frames due, shown on time and late\n"
+        "                    and the median and 95th percentile of a frame's work; without --frames or\n"
+        "                    --seconds the run ends after the report\n"
         "  --script FILE     run the script's steps headless on the game's clock; 0 when every step completed\n"
         "  --shot-dir DIR    the folder the script's shots are written to\n";
     return text;

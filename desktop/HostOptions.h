@@ -33,6 +33,9 @@ struct HostOptions {
     int dpi = 160;
     // Threads that draw the frames; 0: the machine's cores less one.
     int renderThreads = 0;
+    // Over how many seconds of frames (from the first screen on) the host
+    // reports its frame rate; 0: no report.
+    double frameReportSeconds = 0;
     // Without a window even when a display is reachable.
     bool headless = false;
     // Window pixels per frame pixel; 0: fit the display.

@@ -1,4 +1,5 @@
 #include "desktop/AlertPanel.h"
+#include "desktop/FrameReport.h"
 #include "desktop/FrameWake.h"
 #include "desktop/HostOptions.h"
 #include "desktop/HostServices.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,10 +109,19 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
 
     const double intervalSeconds = director->getAnimationInterval();
     const auto interval = std::chrono::duration<double>(intervalSeconds);
-    const bool untilLaunched = watch && !window && options.runsUntilClosed();
+    // A frame report measures from the first screen on: with a launch (or a
+    // show) once it has settled, so that its own work is not counted.
+    std::optional<desktop::FrameReport> frameReport;
+    if (options.frameReportSeconds > 0) frameReport.emplace(intervalSeconds);
+    bool frameReported = false;
+    Clock::time_point measureFrom{};
+    bool measureFromKnown = !watch && !show;
+    const bool untilReported = frameReport && options.runsUntilClosed();
+    const bool untilLaunched = watch && !window && options.runsUntilClosed() && !untilReported;
     const auto launchDeadline = Clock::now() + desktop::LaunchWatch::kTimeLimit;
-    const int frames = (window && options.runsUntilClosed()) || untilLaunched ? std::numeric_limits<int>::max()
-                                                                              : options.framesToRun(intervalSeconds);
+    const int frames = (window && options.runsUntilClosed()) || untilLaunched || untilReported
+                           ? std::numeric_limits<int>::max()
+                           : options.framesToRun(intervalSeconds);
     bool reported = false;
     const int shotFrame = options.screenshotAtFrame(intervalSeconds);
     bool shot = false;
@@ -124,7 +135,8 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     for (int frame = 0; frame < frames && !director->isEndRequested();) {
         const auto onTime = lastOnTime + std::chrono::duration_cast<Clock::duration>(interval);
         wake.waitUntil(last + desktop::FrameWake::kShortestFrame, wake.dueFor(last, onTime));
-        const bool early = Clock::now() < onTime;
+        const auto woken = Clock::now();
+        const bool early = woken < onTime;
         if (!early) {
             lastOnTime = Clock::now();
             ++frame;
@@ -148,6 +160,24 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
             std::fflush(stdout);
         }
         if (window) window->present(drawing->frame());
+        if (frameReport && !frameReported) {
+            if (!measureFromKnown && (!watch || watch->isOver()) && (!show || showReported)) {
+                measureFromKnown = true;
+                measureFrom = Clock::now() + kShowSettling;
+            }
+            if (frameReport->started()) {
+                frameReport->frameDone(woken, Clock::now());
+            } else if (measureFromKnown && woken >= measureFrom) {
+                frameReport->start(woken);
+                frameReport->frameDone(woken, Clock::now());
+            }
+            if (frameReport->started() && frameReport->seconds() >= options.frameReportSeconds) {
+                frameReported = true;
+                std::printf("%s", frameReport->text().c_str());
+                std::fflush(stdout);
+                if (untilReported) break;
+            }
+        }
         if (drawing && !shot && !early && frame == shotFrame) {
             shot = true;
             if (!writeScreenshot(*drawing, options.screenshotPath)) status = 1;
@@ -160,12 +190,22 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
         }
         if (untilLaunched && showReported && Clock::now() > shownAt + kShowSettling) break;
         if (untilLaunched && Clock::now() > launchDeadline) break;
+        if (untilReported && watch && !watch->isOver() && Clock::now() > launchDeadline) break;
+    }
+    if (frameReport && !frameReported) {
+        if (frameReport->started()) {
+            std::printf("%s", frameReport->text().c_str());
+            std::fflush(stdout);
+        } else {
+            std::fprintf(stderr, "zevolant: the run ended before the frame report began\n");
+            if (untilReported) status = 1;
+        }
     }
     if (show && !showReported)
         std::fprintf(stderr, "zevolant: %s was not reached before the run ended\n", options.showState.c_str());
     if (watch && !watch->isOver()) {
         std::fprintf(stderr, "%s\n", watch->report().c_str());
-        if (untilLaunched) status = 1;
+        if (untilLaunched || untilReported) status = 1;
     }
     if (drawing && !options.screenshotPath.empty() && !shot && !writeScreenshot(*drawing, options.screenshotPath))
         status = 1;

@@ -23,6 +23,7 @@ TEST(HostOptionsTest, DefaultsWithoutArguments) {
     EXPECT_TRUE(options.writablePath.empty());
     EXPECT_EQ(options.dpi, 160);
     EXPECT_EQ(options.renderThreads, 0);  // the renderer's own choice
+    EXPECT_EQ(options.frameReportSeconds, 0);  // no frame report
     EXPECT_TRUE(options.runsUntilClosed());
     EXPECT_EQ(options.screenshotAtFrame(1.0 / 60), -1);
     EXPECT_EQ(options.framesToRun(1.0 / 60), host::HostOptions::kDefaultFrames);
@@ -33,7 +34,7 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     std::string error;
     ASSERT_TRUE(parse({"--frame-size", "1440x2560", "--writable", "/tmp/w", "--resources", "/opt/app", "--seconds",
                        "2.5", "--headless", "--server", "127.0.0.1:18443", "--ca-file", "/tmp/ca.pem", "--dpi", "320",
-                       "--render-threads", "3"},
+                       "--render-threads", "3", "--frame-report", "2.5"},
                       options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 1440);
@@ -44,6 +45,7 @@ TEST(HostOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(options.caFile, "/tmp/ca.pem");
     EXPECT_EQ(options.dpi, 320);
     EXPECT_EQ(options.renderThreads, 3);
+    EXPECT_EQ(options.frameReportSeconds, 2.5);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.framesToRun(1.0 / 60), 150);
     EXPECT_FALSE(options.runsUntilClosed());
@@ -89,12 +91,15 @@ TEST(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
         {"--dpi", "1.5"},
         {"--render-threads"},       {"--render-threads", "0"},  {"--render-threads", "65"},
         {"--render-threads", "two"},
+        {"--frame-report"},         {"--frame-report", "0"},    {"--frame-report", "-3"},
+        {"--frame-report", "soon"}, {"--frame-report", "nan"},  {"--frame-report", "100000"},
         {"--screenshot"},           {"--screenshot", ""},       {"--screenshot-frame", "0"},
         {"--screenshot-at", "-1"},  {"--window-scale", "0"},    {"--window-scale", "big"},
         {"--show"},                 {"--show", ""},
         {"--script"},               {"--script", ""},           {"--shot-dir"},
         {"--shot-dir", ""},         {"--script", "a.zvs", "--show", "HomeScreenState"},
         {"--script", "a.zvs", "--frames", "3"},                 {"--script", "a.zvs", "--screenshot", "a.png"},
+        {"--script", "a.zvs", "--frame-report", "5"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));
@@ -117,4 +122,5 @@ TEST(HostOptionsTest, DesktopSettingsReferrersAndTheOpeningNotificationAreRead) 
                                      {"utm_source", "mail"}, {"utm_term", "a=b"}, {"empty", ""}}));
     EXPECT_EQ(options.openNotificationData, std::optional<std::string>("{\"command\":\"x\"}"));
     EXPECT_NE(host::hostUsage("zevolant").find("--desktop-settings"), std::string::npos);
+    EXPECT_NE(host::hostUsage("zevolant").find("--frame-report S"), std::string::npos);
 }
