@@ -62,8 +62,8 @@ private:
 struct Run {
     bool ok = false;
     double seconds = 0;
-    long due = 0, shown = 0, late = 0, presented = 0;
-    double medianMs = 0, p95Ms = 0;
+    long due = 0, shown = 0, late = 0, frames = 0;
+    double medianMs = 0, p95Ms = 0, mostMs = 0;
     std::string output;
 };
 
@@ -93,8 +93,8 @@ Run runWindow(const std::string& display, const testing_support::FakeGameServer&
     run.output = capture(command, status);
     std::smatch match;
     static const std::regex report(
-        R"(frame report over ([\d.]+) s: (\d+) frames due, (\d+) shown on time, (\d+) late, (\d+) presented\s+)"
-        R"(zevolant: frame work: median ([\d.]+) ms, 95th percentile ([\d.]+) ms)");
+        R"(frame report over ([\d.]+) s: (\d+) frames due, (\d+) shown on time, (\d+) late, (\d+) frames\s+)"
+        R"(zevolant: frame work: median ([\d.]+) ms, 95th percentile ([\d.]+) ms, most ([\d.]+) ms)");
     if (status == 0 && run.output.find("first screen HomeScreenState") != std::string::npos &&
         std::regex_search(run.output, match, report)) {
         run.ok = true;
@@ -102,9 +102,10 @@ Run runWindow(const std::string& display, const testing_support::FakeGameServer&
         run.due = std::stol(match[2]);
         run.shown = std::stol(match[3]);
         run.late = std::stol(match[4]);
-        run.presented = std::stol(match[5]);
+        run.frames = std::stol(match[5]);
         run.medianMs = std::stod(match[6]);
         run.p95Ms = std::stod(match[7]);
+        run.mostMs = std::stod(match[8]);
     }
     return run;
 }
@@ -176,9 +177,9 @@ int main() {
             side.totals.due += run.due;
             side.totals.shown += run.shown;
             std::printf("bench_window: round %d %-16s %5.1f frames a second shown on time, %ld late of %ld due "
-                        "(%ld presented in %.1f s), work median %.2f ms, 95th percentile %.2f ms\n",
+                        "(%ld frames in %.1f s), work median %.2f ms, 95th percentile %.2f ms, most %.1f ms\n",
                         round + 1, side.name, static_cast<double>(run.shown) / run.seconds, run.late, run.due,
-                        run.presented, run.seconds, run.medianMs, run.p95Ms);
+                        run.frames, run.seconds, run.medianMs, run.p95Ms, run.mostMs);
             std::fflush(stdout);
         }
     }

@@ -11,35 +11,45 @@ FrameReport::FrameReport(double intervalSeconds) {
     interval_ = std::chrono::round<Clock::duration>(std::chrono::duration<double>(intervalSeconds));
 }
 
-void FrameReport::start(Clock::time_point at) {
+void FrameReport::start(Clock::time_point firstDue) {
     started_ = true;
-    start_ = at;
-    lastPresent_ = at;
-    lastSlot_ = -1;
+    start_ = firstDue;
+    lastShown_ = firstDue;
+    lastDueIndex_ = -1;
     shownOnTime_ = 0;
     workMs_.clear();
 }
 
-void FrameReport::frameDone(Clock::time_point began, Clock::time_point presented) {
-    if (!started_ || began < start_ || presented < began) return;
-    workMs_.push_back(std::chrono::duration<double, std::milli>(presented - began).count());
-    lastPresent_ = presented;
-    // Two presents in one slot show one picture.
-    const int64_t slot = (presented - start_) / interval_;
-    if (slot == lastSlot_) return;
-    lastSlot_ = slot;
-    ++shownOnTime_;
+bool FrameReport::addWork(Clock::time_point woken, Clock::time_point shown) {
+    if (!started_ || woken < start_ || shown < woken) return false;
+    workMs_.push_back(std::chrono::duration<double, std::milli>(shown - woken).count());
+    lastShown_ = std::max(lastShown_, shown);
+    return true;
 }
 
+void FrameReport::frameDone(Clock::time_point due, Clock::time_point woken, Clock::time_point shown) {
+    if (due < start_ || woken < due || !addWork(woken, shown)) return;
+    // The loop's due times are whole intervals from the start, give or take
+    // the rounding of the interval.
+    const double index = std::chrono::duration<double>(due - start_) / interval_;
+    const int64_t dueIndex = static_cast<int64_t>(std::llround(index));
+    // One frame a due time.
+    if (dueIndex <= lastDueIndex_) return;
+    lastDueIndex_ = dueIndex;
+    if (shown - due < interval_) ++shownOnTime_;
+}
+
+void FrameReport::earlyFrameDone(Clock::time_point woken, Clock::time_point shown) { addWork(woken, shown); }
+
 double FrameReport::seconds() const {
-    return started_ ? std::chrono::duration<double>(lastPresent_ - start_).count() : 0;
+    return started_ ? std::chrono::duration<double>(lastShown_ - start_).count() : 0;
 }
 
 FrameReport::Summary FrameReport::summary() const {
     Summary summary;
     summary.seconds = seconds();
     summary.frames = static_cast<int64_t>(workMs_.size());
-    summary.due = lastSlot_ + 1;
+    summary.due = lastDueIndex_ + 1;
     summary.shownOnTime = shownOnTime_;
     summary.late = summary.due - summary.shownOnTime;
     summary.medianWorkMs = percentile(workMs_, 0.5);
@@ -53,7 +63,7 @@ std::string FrameReport::text() const {
     char buffer[320];
     std::snprintf(buffer, sizeof buffer,
                   "zevolant: frame report over %.2f s: %lld frames due, %lld shown on time, %lld late, %lld "
-                  "presented\n"
+                  "frames\n"
                   "zevolant: frame work: median %.2f ms, 95th percentile %.2f ms, most %.2f ms\n",
                   s.seconds, static_cast<long long>(s.due), static_cast<long long>(s.shownOnTime),
                   static_cast<long long>(s.late), static_cast<long long>(s.frames), s.medianWorkMs, s.p95WorkMs,

@@ -7,22 +7,24 @@
 
 namespace desktop {
 
-// How well the frame loop keeps its rate: the time from the report's start
-// is cut into slots of one frame interval, as a display refreshes; a slot
-// is shown on time when a frame's present ended in it. A frame that
-// overruns its slot leaves the next ones without a new picture: those are
-// late. The work time of a frame is from its wake to the end of its present
-// (events, mainLoop, present).
+// How well the frame loop keeps its rate. From the report's start, a frame
+// is due every interval, as a display refreshes; a frame is shown on time
+// when its picture is on the window (presented, or unchanged and done)
+// within one interval of its due time. Frames due that were not shown on
+// time are late: those that overran, and those the loop never came to. A
+// frame's work is from its wake to the end of its present (events,
+// mainLoop, present); frames brought forward between two due ones count
+// for the work times only.
 class FrameReport {
 public:
     using Clock = std::chrono::steady_clock;
 
     struct Summary {
-        double seconds = 0;       // from the start to the last present
-        int64_t due = 0;          // slots in that time
-        int64_t shownOnTime = 0;  // slots a present ended in
+        double seconds = 0;       // from the start to the last frame's end
+        int64_t due = 0;          // frames due up to the last one measured
+        int64_t shownOnTime = 0;
         int64_t late = 0;         // due - shownOnTime
-        int64_t frames = 0;       // frames presented
+        int64_t frames = 0;       // frames measured, brought forward ones too
         double medianWorkMs = 0;
         double p95WorkMs = 0;
         double mostWorkMs = 0;
@@ -30,13 +32,15 @@ public:
 
     explicit FrameReport(double intervalSeconds);
 
-    // The slots count from `at` (the first frame's wake).
-    void start(Clock::time_point at);
+    // Frames are due from `firstDue` on, one an interval.
+    void start(Clock::time_point firstDue);
     bool started() const { return started_; }
-    // One frame: woken at `began`, its present ended at `presented`.
-    // Frames before the start are not counted.
-    void frameDone(Clock::time_point began, Clock::time_point presented);
-    // Seconds from the start to the last present.
+    // A frame due at `due`, woken at `woken`, on the window at `shown`.
+    // Frames due before the start are not counted.
+    void frameDone(Clock::time_point due, Clock::time_point woken, Clock::time_point shown);
+    // A frame brought forward: its work only.
+    void earlyFrameDone(Clock::time_point woken, Clock::time_point shown);
+    // Seconds from the start to the last frame's end.
     double seconds() const;
 
     Summary summary() const;
@@ -48,11 +52,13 @@ public:
     static double percentile(std::vector<double> values, double fraction);
 
 private:
+    bool addWork(Clock::time_point woken, Clock::time_point shown);
+
     Clock::duration interval_;
     bool started_ = false;
     Clock::time_point start_{};
-    Clock::time_point lastPresent_{};
-    int64_t lastSlot_ = -1;
+    Clock::time_point lastShown_{};
+    int64_t lastDueIndex_ = -1;
     int64_t shownOnTime_ = 0;
     std::vector<double> workMs_;
 };

@@ -37,4 +37,9 @@ FrameWake::Clock::time_point FrameWake::dueFor(Clock::time_point last, Clock::ti
     return std::min(onTime, last + kShortestFrame);
 }
 
+FrameWake::Clock::time_point FrameWake::cadenceFrom(Clock::time_point due, Clock::time_point woken,
+                                                   Clock::duration interval) {
+    return woken - due > interval ? woken : due;
+}
+
 }  // namespace desktop

@@ -37,6 +37,12 @@ public:
     // next tick of a start-up step, say), at most kMostEarlyTicks in a row.
     Clock::time_point dueFor(Clock::time_point last, Clock::time_point onTime);
 
+    // What the interval of the frame after one due at `due` and woken at
+    // `woken` counts from: its due time, so that wake latencies do not add
+    // up frame after frame; its wake when it came more than an interval
+    // late, so that the loop does not catch up with a burst of frames.
+    static Clock::time_point cadenceFrom(Clock::time_point due, Clock::time_point woken, Clock::duration interval);
+
 private:
     struct Shared {
         std::mutex mutex;

@@ -199,12 +199,23 @@ void Window::handleEvent(const SDL_Event& event) {
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE)
             sendKey(event.type == SDL_KEYDOWN);
         break;
+    case SDL_RENDER_TARGETS_RESET: plan_.redrawWindow(); break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The device's textures are gone; the next frame makes one anew.
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        plan_.textureLost();
+        break;
     case SDL_TEXTINPUT:
         if (engine::ui::EditBox* box = engine::ui::EditBox::getEditingBox()) box->insertText(event.text.text);
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED: plan_.redrawWindow(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             takenPress_ = false;
             if (pressed_) {
@@ -223,6 +234,7 @@ void Window::handleEvent(const SDL_Event& event) {
             dispatcher()->dispatchCustomEvent("ZV_EVENT_APP_PAUSE");
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            plan_.redrawWindow();
             if (!minimised_) break;
             minimised_ = false;
             if (engine::Application* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
@@ -236,6 +248,10 @@ void Window::handleEvent(const SDL_Event& event) {
 }
 
 void Window::present(const engine::FrameBuffer& frame) {
+    present(frame, PresentPlan::Box{0, 0, frame.width(), frame.height()});
+}
+
+void Window::present(const engine::FrameBuffer& frame, const PresentPlan::Box& changed) {
     if (!renderer_ || frame.empty()) return;
     if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -243,12 +259,27 @@ void Window::present(const engine::FrameBuffer& frame) {
                                      frame.height());
         textureWidth_ = frame.width();
         textureHeight_ = frame.height();
+        plan_.textureLost();
         if (!texture_) return;
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.pixels().data(), frame.width() * 4);
+    const PresentPlan::Step step = plan_.next(frame.width(), frame.height(), changed);
+    if (!step.upload.empty()) {
+        const SDL_Rect rect{step.upload.x0, step.upload.y0, step.upload.x1 - step.upload.x0,
+                            step.upload.y1 - step.upload.y0};
+        const size_t first = (static_cast<size_t>(step.upload.y0) * static_cast<size_t>(frame.width()) +
+                              static_cast<size_t>(step.upload.x0)) * 4;
+        if (SDL_UpdateTexture(texture_, &rect, frame.pixels().data() + first, frame.width() * 4) != 0) {
+            plan_.textureLost();
+            return;
+        }
+        uploadedPixels_ += static_cast<uint64_t>(step.upload.area());
+    }
+    if (!step.present) return;
+    // What a present leaves behind is undefined: the whole window is drawn.
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    ++presents_;
 }
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/PresentPlan.h"
 #include "engine/base/Vec2.h"
 
 #include <cstdint>
@@ -33,7 +34,10 @@ namespace desktop {
 //    first: one it takes reaches no touch listener;
 //  - minimising and restoring call the application's background and
 //    foreground callbacks and send "ZV_EVENT_APP_PAUSE" / "ZV_EVENT_APP_RESUME";
-//  - closing the window ends the run (closed()).
+//  - closing the window ends the run (closed());
+//  - a frame goes up to the window's texture only where it changed, and an
+//    unchanged frame is not drawn again unless the window asks for it
+//    (PresentPlan).
 class Window {
 public:
     struct Options {
@@ -54,7 +58,14 @@ public:
     // Handles every waiting event; false once the window was closed.
     bool handleEvents();
     void handleEvent(const SDL_Event& event);
+    // Shows the frame; `changed` holds what changed since the frame shown
+    // before (the renderer's redrawn rectangle). Without it: all of it.
+    void present(const engine::FrameBuffer& frame, const PresentPlan::Box& changed);
     void present(const engine::FrameBuffer& frame);
+    // Frames drawn to the window and shown, and frame pixels uploaded to its
+    // texture, since it opened.
+    uint64_t presents() const { return presents_; }
+    uint64_t uploadedPixels() const { return uploadedPixels_; }
 
     bool closed() const { return closed_; }
     float scale() const { return scale_; }
@@ -85,6 +96,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    PresentPlan plan_;
+    uint64_t presents_ = 0;
+    uint64_t uploadedPixels_ = 0;
     float scale_ = 1;
     engine::Touch* finger_ = nullptr;
     bool pressed_ = false;

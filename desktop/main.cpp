@@ -129,6 +129,7 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     // Frames on time count; frames that work for the main thread brought
     // forward come in between and leave the count and the cadence alone.
     desktop::FrameWake wake;
+    auto framesPresented = director->getTotalFrames();
     // The first frame comes at once: nothing was drawn yet to wait for.
     auto last = Clock::now();
     auto lastOnTime = last - std::chrono::duration_cast<Clock::duration>(interval);
@@ -138,7 +139,8 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
         const auto woken = Clock::now();
         const bool early = woken < onTime;
         if (!early) {
-            lastOnTime = Clock::now();
+            lastOnTime = desktop::FrameWake::cadenceFrom(onTime, woken,
+                                                         std::chrono::duration_cast<Clock::duration>(interval));
             ++frame;
         }
         if (window && !window->handleEvents()) {
@@ -159,18 +161,27 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
             std::printf("zevolant: shows %s (from %s)\n", options.showState.c_str(), show->startState().c_str());
             std::fflush(stdout);
         }
-        if (window) window->present(drawing->frame());
+        if (window) {
+            // Only what the renderer drew again goes to the window; a frame
+            // the director did not draw changed nothing.
+            const bool drawn = director->getTotalFrames() != framesPresented;
+            framesPresented = director->getTotalFrames();
+            const engine::SoftwareRenderer::PixelBox& redrawn = drawing->lastRedrawn();
+            window->present(drawing->frame(), drawn ? desktop::PresentPlan::Box{redrawn.x0, redrawn.y0, redrawn.x1,
+                                                                               redrawn.y1}
+                                                    : desktop::PresentPlan::Box{});
+        }
         if (frameReport && !frameReported) {
             if (!measureFromKnown && (!watch || watch->isOver()) && (!show || showReported)) {
                 measureFromKnown = true;
                 measureFrom = Clock::now() + kShowSettling;
             }
-            if (frameReport->started()) {
-                frameReport->frameDone(woken, Clock::now());
-            } else if (measureFromKnown && woken >= measureFrom) {
-                frameReport->start(woken);
-                frameReport->frameDone(woken, Clock::now());
-            }
+            if (!frameReport->started() && measureFromKnown && !early && woken >= measureFrom)
+                frameReport->start(onTime);
+            if (early)
+                frameReport->earlyFrameDone(woken, Clock::now());
+            else
+                frameReport->frameDone(onTime, woken, Clock::now());
             if (frameReport->started() && frameReport->seconds() >= options.frameReportSeconds) {
                 frameReported = true;
                 std::printf("%s", frameReport->text().c_str());

@@ -9,70 +9,85 @@ namespace {
 
 using desktop::FrameReport;
 using Clock = FrameReport::Clock;
-using std::chrono::microseconds;
 
-constexpr double kInterval = 0.016;  // 16 ms slots keep the arithmetic whole
+constexpr double kInterval = 0.016;  // 16 ms keeps the arithmetic whole
 const Clock::time_point kStart = Clock::time_point() + std::chrono::hours(1);
 
 Clock::time_point at(double ms) {
     return kStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
 }
 
+// A frame due at `dueMs`, woken and on the window at the times after it;
+// a negative due time: brought forward between two due ones.
 struct Frame {
+    double dueMs;
     double wokenMs;
-    double presentedMs;
+    double shownMs;
 };
 
-FrameReport::Summary measure(const std::vector<Frame>& frames) {
+FrameReport measure(const std::vector<Frame>& frames) {
     FrameReport report(kInterval);
     report.start(at(0));
-    for (const Frame& frame : frames) report.frameDone(at(frame.wokenMs), at(frame.presentedMs));
-    return report.summary();
+    for (const Frame& frame : frames) {
+        if (frame.dueMs < 0)
+            report.earlyFrameDone(at(frame.wokenMs), at(frame.shownMs));
+        else
+            report.frameDone(at(frame.dueMs), at(frame.wokenMs), at(frame.shownMs));
+    }
+    return report;
 }
 
 }  // namespace
 
-TEST(FrameReportTest, SlotsWithoutAPresentAreLate) {
+TEST(FrameReportTest, FramesNotOnTheWindowWithinAnIntervalOfTheirDueTimeAreLate) {
     struct Case {
         const char* what;
         std::vector<Frame> frames;
         int64_t due, shown, late;
     };
     const std::vector<Case> cases = {
-        {"every slot shown", {{0, 3}, {16, 20}, {32, 40}, {48, 63}}, 4, 4, 0},
-        // 30 ms of work: the picture comes in the next slot, this one stays old.
-        {"one frame overruns its slot", {{0, 3}, {16, 46}, {48, 50}}, 4, 3, 1},
-        {"a long stall", {{0, 3}, {16, 90}, {96, 99}}, 7, 3, 4},
-        // Frames brought forward show once per slot.
-        {"two presents in one slot", {{0, 2}, {4, 6}, {16, 18}}, 2, 2, 0},
-        // A cadence a little slower than the slots loses one now and then.
-        {"a drifting cadence", {{0, 14}, {17, 31}, {34, 48}, {51, 65}, {68, 82}}, 6, 5, 1},
+        {"every frame on time", {{0, 0, 3}, {16, 16, 20}, {32, 33, 40}, {48, 48, 63}}, 4, 4, 0},
+        // The next one, woken late by it, still makes its own interval.
+        {"one frame overruns its interval", {{0, 0, 3}, {16, 16, 46}, {32, 46, 47}, {48, 48, 50}}, 4, 3, 1},
+        {"a due time never come to", {{0, 0, 3}, {16, 16, 20}, {48, 48, 50}}, 4, 3, 1},
+        {"woken late", {{0, 0, 1}, {16, 31, 33}, {32, 33, 34}}, 3, 2, 1},
+        // The loop starts its cadence anew after a long stall: what it
+        // never came to is late too.
+        {"a long stall", {{0, 0, 3}, {16, 16, 90}, {106, 106, 108}}, 8, 2, 6},
+        {"brought forward frames are not due",
+         {{0, 0, 2}, {-1, 4, 6}, {-1, 8, 9}, {16, 16, 18}}, 2, 2, 0},
+        {"a due time seen twice counts once", {{0, 0, 2}, {16, 16, 18}, {16, 17, 18}}, 2, 2, 0},
+        {"frames due before the start are not counted", {{-0.5, 1, 2}, {16, 16, 18}}, 2, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const FrameReport::Summary summary = measure(c.frames);
+        const FrameReport::Summary summary = measure(c.frames).summary();
         EXPECT_EQ(summary.due, c.due);
         EXPECT_EQ(summary.shownOnTime, c.shown);
         EXPECT_EQ(summary.late, c.late);
-        EXPECT_EQ(summary.frames, static_cast<int64_t>(c.frames.size()));
     }
 }
 
 TEST(FrameReportTest, WorkTimesGiveMedianPercentileAndMost) {
-    // Work of 1 to 20 ms, one frame each, in no order.
-    FrameReport report(kInterval);
-    report.start(at(0));
+    // Work of 1 to 20 ms, one frame each, in no order; the last frame is
+    // due 19 intervals after the start.
     const std::vector<int> work = {7, 1, 20, 13, 2, 9, 15, 3, 18, 4, 11, 5, 19, 6, 8, 10, 12, 14, 16, 17};
-    for (size_t i = 0; i < work.size(); ++i)
-        report.frameDone(at(100.0 * static_cast<double>(i)), at(100.0 * static_cast<double>(i) + work[i]));
+    std::vector<Frame> frames;
+    for (size_t i = 0; i < work.size(); ++i) {
+        const double due = 16.0 * static_cast<double>(i);
+        frames.push_back({due, due, due + work[i]});
+    }
+    const FrameReport report = measure(frames);
     const FrameReport::Summary summary = report.summary();
+    EXPECT_EQ(summary.frames, 20);
     EXPECT_DOUBLE_EQ(summary.medianWorkMs, 10);
     EXPECT_DOUBLE_EQ(summary.p95WorkMs, 19);
     EXPECT_DOUBLE_EQ(summary.mostWorkMs, 20);
-    EXPECT_NEAR(summary.seconds, 1.917, 1e-9);
+    EXPECT_NEAR(summary.seconds, 0.321, 1e-9);  // 19 intervals and 17 ms
 
+    // 16 ms of work or more is late: 16, 17, 18, 19 and 20.
     const std::string text = report.text();
-    EXPECT_NE(text.find("zevolant: frame report over 1.92 s: 120 frames due, 20 shown on time, 100 late, 20 presented\n"),
+    EXPECT_NE(text.find("zevolant: frame report over 0.32 s: 20 frames due, 15 shown on time, 5 late, 20 frames\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("zevolant: frame work: median 10.00 ms, 95th percentile 19.00 ms, most 20.00 ms\n"),
@@ -96,21 +111,14 @@ TEST(FrameReportTest, PercentileIsTheNearestRank) {
     }
 }
 
-TEST(FrameReportTest, OnlyFramesFromTheStartCount) {
+TEST(FrameReportTest, NothingCountsBeforeTheStart) {
     FrameReport report(kInterval);
-    report.frameDone(at(-50), at(-40));  // not started: nothing counts
+    report.frameDone(at(0), at(0), at(3));
+    report.earlyFrameDone(at(5), at(6));
     EXPECT_FALSE(report.started());
-    EXPECT_EQ(report.summary().frames, 0);
-    EXPECT_EQ(report.summary().due, 0);
-
-    report.start(at(0));
-    report.frameDone(at(-10), at(2));  // woken before the start
-    report.frameDone(at(5), at(4));    // a present before its wake is no frame
-    report.frameDone(at(16), at(20));
     const FrameReport::Summary summary = report.summary();
-    EXPECT_EQ(summary.frames, 1);
-    EXPECT_EQ(summary.due, 2);
-    EXPECT_EQ(summary.shownOnTime, 1);
-    EXPECT_EQ(summary.late, 1);
-    EXPECT_DOUBLE_EQ(summary.medianWorkMs, 4);
+    EXPECT_EQ(summary.frames, 0);
+    EXPECT_EQ(summary.due, 0);
+    EXPECT_EQ(summary.late, 0);
+    EXPECT_EQ(report.seconds(), 0);
 }

@@ -44,6 +44,23 @@ TEST(FrameWakeTest, OnlyAnotherThreadsWorkBringsTheFrameForward) {
     director->removeAllRunOnMainThread();
 }
 
+// A frame woken a little late leaves the next one due an interval after its
+// own due time; one more than an interval late starts the cadence anew.
+TEST(FrameWakeTest, TheCadenceKeepsToTheDueTimesUnlessAFrameFellAWholeIntervalBehind) {
+    const Clock::time_point due = Clock::time_point() + std::chrono::hours(1);
+    const Clock::duration interval = milliseconds(16);
+    struct Case {
+        milliseconds lateBy;
+        milliseconds from;  // after the due time
+    };
+    for (const Case& c : {Case{milliseconds(0), milliseconds(0)}, Case{milliseconds(2), milliseconds(0)},
+                          Case{milliseconds(16), milliseconds(0)}, Case{milliseconds(17), milliseconds(17)},
+                          Case{milliseconds(100), milliseconds(100)}}) {
+        SCOPED_TRACE(c.lateBy.count());
+        EXPECT_EQ(desktop::FrameWake::cadenceFrom(due, due + c.lateBy, interval), due + c.from);
+    }
+}
+
 // The loop's next frame: on time with nothing queued, the shortest frame
 // after the last one while work waits, never later than on time; a chain
 // of ticks brings at most kMostEarlyTicks frames in a row forward.

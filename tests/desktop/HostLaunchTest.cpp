@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -92,6 +93,28 @@ TEST_F(HostLaunchTest, AShownStateFollowsTheLaunchsFirstScreen) {
     const Run unknown = launch(" --show NoSuchState");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.output.find("zevolant: first screen"), std::string::npos) << unknown.output;
+}
+
+// A frame report measures home once the launch has settled, and the run
+// ends after it.
+TEST_F(HostLaunchTest, AFrameReportFollowsTheFirstScreenAndEndsTheRun) {
+    ASSERT_TRUE(server.setProfileKind("authorised"));
+    ASSERT_EQ(launch().status, 0);  // the session a returning player has
+    const Run run = launch(" --frame-report 0.5");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const size_t first = run.output.find("zevolant: first screen HomeScreenState after ");
+    std::smatch match;
+    const std::regex report(
+        R"(zevolant: frame report over ([\d.]+) s: (\d+) frames due, (\d+) shown on time, (\d+) late, (\d+) frames\n)"
+        R"(zevolant: frame work: median [\d.]+ ms, 95th percentile [\d.]+ ms, most [\d.]+ ms\n)");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    ASSERT_TRUE(std::regex_search(run.output, match, report)) << run.output;
+    EXPECT_LT(first, static_cast<size_t>(match.position(0)));
+    EXPECT_GE(std::stod(match[1]), 0.5);
+    const long due = std::stol(match[2]), shown = std::stol(match[3]), late = std::stol(match[4]);
+    EXPECT_GT(due, 0);
+    EXPECT_EQ(shown + late, due);
+    EXPECT_GE(std::stol(match[5]), shown);
 }
 
 }  // namespace

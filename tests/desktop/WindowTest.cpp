@@ -247,6 +247,39 @@ TEST_F(WindowTest, MinimiseAndRestorePauseAndResumeAndClosingEndsTheRun) {
     EXPECT_TRUE(window->closed());
 }
 
+TEST_F(WindowTest, AFrameGoesUpOnlyWhereItChangedAndAnUnchangedOneIsNotShownAgain) {
+    engine::FrameBuffer frame(540, 960);
+    frame.clear(engine::Color4B(0, 128, 0, 255));
+    constexpr uint64_t kWhole = 540 * 960;
+    SystemLibraryAllocations untracked;  // the first texture loads the display's drawing libraries
+    window->present(frame);
+    EXPECT_EQ(window->presents(), 1u);
+    EXPECT_EQ(window->uploadedPixels(), kWhole);
+
+    window->present(frame, desktop::PresentPlan::Box{});
+    window->present(frame, desktop::PresentPlan::Box{});
+    EXPECT_EQ(window->presents(), 1u);
+    EXPECT_EQ(window->uploadedPixels(), kWhole);
+
+    window->present(frame, desktop::PresentPlan::Box{10, 20, 110, 70});
+    EXPECT_EQ(window->presents(), 2u);
+    EXPECT_EQ(window->uploadedPixels(), kWhole + 100 * 50);
+
+    // Uncovered, the window is drawn again from what its texture holds.
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    window->handleEvents();
+    window->present(frame, desktop::PresentPlan::Box{});
+    EXPECT_EQ(window->presents(), 3u);
+    EXPECT_EQ(window->uploadedPixels(), kWhole + 100 * 50);
+
+    // A frame of another size needs a texture of its own, filled whole.
+    engine::FrameBuffer larger(600, 960);
+    larger.clear(engine::Color4B(0, 0, 128, 255));
+    window->present(larger, desktop::PresentPlan::Box{0, 0, 1, 1});
+    EXPECT_EQ(window->presents(), 4u);
+    EXPECT_EQ(window->uploadedPixels(), kWhole + 100 * 50 + 600 * 960);
+}
+
 }  // namespace
 
 namespace {
