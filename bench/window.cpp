@@ -64,6 +64,7 @@ struct Run {
     double seconds = 0;
     long due = 0, shown = 0, late = 0, frames = 0;
     double medianMs = 0, p95Ms = 0, mostMs = 0;
+    std::string windowLine;  // what the window did, as the host says
     std::string output;
 };
 
@@ -106,6 +107,8 @@ Run runWindow(const std::string& display, const testing_support::FakeGameServer&
         run.medianMs = std::stod(match[6]);
         run.p95Ms = std::stod(match[7]);
         run.mostMs = std::stod(match[8]);
+        static const std::regex window(R"(zevolant: window: ([^\n]*))");
+        if (std::regex_search(run.output, match, window)) run.windowLine = match[1];
     }
     return run;
 }
@@ -180,6 +183,7 @@ int main() {
                         "(%ld frames in %.1f s), work median %.2f ms, 95th percentile %.2f ms, most %.1f ms\n",
                         round + 1, side.name, static_cast<double>(run.shown) / run.seconds, run.late, run.due,
                         run.frames, run.seconds, run.medianMs, run.p95Ms, run.mostMs);
+            if (!run.windowLine.empty()) std::printf("bench_window:         window: %s\n", run.windowLine.c_str());
             std::fflush(stdout);
         }
     }

@@ -114,6 +114,17 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     std::optional<desktop::FrameReport> frameReport;
     if (options.frameReportSeconds > 0) frameReport.emplace(intervalSeconds);
     bool frameReported = false;
+    // What the window did over the report: frames drawn to it, pixels uploaded.
+    uint64_t presentsBefore = 0, uploadedBefore = 0;
+    auto printFrameReport = [&]() {
+        std::printf("%s", frameReport->text().c_str());
+        if (window)
+            std::printf("zevolant: window: %llu frames drawn to it, %.2f frames' pixels uploaded\n",
+                        static_cast<unsigned long long>(window->presents() - presentsBefore),
+                        static_cast<double>(window->uploadedPixels() - uploadedBefore) /
+                            std::max(1.0, static_cast<double>(options.frameWidth) * options.frameHeight));
+        std::fflush(stdout);
+    };
     Clock::time_point measureFrom{};
     bool measureFromKnown = !watch && !show;
     const bool untilReported = frameReport && options.runsUntilClosed();
@@ -176,16 +187,20 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
                 measureFromKnown = true;
                 measureFrom = Clock::now() + kShowSettling;
             }
-            if (!frameReport->started() && measureFromKnown && !early && woken >= measureFrom)
+            if (!frameReport->started() && measureFromKnown && !early && woken >= measureFrom) {
                 frameReport->start(onTime);
+                if (window) {
+                    presentsBefore = window->presents();
+                    uploadedBefore = window->uploadedPixels();
+                }
+            }
             if (early)
                 frameReport->earlyFrameDone(woken, Clock::now());
             else
                 frameReport->frameDone(onTime, woken, Clock::now());
             if (frameReport->started() && frameReport->seconds() >= options.frameReportSeconds) {
                 frameReported = true;
-                std::printf("%s", frameReport->text().c_str());
-                std::fflush(stdout);
+                printFrameReport();
                 if (untilReported) break;
             }
         }
@@ -205,8 +220,7 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
     }
     if (frameReport && !frameReported) {
         if (frameReport->started()) {
-            std::printf("%s", frameReport->text().c_str());
-            std::fflush(stdout);
+            printFrameReport();
         } else {
             std::fprintf(stderr, "zevolant: the run ended before the frame report began\n");
             if (untilReported) status = 1;
