@@ -216,7 +216,8 @@ int runFrames(const host::HostOptions& options, platform::DesktopDialogs& dialog
         }
         if (untilLaunched && showReported && Clock::now() > shownAt + kShowSettling) break;
         if (untilLaunched && Clock::now() > launchDeadline) break;
-        if (untilReported && watch && !watch->isOver() && Clock::now() > launchDeadline) break;
+        // Neither the launch nor the show settled in the launch's time: no report.
+        if (untilReported && !frameReport->started() && Clock::now() > launchDeadline) break;
     }
     if (frameReport && !frameReported) {
         if (frameReport->started()) {
