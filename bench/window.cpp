@@ -177,6 +177,10 @@ int main() {
                              run.output.c_str());
                 return 1;
             }
+            if (run.windowLine.empty()) {
+                std::printf("bench_window: the host opened no window on the display: cannot measure the window\n");
+                return 0;
+            }
             side.totals.due += run.due;
             side.totals.shown += run.shown;
             std::printf("bench_window: round %d %-16s %5.1f frames a second shown on time, %ld late of %ld due "
