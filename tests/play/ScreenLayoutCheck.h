@@ -26,10 +26,11 @@ namespace whole_game_test {
 // - no two labels' lines run into each other (their bands from below the
 //   baseline to the top of capitals), nor do the lines of one label;
 // - a caption of several lines on a button (a label whose nearest holder
-//   that draws has a picture under its letters, opaque where they sit: one
-//   label of words drawn apart counts as one) has letters of its lines
-//   apart from each other's, and air between its letters and the edge of
-//   the button's body (where the picture stops being opaque);
+//   that draws has a picture under it, opaque at its middle; the words of
+//   a rich label, drawn apart, make one label) keeps its lines apart, each
+//   from its lowest descender to its highest ascender, and air between its
+//   letters and the edge of the button's body (where the picture stops
+//   being opaque);
 // - the frame's bars (header and footer) cover no picture of the screen,
 //   except where a scrolling page goes on under them;
 // - a picture held by a frame (a larger picture drawn over it by a
