@@ -8,6 +8,15 @@
 #include <new>
 
 namespace zv {
+namespace {
+
+// A caption's lines stand this many font sizes apart. The answer button
+// spaces its lines by the frame's height, but a caption's letters follow
+// its picture's height: spaced by its own font, two lines keep air between
+// them and to the button's edges on every frame.
+constexpr float kCaptionLineStep = 1.1f;
+
+}  // namespace
 
 CommonButton* CommonButton::createWithSkin(const char* normal, const char* pressed) {
     auto* button = new (std::nothrow) CommonButton();
@@ -16,7 +25,9 @@ CommonButton* CommonButton::createWithSkin(const char* normal, const char* press
     const bool built = button->AnswerButton::init(normal, pressed, normal);
     if (built) {
         button->setImage("");
-        button->setFont(Config::getInstance()->fonts.buttonFont);
+        const FontConfigTTF& font = Config::getInstance()->fonts.buttonFont;
+        button->setFont(font);
+        button->getAnswerLabel()->setLineHeight(kCaptionLineStep * static_cast<float>(font.fontSize));
     }
     return engine::finishCreate(button, built);
 }

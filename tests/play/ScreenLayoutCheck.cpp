@@ -26,6 +26,11 @@ constexpr float kBelowBaseline = 0.12f;
 constexpr float kBandHeight = 0.84f;
 // A texel at least this opaque hides what lies under it.
 constexpr int kOpaqueAlpha = 250;
+// Air a caption of several lines keeps inside its button's body, in font
+// sizes; less, and its letters seem to touch the edge.
+constexpr float kCaptionAir = 0.2f;
+// Letters of two lines of one label may share antialiased edges, no more.
+constexpr float kLinesTouch = 0.5f;
 
 bool empty(const Rect& r) { return !(r.size.width > 0 && r.size.height > 0); }
 
@@ -132,6 +137,7 @@ std::vector<std::string> ScreenLayoutCheck::check(const std::vector<DrawCommand>
     for (const Text& text : texts_) checkText(text, faults);
     checkOverlaps(faults);
     checkPictures(faults);
+    checkCaptions(faults);
     commands_ = nullptr;
     return faults;
 }
@@ -156,6 +162,7 @@ void ScreenLayoutCheck::collect(const std::vector<DrawCommand>& commands) {
     texts_.clear();
     pages_.clear();
     byNode_.clear();
+    bySubtree_.clear();
     struct Clip {
         bool inverted = false;
         bool shaped = false;
@@ -220,11 +227,13 @@ void ScreenLayoutCheck::collect(const std::vector<DrawCommand>& commands) {
         d.command = i;
         d.box = shapeBox(c);
         // Nothing outside the frame is seen.
-        d.visible = intersection(intersection(d.box, visible), frame_);
+        d.shows = intersection(visible, frame_);
+        d.visible = intersection(d.box, d.shows);
         d.scissor = scissorAt;
         d.bar = inBar(c.node);
         onPage(d.box);
         byNode_[c.node].push_back(drawn_.size());
+        for (const engine::Node* at = c.node; at; at = at->getParent()) bySubtree_[at].push_back(drawn_.size());
         drawn_.push_back(d);
     }
 }
@@ -258,6 +267,8 @@ std::vector<ScreenLayoutCheck::Letter> ScreenLayoutCheck::lettersOf(const DrawCo
         Letter seen;
         seen.box = shown;
         seen.line = lines[-letter.pen.y];
+        seen.baseline = m.apply(Vec2(letter.pen.x, letter.pen.y)).y;
+        seen.em = static_cast<float>(c.fontSize * std::sqrt(m.c * m.c + m.d * m.d));
         letters.push_back(seen);
         const Rect band = intersection(
             m.apply(Rect(static_cast<float>(letter.pen.x + glyph->left / scale), letter.pen.y - kBelowBaseline * c.fontSize,
@@ -457,6 +468,126 @@ void ScreenLayoutCheck::checkPictures(std::vector<std::string>& faults) const {
             if (inside(shown, holder->box)) continue;
             faults.push_back(pictureName(c) + " stands out of " + pictureName(commands[holder->command]) + ": " +
                              describe(shown) + " outside " + describe(holder->box));
+            break;
+        }
+    }
+}
+
+const ScreenLayoutCheck::Drawn* ScreenLayoutCheck::buttonUnder(const engine::Node* holder, size_t before,
+                                                                const Vec2& centre) const {
+    auto found = bySubtree_.find(holder);
+    if (found == bySubtree_.end()) return nullptr;
+    const Drawn* best = nullptr;
+    for (size_t index : found->second) {
+        const Drawn& d = drawn_[index];
+        const DrawCommand& c = (*commands_)[d.command];
+        if (d.command > before || c.kind != DrawCommand::Kind::Quad || d.bar) continue;
+        // The background is under everything, no one's button.
+        if (inside(frame_, d.box)) continue;
+        const std::optional<int> alpha = alphaAt(c, centre);
+        if (!alpha || *alpha < kOpaqueAlpha) continue;
+        if (!best || area(d.box) < area(best->box)) best = &d;
+    }
+    return best;
+}
+
+void ScreenLayoutCheck::checkCaptions(std::vector<std::string>& faults) const {
+    const std::vector<DrawCommand>& commands = *commands_;
+    // A label is the largest subtree around a text that draws nothing but
+    // text (a rich label's words); its holder, the node above it.
+    struct Caption {
+        const engine::Node* holder = nullptr;
+        std::vector<const Text*> texts;
+    };
+    std::map<const engine::Node*, Caption> captions;
+    std::vector<const engine::Node*> order;
+    for (const Text& text : texts_) {
+        const engine::Node* label = commands[text.command].node;
+        if (!label) continue;
+        const engine::Node* holder = label->getParent();
+        while (holder && holder != screenRoot_ && !bySubtree_.count(holder)) {
+            label = holder;
+            holder = holder->getParent();
+        }
+        if (!holder || holder == screenRoot_) continue;
+        Caption& caption = captions[label];
+        if (caption.texts.empty()) order.push_back(label);
+        caption.holder = holder;
+        caption.texts.push_back(&text);
+    }
+    for (const engine::Node* label : order) {
+        const Caption& caption = captions[label];
+        std::vector<const Letter*> letters;
+        std::string words;
+        for (const Text* text : caption.texts) {
+            std::string shown = commands[text->command].text;
+            std::replace(shown.begin(), shown.end(), '\n', ' ');
+            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+            words += (words.empty() ? "" : " ") + shown;
+            for (const Letter& letter : text->letters)
+                if (!letter.hidden()) letters.push_back(&letter);
+        }
+        if (letters.size() < 2) continue;
+        // Lines by their baselines: one line's letters share one.
+        std::sort(letters.begin(), letters.end(),
+                  [](const Letter* a, const Letter* b) { return a->baseline > b->baseline; });
+        std::map<const Letter*, size_t> lineOf;
+        size_t lines = 0;
+        float lineBaseline = letters.front()->baseline;
+        for (const Letter* letter : letters) {
+            if (std::fabs(letter->baseline - lineBaseline) > 0.3f * letter->em) {
+                ++lines;
+                lineBaseline = letter->baseline;
+            }
+            lineOf[letter] = lines;
+        }
+        if (lines == 0) continue;
+
+        Rect all = letters.front()->box;
+        for (const Letter* letter : letters) all = all.unionWithRect(letter->box);
+        const size_t first = caption.texts.front()->command;
+        const Drawn* button = buttonUnder(caption.holder, first, Vec2(all.getMidX(), all.getMidY()));
+        if (!button) continue;
+        const std::string name = "label \"" + (words.size() > 40 ? words.substr(0, 37) + "..." : words) + "\"";
+
+        // Each line's letters together, from the lowest descender to the
+        // highest ascender; one text's own lines are looked at with the text.
+        if (caption.texts.size() > 1) {
+            std::vector<Rect> extents(lines + 1);
+            std::vector<bool> begun(lines + 1, false);
+            for (const Letter* letter : letters) {
+                const size_t line = lineOf[letter];
+                extents[line] = begun[line] ? extents[line].unionWithRect(letter->box) : letter->box;
+                begun[line] = true;
+            }
+            for (size_t line = 0; line + 1 < extents.size(); ++line) {
+                const Rect both = intersection(extents[line], extents[line + 1]);
+                if (both.size.width > kLinesTouch && both.size.height > kLinesTouch) {
+                    faults.push_back(name + " has lines that run into each other at " + describe(both));
+                    break;
+                }
+            }
+        }
+
+        // Around each letter, the air it keeps must still be on the body.
+        const DrawCommand& picture = commands[button->command];
+        for (const Letter* letter : letters) {
+            const float air = kCaptionAir * letter->em;
+            const Rect& b = letter->box;
+            const float xs[] = {b.getMinX() - air, b.getMidX(), b.getMaxX() + air};
+            const float ys[] = {b.getMinY() - air, b.getMidY(), b.getMaxY() + air};
+            bool onBody = true;
+            for (float x : xs)
+                for (float y : ys) {
+                    const Vec2 p(x, y);
+                    if (!button->shows.containsPoint(p)) continue;
+                    const std::optional<int> alpha = alphaAt(picture, p);
+                    onBody = onBody && alpha && *alpha >= kOpaqueAlpha;
+                }
+            if (onBody) continue;
+            faults.push_back(name + " comes closer to the edge of its own " + pictureName(picture) + " than " +
+                             std::to_string(std::lround(air)) + " at " + describe(b) + ", the button " +
+                             describe(button->box));
             break;
         }
     }

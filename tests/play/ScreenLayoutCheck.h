@@ -25,6 +25,12 @@ namespace whole_game_test {
 //   it covers is not seen and not looked at;
 // - no two labels' lines run into each other (their bands from below the
 //   baseline to the top of capitals), nor do the lines of one label;
+// - a caption of several lines on a button (a label whose nearest holder
+//   that draws has a picture under it, opaque at its middle; the words of
+//   a rich label, drawn apart, make one label) keeps its lines apart, each
+//   from its lowest descender to its highest ascender, and air between its
+//   letters and the edge of the button's body (where the picture stops
+//   being opaque);
 // - the frame's bars (header and footer) cover no picture of the screen,
 //   except where a scrolling page goes on under them;
 // - a picture held by a frame (a larger picture drawn over it by a
@@ -51,6 +57,7 @@ private:
         size_t command = 0;
         engine::Rect box;      // around the shape, in design points
         engine::Rect visible;  // the part clips and scissors let show
+        engine::Rect shows;    // where clips, scissors and the frame let anything show
         long scissor = -1;     // the command that set the scissor it lies in, -1: none
         bool bar = false;
     };
@@ -63,6 +70,8 @@ private:
     struct Letter {
         engine::Rect box;  // in design points, cut to what clips let show
         size_t line = 0;
+        float baseline = 0;  // the line's baseline across the frame
+        float em = 0;        // the font's size, in design points
         Cover cover;
         bool hidden() const { return cover.samples == kSamples * kSamples; }
     };
@@ -96,6 +105,11 @@ private:
     void checkText(const Text& text, std::vector<std::string>& faults) const;
     void checkOverlaps(std::vector<std::string>& faults) const;
     void checkPictures(std::vector<std::string>& faults) const;
+    // The captions of several lines on their buttons.
+    void checkCaptions(std::vector<std::string>& faults) const;
+    // The picture under a caption's letters: of the holder's drawing before
+    // `before`, the smallest opaque under `centre`; null when none.
+    const Drawn* buttonUnder(const engine::Node* holder, size_t before, const engine::Vec2& centre) const;
     // The nearest node above the label that draws, and the box around what it draws.
     const engine::Node* ownPanel(const engine::Node* label, engine::Rect& box) const;
     bool inBar(const engine::Node* node) const;
@@ -112,6 +126,8 @@ private:
     std::map<long, Page> pages_;
     // Each node's entries in drawn_.
     std::map<const engine::Node*, std::vector<size_t>> byNode_;
+    // The entries in drawn_ of each node's subtree, itself included.
+    std::map<const engine::Node*, std::vector<size_t>> bySubtree_;
     const std::vector<engine::DrawCommand>* commands_ = nullptr;
 };
 

@@ -48,6 +48,19 @@ struct Scene {
     std::vector<const engine::Node*> bars;
 };
 
+// A button of w x h with a caption of two words drawn apart, as a rich
+// label draws them, `step` apart around its middle.
+void twoLineCaption(Scene& s, int w, int h, float step) {
+    engine::Node* button = engine::Node::create();
+    button->setPosition(engine::Vec2(200, 200));
+    button->addChild(picture(w, h));
+    engine::Node* caption = engine::Node::create();
+    caption->addChild(label("Category", {0, step / 2}));
+    caption->addChild(label("Preferences", {0, -step / 2}));
+    button->addChild(caption);
+    s.root->addChild(button);
+}
+
 struct Case {
     const char* name;
     std::function<void(Scene&)> build;
@@ -91,6 +104,12 @@ const Case kCases[] = {
          s.root->addChild(button);
      },
      "label \"Add with nickname\" runs out of its own picture"},
+    {"ATwoLineCaptionWithAirOnItsButton", [](Scene& s) { twoLineCaption(s, 240, 90, 28); }, ""},
+    // Descenders of the upper line reach the capitals of the lower one.
+    {"ATwoLineCaptionWhoseLinesMeet", [](Scene& s) { twoLineCaption(s, 240, 90, 21); },
+     "label \"Category Preferences\" has lines that run into each other"},
+    {"ATwoLineCaptionAgainstItsButtonsEdges", [](Scene& s) { twoLineCaption(s, 240, 50, 28); },
+     "label \"Category Preferences\" comes closer to the edge of its own picture"},
     {"AnAvatarStandingOutOfItsFrame",
      [](Scene& s) {
          engine::Node* avatar = engine::Node::create();

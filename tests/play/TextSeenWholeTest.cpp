@@ -81,6 +81,10 @@ struct LayoutCollision {
 const LayoutCollision kLayoutCollisions[] = {
     // The label is scaled to 0.07 of the height: on a tall frame wider than the frame.
     {"QSNextActionLoggedInScreenState", "adaptedTall", "label \"Great Progress!\" runs out of the frame"},
+    // The notice's letters follow the background's height, its picture the
+    // width: on a tall frame its widest line reaches the notice's edges.
+    {"PowerUpShopScreenState", "adaptedTall",
+     "label \"Note that you can only use Power-Ups ...\" comes closer to the edge of its own picture ps-notice.png"},
 };
 
 class TextSeenWholeTest : public WholeGameFixture, public testing::WithParamInterface<Case> {
