@@ -30,6 +30,8 @@ constexpr int kOverlayZOrder = 120;
 constexpr float kSaveButtonShare = 0.2f;
 // The title's font size as a share of the button's side: three lines fill about three quarters of it.
 constexpr float kSaveTitleShare = 0.2f;
+// The most of its control's width a label may take: a long host name is shrunk to it.
+constexpr float kLabelWidthShare = 0.9f;
 
 engine::Label* pageLabel(const std::string& text, const engine::Vec2& at) {
     engine::Label* label = engine::Label::create();
@@ -38,6 +40,15 @@ engine::Label* pageLabel(const std::string& text, const engine::Vec2& at) {
     label->setString(text);
     label->setPosition(at);
     return label;
+}
+
+// The page font is sized by the answer button, the controls by the
+// background: on the large frames a long host name would stand out of its button.
+void fitInto(engine::Label* label, const engine::Node* control) {
+    if (!label || !control) return;
+    const float room = kLabelWidthShare * control->getBoundingBox().size.width;
+    const float width = label->getContentSize().width * label->getScaleX();
+    if (width > room && width > 0) label->setScale(label->getScaleX() * room / width);
 }
 
 }  // namespace
@@ -135,7 +146,10 @@ void TestModeScreenView::initWidgets() {
         button->setPosition(at);
         overlay->addChild(button);
         serverGroup->addRadioButton(button);
-        if (engine::Label* label = pageLabel(servers[i], at)) overlay->addChild(label);
+        if (engine::Label* label = pageLabel(servers[i], at)) {
+            fitInto(label, button);
+            overlay->addChild(label);
+        }
     }
     serverGroup->setSelectedButtonWithoutEvent(initialServer);
     serverGroup->addEventListener([this](engine::ui::RadioButton*, int index, engine::ui::RadioButtonGroup::EventType) {
@@ -150,7 +164,10 @@ void TestModeScreenView::initWidgets() {
             check->setPosition(at);
             overlay->addChild(check);
         }
-        if (engine::Label* label = pageLabel(text, at)) overlay->addChild(label, 1);
+        if (engine::Label* label = pageLabel(text, at)) {
+            fitInto(label, check);
+            overlay->addChild(label, 1);
+        }
         return check;
     };
     resetSessionBox = box("Reset session", 0.5f);
@@ -162,7 +179,10 @@ void TestModeScreenView::initWidgets() {
         crashButton->setScale(S);
         crashButton->setPosition(engine::Vec2(V.width / 2, 4.5f * Bh));
         overlay->addChild(crashButton);
-        if (engine::Label* label = pageLabel("Crash", crashButton->getPosition())) overlay->addChild(label, 1);
+        if (engine::Label* label = pageLabel("Crash", crashButton->getPosition())) {
+            fitInto(label, crashButton);
+            overlay->addChild(label, 1);
+        }
     }
 
     // Nothing under the overlay receives touches while it is shown.

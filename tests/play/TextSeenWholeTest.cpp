@@ -8,15 +8,27 @@
 
 #include "support/RemeasuredLayout.h"
 
+#include "accountscreens/SignUp2ScreenCtrl.h"
+#include "accountscreens/SignUp2ScreenView.h"
+#include "accountscreens/SignUpScreenView.h"
 #include "app/root/AppScreenView.h"
+#include "app/root/AppScreenViewCtrls.h"
 #include "game/games/GameModel.h"
+#include "menus/TestModeScreenView.h"
+#include "quizscreens/QSResultWithFriendScreenOneRoundView.h"
+#include "screens/frame/HeaderView.h"
 #include "screens/states/ScreenState.h"
 #include "screens/transitions/AppScreenTransitionCtrl.h"
 #include "screens/transitions/TransitionTable.h"
+#include "ui/CommonButton.h"
+#include "ui/buttons/CommonButtonWithLogo.h"
+#include "ui/input/ZVEditBox.h"
 
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -44,25 +56,12 @@ const Device kDevices[] = {
 };
 
 // A path through the game, each screen on it checked.
-enum class Path { NewGuest, Menus, SingleGame, Tutorial, FriendResults };
+enum class Path { NewGuest, Menus, SingleGame, Tutorial, FriendResults, HardPrompt, FriendGame };
 
 struct Case {
     Path path;
     Device device;
 };
-
-const char* pathName(Path path) {
-    switch (path) {
-    case Path::NewGuest: return "NewGuest";
-    case Path::Menus: return "Menus";
-    case Path::SingleGame: return "SingleGame";
-    case Path::Tutorial: return "Tutorial";
-    case Path::FriendResults: return "FriendResults";
-    }
-    return "?";
-}
-
-std::ostream& operator<<(std::ostream& out, const Case& c) { return out << pathName(c.path) << "@" << c.device.name; }
 
 // The menu screens a registered player reaches from home, in this order.
 const char* const kMenuStates[] = {
@@ -71,19 +70,68 @@ const char* const kMenuStates[] = {
     "HomeScreenState",
 };
 
+// The developer overlay is in no transition: checked under its view's id.
+constexpr const char* kTestModeScreen = "TestModeScreenView";
+
+// Each path and the screens it must have checked, so that a path that
+// stops short fails.
+struct PathStates {
+    Path path;
+    const char* name;
+    std::vector<std::string> states;
+};
+const PathStates kPaths[] = {
+    {Path::NewGuest,
+     "NewGuest",
+     {"EasyStartScreenState", "OpponentMatchingScreenState", "QSQuestionScreenState", "QSWinLoseScreenState",
+      "QSResultScreenState", "QSLoginSoftScreenState", "LogInScreenState", "SignUpScreenState",
+      "SignUp2ScreenState"}},
+    {Path::Menus,
+     "Menus",
+     {"HomeScreenState", "PowerUpShopScreenState", "StatScreenState", "FAQScreenState", "SettingsScreenState",
+      "GalleryScreenState", "CategoryScreenState", "PlayAFriendScreenState", "AddAFriendScreenState",
+      kTestModeScreen}},
+    {Path::SingleGame,
+     "SingleGame",
+     {"OpponentMatchingScreenState", "QSQuestionScreenState", "QSWinLoseScreenState", "QSResultScreenState",
+      "QSNextActionLoggedInScreenState"}},
+    {Path::Tutorial, "Tutorial", {"QSQuestionScreenState"}},
+    {Path::FriendResults, "FriendResults", {"QSWinLoseScreenState", "QSResultScreenState"}},
+    {Path::HardPrompt,
+     "HardPrompt",
+     {"LoadingScreenState", "EasyStartScreenState", "OpponentMatchingScreenState", "QSQuestionScreenState",
+      "QSWinLoseScreenState", "QSResultScreenState", "QSLoginHardScreenState"}},
+    {Path::FriendGame,
+     "FriendGame",
+     {"OpponentMatchingScreenState", "QSQuestionScreenState", "QSWinLoseScreenState", "QSResultScreenState",
+      "QSNextActionLoggedInScreenState", "QSResultWithFriendScreenState"}},
+};
+
+const PathStates& pathStates(Path path) {
+    for (const PathStates& row : kPaths)
+        if (row.path == path) return row;
+    return kPaths[0];
+}
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << pathStates(c.path).name << "@" << c.device.name;
+}
+
 // Where the layout's own numbers make a text collide; kept as they stand,
 // and each still seen, so that the list does not outlive its cases.
 struct LayoutCollision {
+    Path path;
     const char* state;
     const char* device;
     const char* fault;
 };
 const LayoutCollision kLayoutCollisions[] = {
     // The label is scaled to 0.07 of the height: on a tall frame wider than the frame.
-    {"QSNextActionLoggedInScreenState", "adaptedTall", "label \"Great Progress!\" runs out of the frame"},
+    {Path::SingleGame, "QSNextActionLoggedInScreenState", "adaptedTall",
+     "label \"Great Progress!\" runs out of the frame"},
     // The notice's letters follow the background's height, its picture the
     // width: on a tall frame its widest line reaches the notice's edges.
-    {"PowerUpShopScreenState", "adaptedTall",
+    {Path::Menus, "PowerUpShopScreenState", "adaptedTall",
      "label \"Note that you can only use Power-Ups ...\" comes closer to the edge of its own picture ps-notice.png"},
 };
 
@@ -102,14 +150,15 @@ protected:
     }
 
     // Lets the screen's entrance settle, draws one frame and reads it.
-    void checkScreen(const std::string& state, double settleSeconds = 1.5) {
+    // `moment` tells apart the pictures of one screen checked again.
+    void checkScreen(const std::string& state, double settleSeconds = 1.5, const std::string& moment = {}) {
         stepServed([] { return false; }, settleSeconds);
         step();
-        checkLastFrame(state);
+        checkLastFrame(state, moment);
     }
 
     // Reads the frame drawn last; its picture is kept as well.
-    void checkLastFrame(const std::string& state) {
+    void checkLastFrame(const std::string& state, const std::string& moment = {}) {
         const engine::Director& d = director();
         zv::AppScreenView& views = root().getViews();
         std::vector<const engine::Node*> bars;
@@ -121,7 +170,8 @@ protected:
         checked.push_back(state);
         const std::string where = state + " at " + GetParam().device.name;
         for (const std::string& fault : found) faults.push_back(where + ": " + fault);
-        screenshot(std::string("seen-whole-") + GetParam().device.name + "-" + state);
+        screenshot(std::string("seen-whole-") + GetParam().device.name + "-" + state + (moment.empty() ? "" : "-") +
+                   moment);
     }
 
     // A screen whose counting runs until it is left is read in its last
@@ -172,13 +222,66 @@ protected:
         checkScreen(after);
     }
 
+    // A guest's e-mail sign-up from the sign-up screen shown: the address
+    // and the password typed, Sign up tapped, the confirmation answered; on
+    // to the user-name step.
+    void signUpByEmail() {
+        zv::SignUpScreenView& signUp = root().getViews().signUpScreenView;
+        // An address of its own: the process's server keeps every account made.
+        static int accounts = 0;
+        const std::string email =
+            "seen.whole." + std::string(GetParam().device.name) + "." + std::to_string(++accounts) + "@example.org";
+        typeInto(signUp.getEmailBox(), email);
+        typeInto(signUp.getPasswordBox(), "seen-Whole-42");
+        typeInto(signUp.getConfirmPasswordBox(), "seen-Whole-42");
+        const int before = count("ended SignUp2ScreenState");
+        tap(centreOf(signUp.getSignUpButton()->getButton()));
+        ASSERT_TRUE(stepServed([&] { return count("ended SignUp2ScreenState") > before; }, 30));
+        ASSERT_TRUE(stepServed([&] { return !alerts.empty(); }, 10));
+        EXPECT_EQ(alerts.back().rfind("E-mail confirmation|", 0), 0u) << alerts.back();
+        // The platform's code of the pop-up's first button.
+        platform::alertDidDismiss(platform::JavaValue::string("alert-" + std::to_string(alerts.size())), -2);
+    }
+
+    void typeInto(zv::ZVEditBox* box, const std::string& text) {
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(focus(box));
+        for (size_t i = 0; i < 40 && !box->getText().empty(); ++i) backspace();
+        ASSERT_TRUE(type(text));
+        ASSERT_TRUE(pressReturn());
+    }
+
+    // The header's hidden tap code, tapped on its two buttons.
+    void openTestMode() {
+        zv::HeaderView& header = root().getViews().headerView;
+        ASSERT_NE(header.getLeftButton(), nullptr);
+        ASSERT_NE(header.getRightButton(), nullptr);
+        for (int button : zv::HeaderCtrl::testModeTapCodeSetting()) {
+            tap(centreOf(button == 1 ? header.getLeftButton() : header.getRightButton()));
+            step();
+        }
+        ASSERT_TRUE(root().getCtrls().testModeScreenCtrl.isShown()) << "the test mode did not open";
+    }
+
+    static engine::Vec2 centreOf(const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    }
+
+    // Every screen the path names was reached and checked.
+    void expectPathWalked() {
+        for (const std::string& state : pathStates(GetParam().path).states)
+            EXPECT_NE(std::find(checked.begin(), checked.end(), state), checked.end()) << state << " not checked";
+    }
+
     void expectSeenWhole() {
+        expectPathWalked();
         std::string report;
         for (const std::string& fault : faults)
             if (!collision(fault)) report += "\n  " + fault;
         EXPECT_TRUE(report.empty()) << "screens checked: " << checked.size() << report;
         for (const LayoutCollision& known : kLayoutCollisions) {
-            if (GetParam().device.name != std::string(known.device)) continue;
+            if (known.path != GetParam().path || GetParam().device.name != std::string(known.device)) continue;
             if (std::find(checked.begin(), checked.end(), known.state) == checked.end()) continue;
             const std::string expected = std::string(known.state) + " at " + known.device + ": " + known.fault;
             EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
@@ -189,6 +292,7 @@ protected:
 
     bool collision(const std::string& fault) const {
         for (const LayoutCollision& known : kLayoutCollisions) {
+            if (known.path != GetParam().path) continue;
             const std::string prefix = std::string(known.state) + " at " + known.device + ": " + known.fault;
             if (fault.rfind(prefix, 0) == 0) return true;
         }
@@ -208,10 +312,17 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
         zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
         zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
         playASingleGame("QSLoginSoftScreenState");
-        for (const char* state : {"SignUpScreenState", "LogInScreenState"}) {
+        for (const char* state : {"LogInScreenState", "SignUpScreenState"}) {
             goTo(state);
             checkScreen(state);
         }
+        signUpByEmail();
+        checkScreen("SignUp2ScreenState", 1.5, "empty");
+        // The user name typed and checked by the server: its answer shown.
+        typeInto(root().getViews().signUp2ScreenView.getUserNameBox(), "Seen_Whole7");
+        advance(1.2);
+        ASSERT_TRUE(stepServed([&] { return root().getCtrls().signUp2ScreenCtrl.getSubmitEnabled(); }, 10));
+        checkScreen("SignUp2ScreenState", 0.5);
         break;
     case Path::Menus:
         launchTo("authorised");
@@ -220,6 +331,12 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
             goTo(state);
             checkScreen(state);
         }
+        // The developer overlay over home, then closed with its Save button.
+        openTestMode();
+        checkScreen(kTestModeScreen, 0.5);
+        tap(centreOf(root().getViews().testModeScreenView.saveButton));
+        step();
+        EXPECT_FALSE(root().getCtrls().testModeScreenCtrl.isShown());
         break;
     case Path::SingleGame:
         launchTo("authorised");
@@ -258,6 +375,58 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
             checkScreen("QSResultScreenState", 0);
         break;
     }
+    case Path::HardPrompt:
+        // A guest out of anonymous quizzes: the launch (the session's
+        // creation held back, as on a slow network, while the hourglass grows
+        // in), a game, the prompt that cannot be passed by.
+        ASSERT_TRUE(server().hold("Auth.createSession", 20, 1));
+        launchTo("hard-prompt", "EasyStartScreenState", [this] {
+            ASSERT_TRUE(waitFor([] { return server().count("Auth.createSession") == 1; }, std::chrono::seconds(10)));
+            advance(1.5);
+            step();
+            checkLastFrame("LoadingScreenState");
+            EXPECT_EQ(server().release("Auth.createSession"), 1);
+        });
+        checkScreen("EasyStartScreenState");
+        zv::EventBus::instance()->publish("game.single.setup", zv::ApiObject());
+        zv::EventBus::instance()->publish("game.single.start", zv::ApiObject());
+        playASingleGame("QSLoginHardScreenState");
+        break;
+    case Path::FriendGame: {
+        // A friend's challenge played from home to its next action, then
+        // the result with that friend: the round just played, counted.
+        launchTo("authorised");
+        zv::ApiObject challenge;
+        for (const zv::GameModel& game : models().games.getGames())
+            if (game.getGameData()["stage"].getString() == "challenged") challenge = game.getGameData();
+        ASSERT_TRUE(challenge.isKeySet("id")) << "no challenge on home";
+        zv::EventBus::instance()->publish("game.with.friend.setup", zv::ApiObject());
+        zv::EventBus::instance()->publish("game.with.friend.continue", challenge);
+        ASSERT_TRUE(stepServed([&] { return noted("ended OpponentMatchingScreenState"); }));
+        checkScreen("OpponentMatchingScreenState", 0.3);
+        passTheMatchingScreen("matchingScreen.showPictures.usePictures.stop",
+                              "matchingScreen.showPictures.usePictures.ended");
+        step();
+        playTheQuiz([this](int q) {
+            if (q == 0) checkScreen("QSQuestionScreenState", 0);
+            return std::string("R");
+        });
+        ASSERT_TRUE(stepServed([&] { return noted("ended QSWinLoseScreenState"); }, 60));
+        checkScreen("QSWinLoseScreenState", 0.5);
+        checkWhenLeaving("QSResultScreenState");
+        ASSERT_TRUE(stepServed([&] { return noted("ended QSNextActionLoggedInScreenState"); }, 90));
+        checkScreen("QSNextActionLoggedInScreenState");
+        goTo("QSResultWithFriendScreenState");
+        // Both counters flipped and the win's bonus in, then Play Again.
+        zv::QSResultWithFriendScreenOneRoundView& result = root().getViews().qsResultWithFriendScreenOneRoundView;
+        auto bonusIn = [&result] {
+            return result.getBonusPointsLabel() && result.getBonusPointsLabel()->getDisplayedOpacity() == 255;
+        };
+        ASSERT_TRUE(stepServed(bonusIn, 10));
+        checkScreen("QSResultWithFriendScreenState", 0, "bonus");
+        checkScreen("QSResultWithFriendScreenState", 8);
+        break;
+    }
     }
     EXPECT_EQ(count("Network.fail"), 0);
     expectSeenWhole();
@@ -265,14 +434,14 @@ TEST_P(TextSeenWholeTest, EveryScreenOnThePathShowsItsTextsWholeAndItsPicturesIn
 
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
-    for (Path path : {Path::NewGuest, Path::Menus, Path::SingleGame, Path::Tutorial, Path::FriendResults})
-        for (const Device& device : kDevices) cases.push_back(Case{path, device});
+    for (const PathStates& row : kPaths)
+        for (const Device& device : kDevices) cases.push_back(Case{row.path, device});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(PathsAndDevices, TextSeenWholeTest, testing::ValuesIn(everyCase()),
                          [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(pathName(info.param.path)) + "_" + info.param.device.name;
+                             return std::string(pathStates(info.param.path).name) + "_" + info.param.device.name;
                          });
 
 }  // namespace

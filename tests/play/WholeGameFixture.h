@@ -69,8 +69,10 @@ protected:
 
     const std::string& folderPath() const { return folder->path(); }
 
-    // The launch of a player of that profile kind, until home.
-    void launchTo(const char* kind, const char* firstScreen = "HomeScreenState") {
+    // The launch of a player of that profile kind, until home. `whileLoading`
+    // runs once the loading screen is in, before the first screen is waited for.
+    void launchTo(const char* kind, const char* firstScreen = "HomeScreenState",
+                  const std::function<void()>& whileLoading = {}) {
         ASSERT_TRUE(server().setProfileKind(kind));
         launch();
         journalEvents({"game.single.start", "matchingScreen.showOpponents.stop", "matchingScreen.showOpponents.ended",
@@ -80,6 +82,10 @@ protected:
             journal.push_back("points " + std::to_string(event.getData()["playerPoints"].getInt()) + ":" +
                               std::to_string(event.getData()["opponentPoints"].getInt()));
         });
+        if (whileLoading) {
+            ASSERT_TRUE(runUntil([&] { return noted("ended LoadingScreenState"); }));
+            whileLoading();
+        }
         ASSERT_TRUE(stepServed([&] { return noted(std::string("ended ") + firstScreen); }));
     }
 

@@ -160,6 +160,38 @@ TEST_F(TestModeScreenTest, TheControlsLieOnScreenApartAndSavesCaptionFitsItsButt
     EXPECT_FALSE(screenshot("test-mode-with-id").empty());
 }
 
+TEST_F(TestModeScreenTest, EveryLabelStaysInsideItsControlAndALongHostNameIsShrunk) {
+    // The page font is the large frames' own; the buttons keep the background's scale.
+    const std::string longHost = "a-much-longer-test-server.zevolant.example";
+    zv::TestModeScreenView::serversSetting() = {AppDelegate::defaultServerAddress(), longHost};
+    ctrl().show();
+    std::vector<engine::Node*> controls = {view().resetSessionBox, view().firstStartBox, view().tutorialBox,
+                                           view().clearCacheBox, view().crashButton};
+    for (size_t i = 0; i < view().serverGroup->getNumberOfRadioButtons(); ++i)
+        controls.push_back(view().serverGroup->getRadioButtonByIndex(static_cast<int>(i)));
+    int labelled = 0;
+    bool shrunk = false;
+    for (engine::Node* child : view().overlay->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (!label || label->getString().rfind("id = ", 0) == 0) continue;
+        SCOPED_TRACE(label->getString());
+        const auto held = std::find_if(controls.begin(), controls.end(), [label](const engine::Node* control) {
+            return control && control->getPosition() == label->getPosition();
+        });
+        ASSERT_NE(held, controls.end()) << "no control under the label";
+        ++labelled;
+        const engine::Rect text = label->getBoundingBox();
+        const engine::Rect box = (*held)->getBoundingBox();
+        EXPECT_GE(text.getMinX(), box.getMinX());
+        EXPECT_LE(text.getMaxX(), box.getMaxX());
+        EXPECT_GT(text.size.height, 0.2f * box.size.height) << "still readable";
+        if (label->getString() == longHost) shrunk = label->getScale() < 1;
+    }
+    EXPECT_EQ(labelled, static_cast<int>(controls.size()));
+    EXPECT_TRUE(shrunk);
+    EXPECT_FALSE(screenshot("test-mode-long-host").empty());
+}
+
 TEST_F(TestModeScreenTest, TheLabelsUseThePageFontAndTheIdLabelItsOwn) {
     models->playerProfile.set(R"({"id": "u42", "nickname": "Tester"})");
     ctrl().show();
