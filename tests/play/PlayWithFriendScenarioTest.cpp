@@ -220,18 +220,22 @@ TEST_F(PlayWithFriendScenarioTest, TheCopyCatNoticeDependsOnWhoPlaysFirst) {
 // The second player's win/lose screen: verdict, analytics, the round's own
 // picture, and after 2 s the hand-off with the quiz's end first.
 TEST_F(PlayWithFriendScenarioTest, TheRoundsVerdictLeadsToItsResultsAfterTwoSeconds) {
+    // The round's pictures on a loopback port nothing listens on: loading
+    // them fails at once, with no host name to look up.
+    const std::string win = "https://127.0.0.1:1/w.png";
+    const std::string lose = "https://127.0.0.1:1/l.png";
     const struct {
         int player, opponent;
         const char* label;
         const char* event;
-        const char* picture;
+        std::string picture;
     } cases[] = {{50, 50, "You tied", "zv_played_with_friend_tied", "showImage()"},
-                 {51, 50, "You Won!", "zv_played_with_friend_won", "showImage(w.png)"},
-                 {10, 50, "You lost", "zv_played_with_friend_lost", "showImage(l.png)"}};
+                 {51, 50, "You Won!", "zv_played_with_friend_won", "showImage(" + win + ")"},
+                 {10, 50, "You lost", "zv_played_with_friend_lost", "showImage(" + lose + ")"}};
     for (const auto& c : cases) {
         game = std::make_unique<zv::PlayWithFriendOneRoundScenario>();
         game->setAnalytics([this](const std::string& name) { analytics.push_back(name); });
-        takeRound("challenged", R"(,"winImage":"w.png","loseImage":"l.png")");
+        takeRound("challenged", R"(,"winImage":")" + win + R"(","loseImage":")" + lose + R"(")");
         ApiObject ended;
         ended["playerPoints"] = c.player;
         ended["opponentPoints"] = c.opponent;

@@ -16,13 +16,11 @@ namespace testing_support {
 // defaults (no device type), the layout metrics measured at their first use
 // in it; and the HTTP client it made ends with it, so that a reply still on
 // its way never calls into objects of the test that have gone. Each test is
-// checked at its end for what it left behind (LeftBehindCheck), except in
-// the suites built with ZV_LEFT_BEHIND_CHECK_PENDING, whose leftovers are
-// still to be mended.
+// checked at its end for what it left behind (LeftBehindCheck).
 class EngineFixture : public ::testing::Test, public EngineHarness {
 protected:
     explicit EngineFixture(const engine::Size& visibleSize = engine::Size(1080, 1920))
-        : EngineHarness(visibleSize, kCheckLeftovers) {
+        : EngineHarness(visibleSize, true) {
         zv::Config::getInstance()->restoreDefaults();
         UIHelper::resetForTesting();
     }
@@ -30,13 +28,6 @@ protected:
         using Client = zv::network::newclass::HttpClient;
         if (Client::getLiveInstanceCount() > 0) Client::destroyInstance();
     }
-
-private:
-#ifdef ZV_LEFT_BEHIND_CHECK_PENDING
-    static constexpr bool kCheckLeftovers = false;
-#else
-    static constexpr bool kCheckLeftovers = true;
-#endif
 };
 
 }  // namespace testing_support

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace testing_support {
 namespace {
@@ -58,6 +59,19 @@ struct Watch {
     std::vector<FileState> files = sharedFiles();
 };
 
+// Until no client that was ended is alive and no transfer is in flight, at
+// most `bound`. A client that was not ended is left for the check to name.
+void waitForEndedClient(std::chrono::milliseconds bound) {
+    using Client = zv::network::newclass::HttpClient;
+    const auto finishing = [] {
+        return Client::existingInstance() == nullptr &&
+               (Client::getLiveInstanceCount() > 0 || Client::getTransfersInFlight() > 0);
+    };
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (finishing() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 std::unique_ptr<Watch>& watched() {
     static std::unique_ptr<Watch> watch;
     return watch;
@@ -83,9 +97,10 @@ void LeftBehindCheck::watchCurrentTest() {
     watched() = std::make_unique<Watch>();
 }
 
-std::vector<std::string> LeftBehindCheck::leftovers() {
+std::vector<std::string> LeftBehindCheck::leftovers(std::chrono::milliseconds endedClientBound) {
     std::vector<std::string> left;
     if (!watched()) return left;
+    waitForEndedClient(endedClientBound);
     const Watch& watch = *watched();
     engine::Director* director = engine::Director::getInstance();
     if (size_t queued = director->waitingMainThreadFunctions())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,19 @@ namespace testing_support {
 // queued main-thread work, scheduler timers and updates, live scenarios,
 // HTTP clients and transfers, and settings or data-store files written
 // outside the test's own folder.
+//
+// An HTTP client the fixture ended still finishes its transfers on its own
+// threads and then deletes itself: the check waits for that, at most
+// kEndedClientBound on the wall clock, before it looks.
 class LeftBehindCheck {
 public:
+    static constexpr std::chrono::milliseconds kEndedClientBound{5000};
+
     // Called as the harness is made: the current test is checked at its end.
     static void watchCurrentTest();
-    // What is left now against the watched test's start; empty when nothing.
-    static std::vector<std::string> leftovers();
+    // What is left against the watched test's start once an ended client
+    // has gone (or `endedClientBound` has passed); empty when nothing.
+    static std::vector<std::string> leftovers(std::chrono::milliseconds endedClientBound = kEndedClientBound);
 };
 
 }  // namespace testing_support
