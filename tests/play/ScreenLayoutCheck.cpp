@@ -569,8 +569,20 @@ void ScreenLayoutCheck::checkCaptions(std::vector<std::string>& faults) const {
             }
         }
 
-        // Around each letter, the air it keeps must still be on the body.
+        // Around each letter, the air it keeps must still be on the body,
+        // which may be drawn in pieces (a nine-slice's nine quads).
         const DrawCommand& picture = commands[button->command];
+        std::vector<const DrawCommand*> pieces;
+        for (size_t index : bySubtree_.at(caption.holder)) {
+            const DrawCommand& c = commands[drawn_[index].command];
+            if (drawn_[index].command <= first && c.kind == DrawCommand::Kind::Quad && c.node == picture.node)
+                pieces.push_back(&c);
+        }
+        const auto bodyAlpha = [&](const Vec2& p) {
+            for (const DrawCommand* piece : pieces)
+                if (const std::optional<int> alpha = alphaAt(*piece, p)) return alpha;
+            return std::optional<int>();
+        };
         for (const Letter* letter : letters) {
             const float air = kCaptionAir * letter->em;
             const Rect& b = letter->box;
@@ -581,7 +593,7 @@ void ScreenLayoutCheck::checkCaptions(std::vector<std::string>& faults) const {
                 for (float y : ys) {
                     const Vec2 p(x, y);
                     if (!button->shows.containsPoint(p)) continue;
-                    const std::optional<int> alpha = alphaAt(picture, p);
+                    const std::optional<int> alpha = bodyAlpha(p);
                     onBody = onBody && alpha && *alpha >= kOpaqueAlpha;
                 }
             if (onBody) continue;
