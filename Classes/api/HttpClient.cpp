@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -22,6 +23,14 @@
 namespace zv::network::newclass {
 
 namespace {
+
+// libcurl's one-time set-up, at the first send rather than when the client
+// is made: the host may still be running it on another thread then, and
+// this call would wait for it.
+void setUpCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
 
 // Sends of one request that have not started yet, and how many of them a
 // cancel-all reached.
@@ -148,7 +157,6 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() {
     ++liveInstances;
-    curl_global_init(CURL_GLOBAL_ALL);
     requestSentinel = new engine::HttpRequest();
     scheduler = engine::Director::getInstance();
     parallel = std::make_unique<ParallelTransfers>(this);
@@ -184,6 +192,7 @@ uint64_t HttpClient::getRepliesHandedOver() { return repliesHandedOver.load(); }
 void HttpClient::transferEnded() { --transfersInFlight; }
 
 void HttpClient::send(engine::HttpRequest* request) {
+    setUpCurl();
     lazyInitThreadSemphore();
     if (!request) return;
     request->retain();
@@ -197,6 +206,7 @@ void HttpClient::send(engine::HttpRequest* request) {
 }
 
 void HttpClient::sendImmediate(engine::HttpRequest* request, TransferKind kind) {
+    setUpCurl();
     if (!request) return;
     request->retain();
     ++transfersInFlight;
@@ -220,6 +230,7 @@ void HttpClient::sendImmediate(engine::HttpRequest* request, TransferKind kind) 
 }
 
 void HttpClient::sendSync(engine::HttpRequest* request) {
+    setUpCurl();
     if (!request) return;
     auto* response = new engine::HttpResponse(request);
     char buffer[CURL_ERROR_SIZE] = {};

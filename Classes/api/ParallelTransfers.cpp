@@ -17,7 +17,7 @@ constexpr int kIdlePollMillis = 60000;
 constexpr int kBusyPollMillis = 1000;
 }  // namespace
 
-ParallelTransfers::ParallelTransfers(HttpClient* client) : client_(client), multi_(curl_multi_init()) {}
+ParallelTransfers::ParallelTransfers(HttpClient* client) : client_(client) {}
 
 ParallelTransfers::~ParallelTransfers() {
     {
@@ -36,9 +36,10 @@ ParallelTransfers::~ParallelTransfers() {
 }
 
 bool ParallelTransfers::add(std::unique_ptr<Transfer>& transfer) {
-    if (!multi_) return false;
     {
         std::lock_guard<std::mutex> lock(incomingMutex_);
+        if (!multi_) multi_ = curl_multi_init();
+        if (!multi_) return false;
         if (!thread_.joinable()) {
             try {
                 thread_ = std::thread(&ParallelTransfers::run, this);
@@ -54,7 +55,7 @@ bool ParallelTransfers::add(std::unique_ptr<Transfer>& transfer) {
 }
 
 void ParallelTransfers::wake() {
-    if (multi_) curl_multi_wakeup(multi_);
+    if (CURLM* multi = multi_.load()) curl_multi_wakeup(multi);
 }
 
 std::string ParallelTransfers::hostKeyOf(const Transfer& transfer) {

@@ -28,8 +28,9 @@ class HttpClient;
 // Per host and kind at most `limit` transfers run at once; the others wait
 // in send order and start (their time-outs with them) as soon as one ends.
 // A waiting request reached by a cancel ends with 420 at once, without
-// touching the network. The thread starts with the first send and is woken
-// whenever work or a cancel arrives.
+// touching the network. The multi handle and the thread start with the first
+// send (libcurl set up by then); the thread is woken whenever work or a
+// cancel arrives.
 class ParallelTransfers {
 public:
     // One immediate send, from the send to the hand-over of its reply.
@@ -71,7 +72,8 @@ private:
     static std::string hostKeyOf(const Transfer& transfer);
 
     HttpClient* client_;
-    CURLM* multi_;
+    // Made once, under incomingMutex_, before the thread starts.
+    std::atomic<CURLM*> multi_{nullptr};
     std::atomic<int> limit_{22};
 
     std::mutex incomingMutex_;

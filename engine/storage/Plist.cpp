@@ -32,6 +32,11 @@ std::string where(const pugi::xml_node& node) {
 
 // Text of an element that may hold only character data.
 std::string textOf(const pugi::xml_node& node) {
+    // Nearly always one run of text, or none.
+    const pugi::xml_node first = node.first_child();
+    if (!first) return std::string();
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return std::string(first.value());
     std::string text;
     for (pugi::xml_node child : node.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
@@ -107,7 +112,9 @@ Value readDict(const pugi::xml_node& node, int depth) {
             continue;
         }
         if (!haveKey) throw Failure{"value without a key: " + where(child)};
-        map[key] = readValue(child, depth + 1);
+        // Keys mostly come sorted: the end is the place to look first.
+        map.insert_or_assign(map.end(), std::move(key), readValue(child, depth + 1));
+        key.clear();
         haveKey = false;
     }
     if (haveKey) throw Failure{"key \"" + key + "\" without a value in " + where(node)};

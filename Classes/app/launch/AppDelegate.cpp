@@ -51,6 +51,20 @@ constexpr float kViewHeight = 1104;
 // reads the spans, waits for them.
 void startActivitySpan() { ActivityLogs::getInstance()->beginNewActivityLogInBackground(); }
 
+// The HTTP client's time-outs from the configuration; the CA file, when
+// given, for the HTTP and the socket client.
+void setUpNetwork(const std::string& caFile) {
+    const Config* config = Config::getInstance();
+    HttpClient* http = HttpClient::getInstance();
+    http->setTimeoutForConnect(config->connectTimeout);
+    http->setTimeoutForRead(config->readTimeout);
+    if (caFile.empty()) return;
+    http->setSSLVerification(caFile);
+    engine::network::SocketIO::Options socketOptions = engine::network::SocketIO::getInstance()->getDefaultOptions();
+    socketOptions.caFile = caFile;
+    engine::network::SocketIO::getInstance()->setDefaultOptions(socketOptions);
+}
+
 void runStep(const std::function<void()>& step, const char* name) {
     if (step) {
         step();
@@ -120,17 +134,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Lib::randomize();
 
     Config* config = Config::getInstance();
-    HttpClient* http = HttpClient::getInstance();
-    http->setTimeoutForConnect(config->connectTimeout);
-    http->setTimeoutForRead(config->readTimeout);
-    if (!caFile.empty()) {
-        http->setSSLVerification(caFile);
-        engine::network::SocketIO::Options socketOptions =
-            engine::network::SocketIO::getInstance()->getDefaultOptions();
-        socketOptions.caFile = caFile;
-        engine::network::SocketIO::getInstance()->setDefaultOptions(socketOptions);
-    }
-
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView())
         director->setOpenGLView(
@@ -151,6 +154,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
         ZV_LOG("--- launch: the root screen could not be built");
     }
     director->runWithScene(createSceneWithoutBackground(root));
+
+    // After the screens, before anyone can send: the host may still be
+    // setting libcurl up on another thread, which the client would wait for.
+    setUpNetwork(caFile);
 
     EventBus::instance();
     runStep(hooks.buildAppController, "app controller");

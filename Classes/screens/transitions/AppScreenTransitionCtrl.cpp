@@ -27,10 +27,16 @@ std::string screenName(const std::string& stateName) {
 
 }  // namespace
 
+AppScreenTransitionCtrl::AppScreenTransitionCtrl() = default;
+
+AppScreenTransitionCtrl::~AppScreenTransitionCtrl() = default;
+
 void AppScreenTransitionCtrl::init(AppScreen* rootScreen) {
     screen = rootScreen;
     table.clear();
+    unbuilt.clear();
     owned.clear();
+    script.reset();
     flyingAvatarEndSequence.clear();
     if (!screen) return;
 
@@ -43,27 +49,44 @@ void AppScreenTransitionCtrl::init(AppScreen* rootScreen) {
     flyingAvatarEndSequence.addCommand(&flyingAvatarOnQuestionScreenShow);
     flyingAvatarEndSequence.addCommand(&flyingAvatarRemoveSet);
 
-    TransitionScript script(screen);
-    script.addShared("set EmptyState", emptyStateSet);
-    script.addShared("set FlyingAvatarAddState", flyingAvatarAddSet);
-    script.addShared("set FlyingAvatarOnOpponentMatchingScreenState", flyingAvatarOnOpponentMatchingScreenSet);
-    script.addShared("FlyingAvatarEndSequence", flyingAvatarEndSequence);
+    script = std::make_unique<TransitionScript>(screen);
+    script->addShared("set EmptyState", emptyStateSet);
+    script->addShared("set FlyingAvatarAddState", flyingAvatarAddSet);
+    script->addShared("set FlyingAvatarOnOpponentMatchingScreenState", flyingAvatarOnOpponentMatchingScreenSet);
+    script->addShared("FlyingAvatarEndSequence", flyingAvatarEndSequence);
 
-    for (const TransitionEntry& entry : TransitionTable::entries()) {
-        std::unique_ptr<heap::Transition> transition = TransitionTable::build(entry, screen, script);
-        if (transition) owned.push_back(std::move(transition));
-    }
     ZV_LOG("AppScreenTransitionCtrl::init 14");
-    for (const std::unique_ptr<Transition>& transition : owned) addTransition(*transition);
+    for (const TransitionEntry& entry : TransitionTable::entries()) unbuilt.emplace(entry.id(), &entry);
     ZV_LOG("AppScreenTransitionCtrl::init 15");
 }
 
 Transition* AppScreenTransitionCtrl::findTransition(const std::string& id) const {
     auto found = table.find(id);
-    return found == table.end() ? nullptr : found->second;
+    if (found != table.end()) return found->second;
+    auto entry = unbuilt.find(id);
+    if (entry == unbuilt.end()) return nullptr;
+    const TransitionEntry& toBuild = *entry->second;
+    unbuilt.erase(entry);
+    std::unique_ptr<heap::Transition> transition = TransitionTable::build(toBuild, screen, *script);
+    if (!transition) return nullptr;
+    Transition* built = transition.get();
+    owned.push_back(std::move(transition));
+    table[id] = built;
+    return built;
 }
 
-void AppScreenTransitionCtrl::addTransition(Transition& transition) { table[transition.getId()] = &transition; }
+size_t AppScreenTransitionCtrl::getTransitionCount() const {
+    std::vector<std::string> ids;
+    ids.reserve(unbuilt.size());
+    for (const auto& entry : unbuilt) ids.push_back(entry.first);
+    for (const std::string& id : ids) findTransition(id);
+    return table.size();
+}
+
+void AppScreenTransitionCtrl::addTransition(Transition& transition) {
+    unbuilt.erase(transition.getId());
+    table[transition.getId()] = &transition;
+}
 
 bool AppScreenTransitionCtrl::makeTransition(const std::string& from, const std::string& to) {
     ZV_LOG("makeTransition from %s to %s", from.c_str(), to.c_str());
@@ -86,8 +109,8 @@ bool AppScreenTransitionCtrl::makeTransition(const std::string& from, const std:
         return true;
     }
 
-    auto found = table.find(from + "_To_" + to);
-    if (found == table.end()) {
+    Transition* found = findTransition(from + "_To_" + to);
+    if (!found) {
         ZV_LOG("can not perform transition from %s to %s", from.c_str(), to.c_str());
         unlockInput();
         return false;
@@ -106,7 +129,7 @@ bool AppScreenTransitionCtrl::makeTransition(const std::string& from, const std:
         while (history.size() > kMaxHistory) history.pop_front();
     }
 
-    found->second->perform([this, onEnd, payload, to](void*) {
+    found->perform([this, onEnd, payload, to](void*) {
         performing = false;
         if (onEnd) onEnd(nullptr);
         unlockInput();

@@ -16,6 +16,8 @@
 namespace zv {
 
 class AppScreen;
+class TransitionScript;
+struct TransitionEntry;
 
 // The one place where the visible screen changes. It finds the transition
 // for a pair of screen-state names, runs one at a time, remembers where the
@@ -27,12 +29,14 @@ class AppScreenTransitionCtrl {
 public:
     static constexpr size_t kMaxHistory = 100;
 
-    AppScreenTransitionCtrl() = default;
+    AppScreenTransitionCtrl();
+    ~AppScreenTransitionCtrl();
     AppScreenTransitionCtrl(const AppScreenTransitionCtrl&) = delete;
     AppScreenTransitionCtrl& operator=(const AppScreenTransitionCtrl&) = delete;
 
-    // Called once by the root screen's init: builds and registers every
-    // transition of the game's table, bound to that screen.
+    // Called once by the root screen's init: registers every transition of
+    // the game's table, bound to that screen. Each is built at its first
+    // use, as a run needs few of them.
     void init(AppScreen* screen);
     // Registers under the transition's id, replacing an entry with that id.
     // The transition stays owned by the caller and must outlive the
@@ -64,7 +68,10 @@ public:
     const std::deque<std::string>& getHistory() const { return history; }
     // The transition registered under `id`; null when there is none.
     Transition* findTransition(const std::string& id) const;
-    size_t getTransitionCount() const { return table.size(); }
+    // Builds whatever of the table is not built yet.
+    size_t getTransitionCount() const;
+    // Those built or registered so far.
+    size_t getBuiltTransitionCount() const { return table.size(); }
 
 private:
     void unlockInput();
@@ -74,7 +81,9 @@ private:
     std::string sourceName;
     std::string destinationName;
     std::deque<std::string> history;
-    std::unordered_map<std::string, Transition*> table;
+    // Built transitions by id, and the table's entries not built yet.
+    mutable std::unordered_map<std::string, Transition*> table;
+    mutable std::unordered_map<std::string, const TransitionEntry*> unbuilt;
 
     // Commands several transitions share, bound to the root screen's own
     // states; the transitions hold stand-ins, so freeing one leaves these.
@@ -84,9 +93,11 @@ private:
     ScreenStateShowCommand flyingAvatarOnQuestionScreenShow;
     ScreenStateSetCommand flyingAvatarRemoveSet;
     CommandSequence flyingAvatarEndSequence;
+    // Reads the entries' command lists; it knows the shared commands.
+    std::unique_ptr<TransitionScript> script;
     // The table's transitions; declared last so they go before the shared
     // commands.
-    std::vector<std::unique_ptr<Transition>> owned;
+    mutable std::vector<std::unique_ptr<Transition>> owned;
 };
 
 }  // namespace zv

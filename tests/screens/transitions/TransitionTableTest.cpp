@@ -156,6 +156,39 @@ TEST_F(TransitionTableTest, InitLogsItsTwoProgressMarks) {
     EXPECT_EQ(132u, another->getTransitionCtrl().getTransitionCount());
 }
 
+// A run needs few of the table's transitions: each is built when first asked
+// for, once, and one registered before that stays the one used.
+TEST_F(TransitionTableTest, TransitionsAreBuiltAtTheirFirstUseOnly) {
+    zv::AppScreen* another = zv::AppScreen::create();
+    ASSERT_NE(another, nullptr);
+    zv::AppScreenTransitionCtrl& transitions = another->getTransitionCtrl();
+    EXPECT_EQ(0u, transitions.getBuiltTransitionCount());
+
+    const std::string launch = "EmptyState_To_LoadingScreenState";
+    zv::Transition* first = transitions.findTransition(launch);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(launch, first->getId());
+    EXPECT_EQ(first, transitions.findTransition(launch));
+    EXPECT_EQ(1u, transitions.getBuiltTransitionCount());
+    EXPECT_EQ(nullptr, transitions.findTransition("HomeScreenState_To_EasyStartScreenState"));
+    EXPECT_EQ(1u, transitions.getBuiltTransitionCount());
+
+    zv::ScreenStateSetCommand start(another, &another->getPossibleStates().emptyState);
+    zv::heap::Transition replacement;
+    replacement.set(another, new zv::ScreenStateMain(&another->getViews().homeScreenView, nullptr));
+    replacement.addCommand(new zv::SharedCommand(start));
+    const std::string replaced = replacement.getId();
+    ASSERT_EQ("EmptyState_To_HomeScreenState", replaced);
+    transitions.addTransition(replacement);
+    EXPECT_EQ(&replacement, transitions.findTransition(replaced));
+
+    // Building the rest leaves both as they were.
+    EXPECT_EQ(132u, transitions.getTransitionCount());
+    EXPECT_EQ(132u, transitions.getBuiltTransitionCount());
+    EXPECT_EQ(first, transitions.findTransition(launch));
+    EXPECT_EQ(&replacement, transitions.findTransition(replaced));
+}
+
 TEST_F(TransitionTableTest, PairsOutsideTheTableAreDropped) {
     putUp("CategoryScreen");
     EXPECT_FALSE(root->makeTransition("GalleryScreenState"));
