@@ -597,12 +597,16 @@ SoftwareRenderer::PixelBox SoftwareRenderer::boxOf(const DrawCommand& command, c
     };
     switch (command.kind) {
     case DrawCommand::Kind::Rect:
-    case DrawCommand::Kind::Quad:
+    case DrawCommand::Kind::Quad: {
+        // Along the axes the pixels are known exactly, as the rasterizer finds them.
+        const PixelBox exact = rectanglePixels(command, m);
+        if (!exact.empty()) return exact;
         addPoints({command.origin, Vec2(command.origin.x + command.size.width, command.origin.y + command.size.height),
                    Vec2(command.origin.x, command.origin.y + command.size.height),
                    Vec2(command.origin.x + command.size.width, command.origin.y)},
                   0);
         break;
+    }
     case DrawCommand::Kind::Polygon:
         addPoints(command.vertices, command.borderWidth > 0 ? command.borderWidth / 2.0 : 0);
         break;
@@ -617,8 +621,8 @@ SoftwareRenderer::PixelBox SoftwareRenderer::boxOf(const DrawCommand& command, c
                 const double penY = static_cast<double>(command.glyphs[i].pen.y) + offset.y;
                 const int gw = glyph->view.width, gh = glyph->view.height;
                 if (prepared.upright) {
-                    const double x0 = std::lround(m.applyX(penX, penY)) + glyph->left;
-                    const double y0 = std::lround(m.applyY(penX, penY)) - glyph->top;
+                    const double x0 = static_cast<double>(roundHalfAway(m.applyX(penX, penY))) + glyph->left;
+                    const double y0 = static_cast<double>(roundHalfAway(m.applyY(penX, penY))) - glyph->top;
                     bounds.add(x0, y0);
                     bounds.add(x0 + gw, y0 + gh);
                 } else {
@@ -648,7 +652,8 @@ SoftwareRenderer::PixelBox SoftwareRenderer::boxOf(const DrawCommand& command, c
 
 void SoftwareRenderer::redraw(const DrawList& list, const PixelBox& region, bool clear, int depth) {
     if (region.empty()) return;
-    const Covers covers = coversOf(list, region);
+    if (depth == 0) findCovers(list);
+    const Covers covers = coversOf(region);
     // Each part walks the commands again: worth it when much is hidden.
     if (covers.part.box.empty() || depth > 0) {
         // Under a command that hides it all, only that one and what follows show.
@@ -669,8 +674,8 @@ void SoftwareRenderer::redraw(const DrawList& list, const PixelBox& region, bool
     drawList(frame_, designToFrame_, list, k, covers.part.index);
 }
 
-SoftwareRenderer::Covers SoftwareRenderer::coversOf(const DrawList& list, const PixelBox& region) const {
-    Covers covers;
+void SoftwareRenderer::findCovers(const DrawList& list) {
+    covers_.clear();
     // Clips and scissors as the bands meet them.
     size_t clips = 0;
     bool scissored = false;
@@ -688,14 +693,22 @@ SoftwareRenderer::Covers SoftwareRenderer::coversOf(const DrawList& list, const 
         }
         // Inside a clip the stencil decides what shows.
         const Prepared& prepared = list.prepared[i];
-        if (clips > 0 || command.stencilOnly || !prepared.ready || !overlaps(prepared.box, region)) continue;
-        PixelBox hidden = intersect(hiddenBy(command, prepared), region);
+        if (clips > 0 || command.stencilOnly || !prepared.ready) continue;
+        PixelBox hidden = hiddenBy(command, prepared);
         if (scissored) hidden = intersect(hidden, scissor);
+        if (!hidden.empty()) covers_.push_back(Cover{i, hidden});
+    }
+}
+
+SoftwareRenderer::Covers SoftwareRenderer::coversOf(const PixelBox& region) const {
+    Covers covers;
+    for (const Cover& cover : covers_) {
+        const PixelBox hidden = intersect(cover.box, region);
         if (hidden.area() == region.area()) {
-            covers.all = i + 1;
+            covers.all = cover.index + 1;
             covers.part = Cover();
         } else if (!hidden.empty() && hidden.area() * 4 >= region.area()) {
-            covers.part = Cover{i, hidden};
+            covers.part = Cover{cover.index, hidden};
         }
     }
     return covers;
@@ -718,18 +731,16 @@ SoftwareRenderer::PixelBox SoftwareRenderer::hiddenBy(const DrawCommand& command
         for (float v : {texels.origin.x, texels.origin.y, texels.size.width, texels.size.height})
             if (!(std::fabs(v) < (1 << 24))) return PixelBox();
     }
-    const PixelTransform m = designToFrame_ * toPixel(command.transform);
-    if (m.b != 0 || m.c != 0) return PixelBox();
-    const float right = command.origin.x + command.size.width, top = command.origin.y + command.size.height;
-    const double xa = m.applyX(command.origin.x, command.origin.y), xb = m.applyX(right, command.origin.y);
-    const double ya = m.applyY(command.origin.x, command.origin.y), yb = m.applyY(command.origin.x, top);
-    for (double v : {xa, xb, ya, yb})
-        if (!std::isfinite(v) || std::fabs(v) > 1e8) return PixelBox();
-    // The pixels whose centres lie inside, as the rasterizer finds them, a
-    // pixel in from each side so that rounding cannot matter.
-    auto edge = [](double v) { return static_cast<int>(std::ceil(v - 0.5)); };
-    const PixelBox box{edge(std::min(xa, xb)) + 1, edge(std::min(ya, yb)) + 1, edge(std::max(xa, xb)) - 1,
-                       edge(std::max(ya, yb)) - 1};
+    return rectanglePixels(command, designToFrame_ * toPixel(command.transform));
+}
+
+SoftwareRenderer::PixelBox SoftwareRenderer::rectanglePixels(const DrawCommand& command, const PixelTransform& toFrame) {
+    // Only a map without turns keeps the edges along the axes.
+    if (toFrame.b != 0 || toFrame.c != 0) return PixelBox();
+    RasterQuad quad;
+    Rasterizer::setCorners(quad, toFrame, command.origin, command.size);
+    PixelBox box;
+    if (!Rasterizer::rectanglePixels(quad, box.x0, box.y0, box.x1, box.y1)) return PixelBox();
     return box.empty() ? PixelBox() : box;
 }
 
@@ -964,14 +975,7 @@ void SoftwareRenderer::drawRect(Band& band, const DrawCommand& command) {
     if (!(command.size.width > 0 && command.size.height > 0)) return;
     const PixelTransform m = (*band.map) * toPixel(command.transform);
     RasterQuad quad;
-    const float xs[4] = {command.origin.x, command.origin.x + command.size.width, command.origin.x + command.size.width,
-                         command.origin.x};
-    const float ys[4] = {command.origin.y, command.origin.y, command.origin.y + command.size.height,
-                         command.origin.y + command.size.height};
-    for (int i = 0; i < 4; ++i) {
-        quad.x[i] = m.applyX(xs[i], ys[i]);
-        quad.y[i] = m.applyY(xs[i], ys[i]);
-    }
+    Rasterizer::setCorners(quad, m, command.origin, command.size);
     quad.color = command.color;
     quad.blend = command.blend;
     band.raster.drawQuad(quad);
@@ -1120,13 +1124,7 @@ void SoftwareRenderer::drawTexels(Band& band, const TextureView& view, const Rec
                      static_cast<double>(texels.size.width), static_cast<double>(texels.size.height)})
         if (!(std::fabs(v) < limit)) return;
     RasterQuad quad;
-    const float xs[4] = {area.origin.x, area.origin.x + area.size.width, area.origin.x + area.size.width, area.origin.x};
-    const float ys[4] = {area.origin.y, area.origin.y, area.origin.y + area.size.height,
-                         area.origin.y + area.size.height};
-    for (int i = 0; i < 4; ++i) {
-        quad.x[i] = toFrame.applyX(xs[i], ys[i]);
-        quad.y[i] = toFrame.applyY(xs[i], ys[i]);
-    }
+    Rasterizer::setCorners(quad, toFrame, area.origin, area.size);
     // The texel under the point (s, t) of the area (s right, t up, 0 to 1):
     // p + s es + t et.
     const double rx = texels.origin.x, ry = texels.origin.y, rw = texels.size.width, rh = texels.size.height;
@@ -1187,8 +1185,11 @@ void SoftwareRenderer::drawText(Band& band, const DrawCommand& command, const Pr
             const double penY = static_cast<double>(letter.pen.y) + offset.y;
             const int gw = glyph->view.width, gh = glyph->view.height;
             if (upright) {
-                const double x0 = std::lround(m.applyX(penX, penY)) + glyph->left;
-                const double y0 = std::lround(m.applyY(penX, penY)) - glyph->top;
+                const double x0 = static_cast<double>(roundHalfAway(m.applyX(penX, penY))) + glyph->left;
+                const double y0 = static_cast<double>(roundHalfAway(m.applyY(penX, penY))) - glyph->top;
+                // Letters outside the band draw nothing in it.
+                if (x0 + gw <= band.rows.x0 || x0 >= band.rows.x1 || y0 + gh <= band.rows.y0 || y0 >= band.rows.y1)
+                    continue;
                 RasterQuad quad;
                 const double xs[4] = {x0, x0 + gw, x0 + gw, x0};
                 const double ys[4] = {y0, y0, y0 + gh, y0 + gh};

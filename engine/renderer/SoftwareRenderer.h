@@ -213,9 +213,13 @@ private:
         size_t all = 0;  // the last command hiding the whole region, plus one (0: none)
         Cover part;      // a later one hiding a good part of it
     };
-    Covers coversOf(const DrawList& list, const PixelBox& region) const;
-    // The pixels a command certainly replaces (a pixel short at each side), none when it may blend.
+    // The ready commands of the frame that hide pixels, in drawing order.
+    void findCovers(const DrawList& list);
+    Covers coversOf(const PixelBox& region) const;
+    // The pixels a command replaces whatever lay there, none when it may blend.
     PixelBox hiddenBy(const DrawCommand& command, const Prepared& prepared) const;
+    // The pixels a Rect or Quad covers when its edges run along the frame's axes, else none.
+    static PixelBox rectanglePixels(const DrawCommand& command, const PixelTransform& toFrame);
     // Clears and draws again a region of the frame, leaving out what a cover hides.
     void redraw(const DrawList& list, const PixelBox& region, bool clear, int depth = 0);
     static PixelBox stencilArea(const Band& band);
@@ -257,6 +261,7 @@ private:
     DrawList frameList_;
     std::vector<uint64_t> signatures_;
     std::vector<PixelBox> boxes_;
+    std::vector<Cover> covers_;
     PixelBox lastRedrawn_;
     uint64_t lastPixelsWritten_ = 0;
     int purgeHook_ = 0;

@@ -96,6 +96,13 @@ TEST_F(ChangedRegionTest, FramesDrawnOverTheLastOneEqualWholeFrames) {
         {"a render texture drawn again", [&] { target->paint = Color4B(0, 255, 0, 255); }, Step::Some},
         {"a uniform changed", [&] { staged->getProgramState()->setUniformFloat("blue", 0.9f); }, Step::Some},
         {"a node turned", [&] { sprite->setRotation(30); }, Step::Some},
+        // The glyph pictures kept for the label go with the caches.
+        {"the caches purged, a layer moved onto the label",
+         [&] {
+             director().purgeCachedData();
+             mover->setPosition(Vec2(26, 58));
+         },
+         Step::Some},
         {"the order changed", [&] { target->setLocalZOrder(1); }, Step::Some},
         // The clips between take their stencils elsewhere.
         {"a node brought over a clip", [&] { mover->setLocalZOrder(10); }, Step::Whole},
