@@ -102,7 +102,7 @@ inline void splitCoordinate(double u, int lo, int hi, int& index, int& weight) {
     u = std::clamp(u, -1e7, 1e7);
     const double whole = std::floor(u);
     index = static_cast<int>(whole);
-    weight = static_cast<int>(std::lround((u - whole) * 256));
+    weight = static_cast<int>(roundHalfAway((u - whole) * 256));
     if (weight == 256) {
         ++index;
         weight = 0;
@@ -365,6 +365,37 @@ void Rasterizer::applyStencilOp(uint8_t& stored) const {
     }
 }
 
+void Rasterizer::setCorners(RasterQuad& quad, const PixelTransform& toFrame, const Vec2& origin, const Size& size) {
+    const float xs[4] = {origin.x, origin.x + size.width, origin.x + size.width, origin.x};
+    const float ys[4] = {origin.y, origin.y, origin.y + size.height, origin.y + size.height};
+    for (int i = 0; i < 4; ++i) {
+        quad.x[i] = toFrame.applyX(xs[i], ys[i]);
+        quad.y[i] = toFrame.applyY(xs[i], ys[i]);
+    }
+}
+
+bool Rasterizer::rectanglePixels(const RasterQuad& quad, int& x0, int& y0, int& x1, int& y1) {
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(quad.x[i]) || !std::isfinite(quad.y[i])) return false;
+    const double minX = std::min({quad.x[0], quad.x[1], quad.x[2], quad.x[3]});
+    const double maxX = std::max({quad.x[0], quad.x[1], quad.x[2], quad.x[3]});
+    const double minY = std::min({quad.y[0], quad.y[1], quad.y[2], quad.y[3]});
+    const double maxY = std::max({quad.y[0], quad.y[1], quad.y[2], quad.y[3]});
+    // As drawQuad() tells a rectangle: every edge along exactly one axis.
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) & 3;
+        if (!((quad.x[i] == minX || quad.x[i] == maxX) && (quad.y[i] == minY || quad.y[i] == maxY) &&
+              ((quad.x[i] == quad.x[j]) != (quad.y[i] == quad.y[j]))))
+            return false;
+    }
+    auto edge = [](double v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8, 1e8) - 0.5)); };
+    x0 = edge(minX);
+    x1 = edge(maxX);
+    y0 = edge(minY);
+    y1 = edge(maxY);
+    return true;
+}
+
 void Rasterizer::drawQuad(const RasterQuad& quad) {
     if (!target_ || target_->empty()) return;
     if (quad.texture && (!quad.texture->pixels || quad.clampX1 <= quad.clampX0 || quad.clampY1 <= quad.clampY0))
@@ -564,7 +595,7 @@ void Rasterizer::drawGeneral(const RasterQuad& quad, const double* px, const dou
     const PixelTransform& m = quad.pixelToTexel;
     // 16.16 fixed point, bounded so that a span of any width cannot overflow
     // (a sliver of a quad may map to absurd texel distances).
-    auto fixed = [](double texels) { return std::llround(std::clamp(texels * 65536.0, -1e12, 1e12)); };
+    auto fixed = [](double texels) { return roundHalfAway(std::clamp(texels * 65536.0, -1e12, 1e12)); };
     const int64_t du = fixed(m.a);
     const int64_t dv = fixed(m.b);
     const uint8_t white[4] = {255, 255, 255, 255};

@@ -1,15 +1,29 @@
 #pragma once
 
 #include "engine/base/Color4B.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/FrameBuffer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace engine {
+
+// std::llround (halves away from zero) without the library call, for the
+// steps taken once a row or a letter; NaN and values beyond 2^62 still go
+// to the library.
+inline long long roundHalfAway(double v) {
+    const double a = std::fabs(v);
+    if (!(a < 4.6e18)) return std::llround(v);
+    const double whole = std::floor(a);  // a - whole is exact
+    const long long r = static_cast<long long>(whole) + (a - whole >= 0.5 ? 1 : 0);
+    return v < 0 ? -r : r;
+}
 
 // An affine map in double precision, x' = a x + c y + tx, y' = b x + d y + ty.
 struct PixelTransform {
@@ -131,6 +145,13 @@ public:
     const StencilState& stencil() const { return stencil_; }
 
     void drawQuad(const RasterQuad& quad);
+    // The pixels drawQuad() covers with a quad whose edges run along the
+    // axes, [x0, x1) × [y0, y1) before any scissor, limit or stencil; false
+    // for any other quad.
+    static bool rectanglePixels(const RasterQuad& quad, int& x0, int& y0, int& x1, int& y1);
+    // The corners of the rectangle (origin, size) of a node's space mapped
+    // to the frame, as every rectangle and picture is drawn.
+    static void setCorners(RasterQuad& quad, const PixelTransform& toFrame, const Vec2& origin, const Size& size);
 
     // One channel of the blend: GL's factor for that channel.
     static void blendPixel(uint8_t* dst, const uint8_t src[4], const BlendFunc& blend);

@@ -105,24 +105,36 @@ void Renderer::render() {
     std::iota(order.begin(), order.end(), size_t{0});
     const auto frameStart = order.begin() + static_cast<std::ptrdiff_t>(groupedCommands_);
     const auto byIndexGlobalZ = [this](size_t a, size_t b) { return byGlobalZ(pending_[a], pending_[b]); };
-    if (!std::is_sorted(frameStart, order.end(), byIndexGlobalZ)) std::stable_sort(frameStart, order.end(), byIndexGlobalZ);
+    const bool inOrder = std::is_sorted(frameStart, order.end(), byIndexGlobalZ);
+    if (!inOrder) std::stable_sort(frameStart, order.end(), byIndexGlobalZ);
     groupedCommands_ = 0;
-    std::vector<DrawCommand> ordered;
-    ordered.reserve(pending_.size());
-    ordered_ = &ordered;
-    for (size_t index : order) {
-        DrawCommand& command = pending_[index];
-        // The function may record scissor changes into `ordered`: keep a copy.
-        std::function<void()> callback = command.kind == DrawCommand::Kind::Custom ? command.callback : nullptr;
-        ordered.push_back(std::move(command));
-        if (callback) callback();
+    // The storage of the frame before last, emptied.
+    std::vector<DrawCommand> ordered = std::move(spare_);
+    ordered.clear();
+    const bool custom = std::any_of(pending_.begin(), pending_.end(),
+                                    [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Custom; });
+    if (inOrder && !custom) {
+        // Already in drawing order and nothing to run: the list itself.
+        ordered.swap(pending_);
+    } else {
+        ordered.reserve(pending_.size());
+        ordered_ = &ordered;
+        for (size_t index : order) {
+            DrawCommand& command = pending_[index];
+            // The function may record scissor changes into `ordered`: keep a copy.
+            std::function<void()> callback = command.kind == DrawCommand::Kind::Custom ? command.callback : nullptr;
+            ordered.push_back(std::move(command));
+            if (callback) callback();
+        }
+        ordered_ = nullptr;
+        pending_.clear();
     }
-    ordered_ = nullptr;
-    pending_.clear();
     process(ordered);
     totalCommands_ += ordered.size();
     ++frames_;
     lastFrame_.swap(ordered);
+    ordered.clear();
+    spare_ = std::move(ordered);
 }
 
 void Renderer::recordScissor(bool enabled, const Rect& rect) {

@@ -87,6 +87,7 @@ private:
     std::vector<DrawCommand> pending_;
     std::vector<DrawCommand>* ordered_ = nullptr;  // the list render() is building
     std::vector<DrawCommand> lastFrame_;
+    std::vector<DrawCommand> spare_;  // kept for its storage
     uint64_t totalCommands_ = 0;
     uint64_t frames_ = 0;
 };

@@ -164,7 +164,8 @@ void clearStencilBox(FrameBuffer& frame, const PixelBox& box) {
         std::memset(frame.stencilRow(y) + box.x0, 0, static_cast<size_t>(box.x1 - box.x0));
 }
 
-// A hash of what a command draws, a word at a time.
+// A hash of what a command draws, eight bytes at a time over four lanes,
+// so that long texts and glyph runs do not wait on one chain of multiplies.
 class Signature {
 public:
     template <typename T>
@@ -172,31 +173,62 @@ public:
         static_assert(std::is_trivially_copyable<T>::value && sizeof(T) <= 8, "plain values only");
         uint64_t word = 0;
         std::memcpy(&word, &value, sizeof(T));
-        mix(word);
+        push(word);
+    }
+    void addBytes(const void* data, size_t size) {
+        const char* bytes = static_cast<const char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            push(word);
+        }
+        if (i < size) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, size - i);
+            push(word);
+        }
     }
     void add(const std::string& text) {
         add(text.size());
-        for (size_t i = 0; i < text.size(); i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
-            mix(word);
-        }
+        addBytes(text.data(), text.size());
     }
-    void add(const Vec2& v) { add(v.x), add(v.y); }
+    void add(const Vec2& v) {
+        uint32_t x, y;
+        std::memcpy(&x, &v.x, 4);
+        std::memcpy(&y, &v.y, 4);
+        push(static_cast<uint64_t>(x) | static_cast<uint64_t>(y) << 32);
+    }
     void add(const Color4B& c) {
         const uint32_t packed = static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
                                 static_cast<uint32_t>(c.b) << 16 | static_cast<uint32_t>(c.a) << 24;
         add(packed);
     }
-    uint64_t value() const { return hash_ ^ (hash_ >> 29); }
+    uint64_t value() const {
+        uint64_t hash = count_;
+        for (uint64_t lane : lanes_) hash = finish(hash ^ finish(lane));
+        return hash;
+    }
 
 private:
-    void mix(uint64_t word) {
-        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
-        hash_ ^= hash_ >> 32;
+    void push(uint64_t word) {
+        uint64_t& lane = lanes_[count_++ & 3];
+        lane = (lane ^ word) * 0x9E3779B97F4A7C15ull;
+        lane ^= lane >> 32;
     }
-    uint64_t hash_ = 0xCBF29CE484222325ull;
+    // Every bit of the lane reaches every bit of the result.
+    static uint64_t finish(uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 33);
+    }
+    uint64_t lanes_[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x6A09E667F3BCC908ull, 0xBB67AE8584CAA73Bull};
+    uint64_t count_ = 0;
 };
+
+static_assert(sizeof(TextGlyph) == sizeof(char32_t) + 2 * sizeof(float), "a glyph run is hashed as its bytes");
 
 uint64_t signatureOf(const DrawCommand& command) {
     Signature s;
@@ -229,7 +261,7 @@ uint64_t signatureOf(const DrawCommand& command) {
     case DrawCommand::Kind::Text:
         s.add(command.fontPath), s.add(command.fontSize);
         s.add(command.glyphs.size());
-        for (const TextGlyph& letter : command.glyphs) s.add(letter.codePoint), s.add(letter.pen);
+        s.addBytes(command.glyphs.data(), command.glyphs.size() * sizeof(TextGlyph));
         s.add(command.outlineSize), s.add(command.outlineColor);
         s.add(command.shadow), s.add(command.shadowColor), s.add(command.shadowOffset);
         break;
@@ -268,6 +300,8 @@ void SoftwareRenderer::setWorkers(int workers) {
 }
 
 void SoftwareRenderer::purgeCaches() {
+    // The glyph pictures the last frame's commands kept go with them.
+    for (Prepared& prepared : history_.prepared) prepared.reset();
     glyphs_.clear();
     textures_.clear();
 }
@@ -354,22 +388,26 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     if (resized) frame_.resize(width, height);
     const PixelBox whole{0, 0, frame_.width(), frame_.height()};
 
-    // Render-target groups were drawn as they ended.
-    DrawList list;
-    list.commands.reserve(commands.size());
+    // Render-target groups were drawn as they ended. The list, and the
+    // vectors below, keep their storage from frame to frame.
+    DrawList& list = frameList_;
+    list.commands.clear();
     for (const DrawCommand& command : commands)
         if (!command.renderTarget && command.kind != DrawCommand::Kind::TargetBegin &&
             command.kind != DrawCommand::Kind::TargetEnd)
             list.commands.push_back(&command);
     const size_t count = list.commands.size();
     list.prepared.resize(count);
-    std::vector<uint64_t> signatures(count);
+    for (Prepared& prepared : list.prepared) prepared.reset();
+    std::vector<uint64_t>& signatures = signatures_;
+    signatures.resize(count);
     for (size_t i = 0; i < count; ++i) signatures[i] = signatureOf(*list.commands[i]);
 
     const bool comparable = partialRedraw_ && history_.valid && !resized && history_.width == width &&
                             history_.height == height && sameMap(history_.map, designToFrame_) &&
                             history_.clearColor == clearColor_;
-    std::vector<PixelBox> boxes(count);
+    std::vector<PixelBox>& boxes = boxes_;
+    boxes.assign(count, PixelBox());
     PixelBox region;
     if (!comparable) {
         region = whole;
@@ -386,8 +424,13 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
         while (head < was && head < count && before[head] == signatures[head]) ++head;
         size_t tail = 0;
         while (tail < was - head && tail < count - head && before[was - 1 - tail] == signatures[count - 1 - tail]) ++tail;
-        for (size_t i = 0; i < head; ++i) boxes[i] = history_.boxes[i];
-        for (size_t i = 0; i < tail; ++i) boxes[count - 1 - i] = history_.boxes[was - 1 - i];
+        // A command kept keeps what was made ready for it.
+        auto keep = [&](size_t now, size_t before) {
+            boxes[now] = history_.boxes[before];
+            list.prepared[now].takeFrom(history_.prepared[before]);
+        };
+        for (size_t i = 0; i < head; ++i) keep(i, i);
+        for (size_t i = 0; i < tail; ++i) keep(count - 1 - i, was - 1 - i);
         auto changed = [&](size_t index) {
             prepare(list, index, designToFrame_, whole);
             boxes[index] = list.prepared[index].box;
@@ -397,7 +440,7 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
             // As many commands: each compared with the one in its place.
             for (size_t i = head; i < count - tail; ++i) {
                 if (before[i] == signatures[i]) {
-                    boxes[i] = history_.boxes[i];
+                    keep(i, i);
                     continue;
                 }
                 region = unite(region, history_.boxes[i]);
@@ -438,16 +481,21 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
                 break;
             }
         // A first picture that hides the whole frame makes the clearing moot.
-        if (!first || !coversFrame(*first)) {
-            fillBox(frame_, region, clearColor_);
-            lastPixelsWritten_ += static_cast<uint64_t>(region.area());
-        }
+        const bool clear = !first || !coversFrame(*first);
         // The stencil only needs clearing after a frame that wrote it.
         if (stencilWritten_ || resized || region.area() < whole.area()) clearStencilBox(frame_, region);
         stencilWritten_ = false;
         for (const DrawCommand* command : list.commands)
             if (command->kind == DrawCommand::Kind::Custom && !command->stencilOnly) drawCustom(*command);
-        drawList(frame_, designToFrame_, list, region);
+        if (comparable) {
+            redraw(list, region, clear);
+        } else {
+            if (clear) {
+                fillBox(frame_, region, clearColor_);
+                lastPixelsWritten_ += static_cast<uint64_t>(region.area());
+            }
+            drawList(frame_, designToFrame_, list, region);
+        }
     }
 
     history_.valid = true;
@@ -455,8 +503,9 @@ void SoftwareRenderer::process(const std::vector<DrawCommand>& commands) {
     history_.height = height;
     history_.map = designToFrame_;
     history_.clearColor = clearColor_;
-    history_.signatures = std::move(signatures);
-    history_.boxes = std::move(boxes);
+    history_.signatures.swap(signatures);
+    history_.boxes.swap(boxes);
+    history_.prepared.swap(list.prepared);
     history_.scissors.assign(count, false);
     for (size_t i = 0; i < count; ++i) history_.scissors[i] = list.commands[i]->kind == DrawCommand::Kind::Scissor;
 
@@ -472,13 +521,37 @@ void SoftwareRenderer::dropStaleTextures() {
     }
 }
 
+void SoftwareRenderer::Prepared::reset() {
+    ready = false;
+    kept = false;
+    box = PixelBox();
+    view = nullptr;
+    pixelSize = 0;
+    upright = false;
+    stroked.clear();
+    plain.clear();
+}
+
+void SoftwareRenderer::Prepared::takeFrom(Prepared& before) {
+    if (!before.ready && !before.kept) return;
+    kept = true;
+    box = before.box;
+    pixelSize = before.pixelSize;
+    upright = before.upright;
+    stroked.swap(before.stroked);
+    plain.swap(before.plain);
+}
+
 void SoftwareRenderer::prepare(DrawList& list, size_t index, const PixelTransform& map, const PixelBox& target) {
     Prepared& prepared = list.prepared[index];
     if (prepared.ready) return;
     const DrawCommand& command = *list.commands[index];
+    // The texture is looked up each frame, so that it counts as used.
     if (command.kind == DrawCommand::Kind::Quad) prepared.view = textureView(command.texture);
-    if (command.kind == DrawCommand::Kind::Text) prepareText(command, prepared, map);
-    prepared.box = intersect(boxOf(command, prepared, map, target), target);
+    if (!prepared.kept) {
+        if (command.kind == DrawCommand::Kind::Text) prepareText(command, prepared, map);
+        prepared.box = intersect(boxOf(command, prepared, map, target), target);
+    }
     prepared.ready = true;
 }
 
@@ -524,12 +597,16 @@ SoftwareRenderer::PixelBox SoftwareRenderer::boxOf(const DrawCommand& command, c
     };
     switch (command.kind) {
     case DrawCommand::Kind::Rect:
-    case DrawCommand::Kind::Quad:
+    case DrawCommand::Kind::Quad: {
+        // Along the axes the pixels are known exactly, as the rasterizer finds them.
+        const PixelBox exact = rectanglePixels(command, m);
+        if (!exact.empty()) return exact;
         addPoints({command.origin, Vec2(command.origin.x + command.size.width, command.origin.y + command.size.height),
                    Vec2(command.origin.x, command.origin.y + command.size.height),
                    Vec2(command.origin.x + command.size.width, command.origin.y)},
                   0);
         break;
+    }
     case DrawCommand::Kind::Polygon:
         addPoints(command.vertices, command.borderWidth > 0 ? command.borderWidth / 2.0 : 0);
         break;
@@ -544,8 +621,8 @@ SoftwareRenderer::PixelBox SoftwareRenderer::boxOf(const DrawCommand& command, c
                 const double penY = static_cast<double>(command.glyphs[i].pen.y) + offset.y;
                 const int gw = glyph->view.width, gh = glyph->view.height;
                 if (prepared.upright) {
-                    const double x0 = std::lround(m.applyX(penX, penY)) + glyph->left;
-                    const double y0 = std::lround(m.applyY(penX, penY)) - glyph->top;
+                    const double x0 = static_cast<double>(roundHalfAway(m.applyX(penX, penY))) + glyph->left;
+                    const double y0 = static_cast<double>(roundHalfAway(m.applyY(penX, penY))) - glyph->top;
                     bounds.add(x0, y0);
                     bounds.add(x0 + gw, y0 + gh);
                 } else {
@@ -573,8 +650,102 @@ SoftwareRenderer::PixelBox SoftwareRenderer::boxOf(const DrawCommand& command, c
     return bounds.box();
 }
 
+void SoftwareRenderer::redraw(const DrawList& list, const PixelBox& region, bool clear, int depth) {
+    if (region.empty()) return;
+    if (depth == 0) findCovers(list);
+    const Covers covers = coversOf(region);
+    // Each part walks the commands again: worth it when much is hidden.
+    if (covers.part.box.empty() || depth > 0) {
+        // Under a command that hides it all, only that one and what follows show.
+        if (covers.all == 0 && clear) {
+            fillBox(frame_, region, clearColor_);
+            lastPixelsWritten_ += static_cast<uint64_t>(region.area());
+        }
+        drawList(frame_, designToFrame_, list, region, covers.all == 0 ? 0 : covers.all - 1);
+        return;
+    }
+    // Around the part hidden, the rest is drawn as a region of its own.
+    const PixelBox& r = region;
+    const PixelBox& k = covers.part.box;
+    redraw(list, PixelBox{r.x0, r.y0, r.x1, k.y0}, clear, depth + 1);
+    redraw(list, PixelBox{r.x0, k.y1, r.x1, r.y1}, clear, depth + 1);
+    redraw(list, PixelBox{r.x0, k.y0, k.x0, k.y1}, clear, depth + 1);
+    redraw(list, PixelBox{k.x1, k.y0, r.x1, k.y1}, clear, depth + 1);
+    drawList(frame_, designToFrame_, list, k, covers.part.index);
+}
+
+void SoftwareRenderer::findCovers(const DrawList& list) {
+    covers_.clear();
+    // Clips and scissors as the bands meet them.
+    size_t clips = 0;
+    bool scissored = false;
+    PixelBox scissor;
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& command = *list.commands[i];
+        switch (command.kind) {
+        case DrawCommand::Kind::ClipBegin: ++clips; continue;
+        case DrawCommand::Kind::ClipEnd: clips -= clips > 0 ? 1 : 0; continue;
+        case DrawCommand::Kind::Scissor:
+            scissored = command.scissorEnabled;
+            if (scissored) scissor = scissorBox(command, designToFrame_);
+            continue;
+        default: break;
+        }
+        // Inside a clip the stencil decides what shows.
+        const Prepared& prepared = list.prepared[i];
+        if (clips > 0 || command.stencilOnly || !prepared.ready) continue;
+        PixelBox hidden = hiddenBy(command, prepared);
+        if (scissored) hidden = intersect(hidden, scissor);
+        if (!hidden.empty()) covers_.push_back(Cover{i, hidden});
+    }
+}
+
+SoftwareRenderer::Covers SoftwareRenderer::coversOf(const PixelBox& region) const {
+    Covers covers;
+    for (const Cover& cover : covers_) {
+        const PixelBox hidden = intersect(cover.box, region);
+        if (hidden.area() == region.area()) {
+            covers.all = cover.index + 1;
+            covers.part = Cover();
+        } else if (!hidden.empty() && hidden.area() * 4 >= region.area()) {
+            covers.part = Cover{cover.index, hidden};
+        }
+    }
+    return covers;
+}
+
+SoftwareRenderer::PixelBox SoftwareRenderer::hiddenBy(const DrawCommand& command, const Prepared& prepared) const {
+    if (command.kind != DrawCommand::Kind::Rect && command.kind != DrawCommand::Kind::Quad) return PixelBox();
+    // Opaque, and blended so that an opaque source replaces the pixel.
+    if (command.color.a != 255) return PixelBox();
+    if (command.blend != BlendFunc::alphaNonPremultiplied() && command.blend != BlendFunc::alphaPremultiplied() &&
+        command.blend != BlendFunc::disable())
+        return PixelBox();
+    if (!(command.size.width > 0 && command.size.height > 0)) return PixelBox();
+    if (command.kind == DrawCommand::Kind::Quad) {
+        // Turned sheet frames and programs' stages take other ways through the rasterizer.
+        if (!command.texture || !prepared.view || !prepared.view->opaque || command.textureRotated || ownProgram(command))
+            return PixelBox();
+        const Rect& texels = command.textureRect;
+        if (!(texels.size.width > 0 && texels.size.height > 0)) return PixelBox();
+        for (float v : {texels.origin.x, texels.origin.y, texels.size.width, texels.size.height})
+            if (!(std::fabs(v) < (1 << 24))) return PixelBox();
+    }
+    return rectanglePixels(command, designToFrame_ * toPixel(command.transform));
+}
+
+SoftwareRenderer::PixelBox SoftwareRenderer::rectanglePixels(const DrawCommand& command, const PixelTransform& toFrame) {
+    // Only a map without turns keeps the edges along the axes.
+    if (toFrame.b != 0 || toFrame.c != 0) return PixelBox();
+    RasterQuad quad;
+    Rasterizer::setCorners(quad, toFrame, command.origin, command.size);
+    PixelBox box;
+    if (!Rasterizer::rectanglePixels(quad, box.x0, box.y0, box.x1, box.y1)) return PixelBox();
+    return box.empty() ? PixelBox() : box;
+}
+
 void SoftwareRenderer::drawList(FrameBuffer& target, const PixelTransform& map, const DrawList& list,
-                                const PixelBox& region) {
+                                const PixelBox& region, size_t from) {
     const int height = region.y1 - region.y0;
     if (height <= 0) return;
     int rows = bandRows_;
@@ -588,7 +759,7 @@ void SoftwareRenderer::drawList(FrameBuffer& target, const PixelTransform& map, 
         band.rows = PixelBox{region.x0, region.y0 + index * rows, region.x1, std::min(region.y1, region.y0 + (index + 1) * rows)};
         band.map = &map;
         band.raster.setTarget(&target);
-        drawBand(band, list);
+        drawBand(band, list, from);
     };
     if (workers_ > 1 && bands > 1 && !pool_) pool_ = std::make_unique<WorkerPool>(workers_);
     if (pool_)
@@ -602,7 +773,7 @@ void SoftwareRenderer::drawList(FrameBuffer& target, const PixelTransform& map, 
     }
 }
 
-void SoftwareRenderer::drawBand(Band& band, const DrawList& list) {
+void SoftwareRenderer::drawBand(Band& band, const DrawList& list, size_t from) {
     band.raster.disableScissor();
     band.raster.setLimit(band.rows.x0, band.rows.y0, band.rows.x1, band.rows.y1);
     band.raster.setStencil(StencilState());
@@ -619,7 +790,7 @@ void SoftwareRenderer::drawBand(Band& band, const DrawList& list) {
         default: break;
         }
         const Prepared& prepared = list.prepared[i];
-        if (!prepared.ready || !overlaps(prepared.box, band.rows)) continue;
+        if (i < from || !prepared.ready || !overlaps(prepared.box, band.rows)) continue;
         applyStencil(band, command);
         switch (command.kind) {
         case DrawCommand::Kind::Rect: drawRect(band, command); break;
@@ -804,14 +975,7 @@ void SoftwareRenderer::drawRect(Band& band, const DrawCommand& command) {
     if (!(command.size.width > 0 && command.size.height > 0)) return;
     const PixelTransform m = (*band.map) * toPixel(command.transform);
     RasterQuad quad;
-    const float xs[4] = {command.origin.x, command.origin.x + command.size.width, command.origin.x + command.size.width,
-                         command.origin.x};
-    const float ys[4] = {command.origin.y, command.origin.y, command.origin.y + command.size.height,
-                         command.origin.y + command.size.height};
-    for (int i = 0; i < 4; ++i) {
-        quad.x[i] = m.applyX(xs[i], ys[i]);
-        quad.y[i] = m.applyY(xs[i], ys[i]);
-    }
+    Rasterizer::setCorners(quad, m, command.origin, command.size);
     quad.color = command.color;
     quad.blend = command.blend;
     band.raster.drawQuad(quad);
@@ -960,13 +1124,7 @@ void SoftwareRenderer::drawTexels(Band& band, const TextureView& view, const Rec
                      static_cast<double>(texels.size.width), static_cast<double>(texels.size.height)})
         if (!(std::fabs(v) < limit)) return;
     RasterQuad quad;
-    const float xs[4] = {area.origin.x, area.origin.x + area.size.width, area.origin.x + area.size.width, area.origin.x};
-    const float ys[4] = {area.origin.y, area.origin.y, area.origin.y + area.size.height,
-                         area.origin.y + area.size.height};
-    for (int i = 0; i < 4; ++i) {
-        quad.x[i] = toFrame.applyX(xs[i], ys[i]);
-        quad.y[i] = toFrame.applyY(xs[i], ys[i]);
-    }
+    Rasterizer::setCorners(quad, toFrame, area.origin, area.size);
     // The texel under the point (s, t) of the area (s right, t up, 0 to 1):
     // p + s es + t et.
     const double rx = texels.origin.x, ry = texels.origin.y, rw = texels.size.width, rh = texels.size.height;
@@ -1027,8 +1185,11 @@ void SoftwareRenderer::drawText(Band& band, const DrawCommand& command, const Pr
             const double penY = static_cast<double>(letter.pen.y) + offset.y;
             const int gw = glyph->view.width, gh = glyph->view.height;
             if (upright) {
-                const double x0 = std::lround(m.applyX(penX, penY)) + glyph->left;
-                const double y0 = std::lround(m.applyY(penX, penY)) - glyph->top;
+                const double x0 = static_cast<double>(roundHalfAway(m.applyX(penX, penY))) + glyph->left;
+                const double y0 = static_cast<double>(roundHalfAway(m.applyY(penX, penY))) - glyph->top;
+                // Letters outside the band draw nothing in it.
+                if (x0 + gw <= band.rows.x0 || x0 >= band.rows.x1 || y0 + gh <= band.rows.y0 || y0 >= band.rows.y1)
+                    continue;
                 RasterQuad quad;
                 const double xs[4] = {x0, x0 + gw, x0 + gw, x0};
                 const double ys[4] = {y0, y0, y0 + gh, y0 + gh};

@@ -68,7 +68,9 @@ class Texture2D;
 // content, colour, clip and scissor): the same ones at the start and at the
 // end are kept, those in between compared one by one when there are as many
 // as before, else taken as changed; only the rectangle around what changed
-// is drawn again, the rest of the frame is kept. A frame of
+// is drawn again, the rest of the frame is kept. Where an opaque command
+// (outside clips, replacing the pixels it covers) hides much of that
+// rectangle, the commands before it are not drawn there. A frame of
 // another size or mapping, another clear colour or the first one is drawn
 // whole.
 class SoftwareRenderer : public Renderer {
@@ -158,12 +160,18 @@ private:
     // What a command needs, made ready on the calling thread.
     struct Prepared {
         bool ready = false;
+        bool kept = false;                   // box and glyphs taken from the last frame's same command
         PixelBox box;                        // the pixels it may touch
         const TextureView* view = nullptr;   // Quad
         double pixelSize = 0;                // Text: the glyphs' size
         bool upright = false;                // Text: on whole pixels
         std::vector<const GlyphCache::Glyph*> stroked;  // Text: per letter, for shadow and outline
         std::vector<const GlyphCache::Glyph*> plain;    // Text: per letter, the fill
+
+        // Nothing ready, the vectors' storage kept.
+        void reset();
+        // What the same command had ready in the last frame, if anything.
+        void takeFrom(Prepared& before);
     };
     // The list a frame (or render target) draws: commands and what they need.
     struct DrawList {
@@ -179,6 +187,7 @@ private:
         std::vector<uint64_t> signatures;
         std::vector<PixelBox> boxes;
         std::vector<bool> scissors;  // which commands changed the scissor
+        std::vector<Prepared> prepared;
     };
 
     bool coversFrame(const DrawCommand& command);
@@ -189,9 +198,30 @@ private:
     void prepareText(const DrawCommand& command, Prepared& prepared, const PixelTransform& map);
     PixelBox boxOf(const DrawCommand& command, const Prepared& prepared, const PixelTransform& map,
                    const PixelBox& target) const;
-    // Draws the ready commands of `list` into `target` inside `region`, in bands.
-    void drawList(FrameBuffer& target, const PixelTransform& map, const DrawList& list, const PixelBox& region);
-    void drawBand(Band& band, const DrawList& list);
+    // Draws the ready commands of `list` into `target` inside `region`, in
+    // bands; the drawn ones before `from` are left out (clips and scissors
+    // still count).
+    void drawList(FrameBuffer& target, const PixelTransform& map, const DrawList& list, const PixelBox& region,
+                  size_t from = 0);
+    void drawBand(Band& band, const DrawList& list, size_t from);
+    // A command that hides every pixel of `box` whatever lay there before.
+    struct Cover {
+        size_t index = 0;
+        PixelBox box;
+    };
+    struct Covers {
+        size_t all = 0;  // the last command hiding the whole region, plus one (0: none)
+        Cover part;      // a later one hiding a good part of it
+    };
+    // The ready commands of the frame that hide pixels, in drawing order.
+    void findCovers(const DrawList& list);
+    Covers coversOf(const PixelBox& region) const;
+    // The pixels a command replaces whatever lay there, none when it may blend.
+    PixelBox hiddenBy(const DrawCommand& command, const Prepared& prepared) const;
+    // The pixels a Rect or Quad covers when its edges run along the frame's axes, else none.
+    static PixelBox rectanglePixels(const DrawCommand& command, const PixelTransform& toFrame);
+    // Clears and draws again a region of the frame, leaving out what a cover hides.
+    void redraw(const DrawList& list, const PixelBox& region, bool clear, int depth = 0);
     static PixelBox stencilArea(const Band& band);
     static PixelBox scissorBox(const DrawCommand& command, const PixelTransform& map);
     // The stencil test and operation for a command inside the open clips.
@@ -227,6 +257,11 @@ private:
     std::vector<Band> bands_;  // one per drawing thread
     bool stencilWritten_ = false;
     History history_;
+    // The frame's list and its signatures and boxes, kept for their storage.
+    DrawList frameList_;
+    std::vector<uint64_t> signatures_;
+    std::vector<PixelBox> boxes_;
+    std::vector<Cover> covers_;
     PixelBox lastRedrawn_;
     uint64_t lastPixelsWritten_ = 0;
     int purgeHook_ = 0;

@@ -3,6 +3,7 @@
 #include "renderer/RendererScenes.h"
 
 #include "engine/app/Director.h"
+#include "engine/app/GLView.h"
 #include "engine/renderer/SoftwareRenderer.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,13 @@ TEST_F(ChangedRegionTest, FramesDrawnOverTheLastOneEqualWholeFrames) {
         {"a render texture drawn again", [&] { target->paint = Color4B(0, 255, 0, 255); }, Step::Some},
         {"a uniform changed", [&] { staged->getProgramState()->setUniformFloat("blue", 0.9f); }, Step::Some},
         {"a node turned", [&] { sprite->setRotation(30); }, Step::Some},
+        // The glyph pictures kept for the label go with the caches.
+        {"the caches purged, a layer moved onto the label",
+         [&] {
+             director().purgeCachedData();
+             mover->setPosition(Vec2(26, 58));
+         },
+         Step::Some},
         {"the order changed", [&] { target->setLocalZOrder(1); }, Step::Some},
         // The clips between take their stencils elsewhere.
         {"a node brought over a clip", [&] { mover->setLocalZOrder(10); }, Step::Whole},
@@ -158,6 +166,161 @@ TEST_F(ChangedRegionTest, OneMovingNodeWritesOnlyItsRegion) {
     }
     render();
     EXPECT_EQ(renderer.lastPixelsWritten(), 0u);
+}
+
+// Where an opaque node lies the commands under it are left out. Each node
+// moves over each scene, frame after frame, over a layer that changes as
+// well, and every frame must be the one the same commands give drawn whole
+// on one thread.
+struct MovingNode {
+    const char* name;
+    // Puts the node into the scene (built already) and returns it.
+    std::function<engine::Node*(engine::Scene*)> place;
+};
+
+std::vector<MovingNode> movingNodes() {
+    using engine::Node;
+    using engine::Scene;
+    return {
+        {"an opaque layer on top", [](Scene* s) -> Node* {
+             engine::LayerColor* node = layer(Color4B(250, 200, 0, 255), 20, 15, 40, 30);
+             s->addChild(node);
+             return node;
+         }},
+        {"an opaque layer between the first node and the rest", [](Scene* s) -> Node* {
+             // The scene's clips, scissors, stages, text and targets draw over it.
+             for (Node* child : s->getChildren()) child->setLocalZOrder(1);
+             s->getChildren().front()->setLocalZOrder(-1);
+             engine::LayerColor* node = layer(Color4B(0, 90, 250, 255), 15, 10, 50, 40);
+             s->addChild(node);
+             return node;
+         }},
+        {"an opaque picture under a label", [](Scene* s) -> Node* {
+             engine::Sprite* node = picture(5, 4, 40, 35);
+             node->setScale(8, 7);
+             node->setColor(engine::Color3B(200, 255, 120));
+             node->setFlippedX(true);
+             s->addChild(node);
+             engine::Label* label = renderer_scenes::text("On top", 12, 45, 35);
+             label->enableOutline(Color4B(0, 0, 0, 255), 1);
+             label->enableShadow(Color4B(0, 0, 0, 200), engine::Size(1, -1));
+             s->addChild(label);
+             return node;
+         }},
+        {"grey nine slices under a render texture", [](Scene* s) -> Node* {
+             engine::Scale9Sprite* node = engine::Scale9Sprite::createWithSpriteFrame(
+                 engine::SpriteFrame::createWithTexture(pixel_checks::makeTexture(6, 6), engine::Rect(0, 0, 6, 6)));
+             node->setCapInsets(engine::Rect(2, 2, 2, 2));
+             node->setPreferredSize(engine::Size(44, 34));
+             node->setState(engine::Scale9Sprite::State::GRAY);
+             node->setPosition(Vec2(40, 36));
+             s->addChild(node);
+             renderer_scenes::RedrawnTarget* target = renderer_scenes::RedrawnTarget::create(16, 12);
+             target->setPosition(Vec2(35, 30));
+             s->addChild(target);
+             return node;
+         }},
+        {"an opaque layer in a list, cut by its scissor", [](Scene* s) -> Node* {
+             engine::Layer* container = engine::Layer::create();
+             engine::ScrollView* scroll = engine::ScrollView::create(engine::Size(30, 24), container);
+             scroll->setPosition(Vec2(30, 20));
+             engine::LayerColor* node = layer(Color4B(250, 0, 120, 255), -12, -10, 50, 40);
+             container->addChild(node);
+             s->addChild(scroll);
+             return node;
+         }},
+        {"an opaque layer in a clip", [](Scene* s) -> Node* {
+             engine::ClippingNode* clip =
+                 engine::ClippingNode::create(layer(Color4B(255, 255, 255, 255), 30, 20, 25, 20));
+             engine::LayerColor* node = layer(Color4B(120, 250, 0, 255), 20, 15, 45, 35);
+             clip->addChild(node);
+             s->addChild(clip);
+             return node;
+         }},
+        {"a see-through layer", [](Scene* s) -> Node* {
+             engine::LayerColor* node = layer(Color4B(250, 250, 250, 200), 20, 15, 40, 30);
+             s->addChild(node);
+             return node;
+         }},
+        {"a picture with see-through texels", [](Scene* s) -> Node* {
+             engine::Sprite* node = engine::Sprite::createWithTexture(pixel_checks::makeTexture(
+                 5, 4, [](int i, int j) { return Color4B(200, 40 * i, 50 * j, i == 2 ? 90 : 255); }));
+             node->setPosition(Vec2(40, 35));
+             node->setScale(9, 8);
+             s->addChild(node);
+             return node;
+         }},
+        {"a picture drawn by a program's stage", [](Scene* s) -> Node* {
+             engine::Sprite* node = picture(8, 8, 40, 35);
+             node->setScale(5, 4);
+             node->setShaderProgram(renderer_scenes::stripesProgram());
+             node->getProgramState()->setUniformFloat("blue", 0.5f);
+             s->addChild(node);
+             return node;
+         }},
+    };
+}
+
+class CoveredRegionTest : public EngineFixture, public ::testing::WithParamInterface<renderer_scenes::SceneCase> {
+protected:
+    CoveredRegionTest() : EngineFixture(engine::Size(kWidth, kHeight)) {
+        // A view, so that lists cut by their scissors; it scales points to the frame too.
+        engine::GLView* view = engine::GLView::createWithRect("test", engine::Rect(0, 0, 2 * kWidth + 7, 2 * kHeight));
+        view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
+        director().setOpenGLView(view);
+    }
+};
+
+TEST_P(CoveredRegionTest, NodesMovingOverTheSceneGiveWholeFrames) {
+    for (const MovingNode& moving : movingNodes()) {
+        engine::Scene* s = scene();
+        s->removeAllChildren();
+        GetParam().build(s);
+        // Changed in every frame too, so that what lies under the node is drawn again.
+        engine::LayerColor* under = layer(Color4B(60, 60, 60, 150), 8, 6, 70, 58);
+        s->addChild(under);
+        engine::Node* node = moving.place(s);
+        SoftwareRenderer& renderer = useSoftwareRenderer();
+        renderer.setWorkers(2);
+        renderer.setBandRows(5);
+        render();
+        for (int step = 1; step <= 4; ++step) {
+            node->setPosition(node->getPosition() + Vec2(3, step % 2 ? 2.0f : -1.5f));
+            under->setColor(engine::Color3B(static_cast<uint8_t>(50 * step), 90, static_cast<uint8_t>(250 - 40 * step)));
+            render();
+            const std::string where = moving.name + std::string(", step ") + std::to_string(step);
+            ASSERT_TRUE(sameFrame(renderer.frame(), renderer.drawnWhole(1))) << where;
+            EXPECT_FALSE(renderer.lastRedrawn().empty()) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CoveredRegionTest, ::testing::ValuesIn(renderer_scenes::allScenes()),
+                         [](const ::testing::TestParamInfo<renderer_scenes::SceneCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Under an opaque node nothing drawn before it is drawn again: moving over
+// a stack of see-through layers, a frame writes little more than its region
+// once, where drawing every layer there writes it once a layer.
+TEST_F(ChangedRegionTest, AnOpaqueNodeOverSeeThroughLayersWritesItsRegionAboutOnce) {
+    SoftwareRenderer& renderer = useSoftwareRenderer();
+    scene()->addChild(layer(Color4B(40, 40, 60, 255), 0, 0, kWidth, kHeight));
+    constexpr int kLayers = 6;
+    for (int i = 0; i < kLayers; ++i)
+        scene()->addChild(layer(Color4B(static_cast<uint8_t>(40 * i), 200, 90, 100), 0, 0, kWidth, kHeight));
+    engine::LayerColor* mover = layer(Color4B(255, 255, 0, 255), 20, 10, 40, 40);
+    scene()->addChild(mover);
+    render();
+    for (int step = 1; step <= 4; ++step) {
+        mover->setPositionX(20.0f + 2 * step);
+        render();
+        const PixelBox& redrawn = renderer.lastRedrawn();
+        ASSERT_FALSE(redrawn.empty()) << "step " << step;
+        EXPECT_LE(renderer.lastPixelsWritten(), static_cast<uint64_t>(3 * redrawn.area()))
+            << "step " << step << ": " << describe(redrawn);
+        EXPECT_TRUE(sameFrame(renderer.frame(), renderer.drawnWhole(1))) << "step " << step;
+    }
 }
 
 }  // namespace

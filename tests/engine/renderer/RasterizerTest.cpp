@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,6 +292,59 @@ TEST_F(RasterizerTest, BlendFactorsFollowGlsTable) {
     EXPECT_EQ(blended(BlendFunc::kSrcAlpha, BlendFunc::kOneMinusSrcAlpha), Color4B(110, 70, 55, 104));
     EXPECT_EQ(blended(BlendFunc::kDstColor, BlendFunc::kZero), Color4B(16, 16, 12, 40));
     EXPECT_EQ(blended(BlendFunc::kOneMinusDstColor, BlendFunc::kOne), Color4B(204, 124, 98, 168));
+}
+
+// What the renderer reckons a rectangle covers (its changed regions and
+// what an opaque one hides) is what drawQuad() draws, pixel for pixel,
+// whichever way round the corners come and with a stencil that sends it
+// the general way.
+TEST_F(RasterizerTest, RectanglePixelsAreThoseDrawn) {
+    const struct {
+        const char* name;
+        double x0, y0, x1, y1;
+        bool reversed;
+        bool stencil;
+    } cases[] = {
+        {"whole pixels", 2, 1, 9, 3, false, false},
+        {"edges on pixel centres", 2.5, 0.5, 9.5, 2.5, false, false},
+        {"just short of the centres", 2.4999999, 0.4999999, 9.4999999, 2.4999999, false, false},
+        {"just past the centres", 2.5000001, 0.5000001, 9.5000001, 2.5000001, false, false},
+        {"corners the other way round", 1.3, 0.7, 12.6, 3.2, true, false},
+        {"partly off the frame", -3.2, -1.5, 5.5, 9, false, false},
+        {"drawn the general way (stencil)", 3.7, 0.2, 14.5, 3.5, false, true},
+        {"thinner than a pixel", 4.2, 1.1, 4.4, 3.9, false, false},
+    };
+    for (const auto& c : cases) {
+        frame.clear(kClear);
+        RasterQuad quad = box(c.x0, c.y0, c.x1, c.y1, kRed);
+        if (c.reversed) {
+            std::swap(quad.x[1], quad.x[3]);
+            std::swap(quad.y[1], quad.y[3]);
+        }
+        StencilState stencil;
+        stencil.enabled = c.stencil;
+        raster.setStencil(stencil);
+        raster.drawQuad(quad);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(Rasterizer::rectanglePixels(quad, x0, y0, x1, y1)) << c.name;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                EXPECT_EQ(frame.pixel(x, y) == kRed, x >= x0 && x < x1 && y >= y0 && y < y1)
+                    << c.name << " at (" << x << ", " << y << ")";
+    }
+    // A turned quad is no rectangle.
+    RasterQuad turned = box(2, 1, 9, 3, kRed);
+    turned.x[2] += 0.5;
+    int x0, y0, x1, y1;
+    EXPECT_FALSE(Rasterizer::rectanglePixels(turned, x0, y0, x1, y1));
+}
+
+// The rounding the per-row steps use is the library's, halves away from zero.
+TEST(RoundHalfAwayTest, RoundsAsTheLibraryDoes) {
+    const double values[] = {0,    -0.0, 0.5,  -0.5, 1.5,          2.5,          -2.5, 0.49999999999999994,
+                             -0.49999999999999994, 255.5, 65535.49999, 4503599627370495.5, 4503599627370497.0,
+                             -1e12, 1e12 + 0.5, 3.7, -3.7, 1e19, -1e19};
+    for (double v : values) EXPECT_EQ(engine::roundHalfAway(v), std::llround(v)) << v;
 }
 
 }  // namespace
