@@ -28,7 +28,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Request = testing_support::FakeGameServer::Request;
 
-constexpr int kRounds = 5;
+// Enough rounds for a steady median on a machine doing other work too.
+constexpr int kRounds = 15;
 
 struct HostRun {
     bool ok = false;
