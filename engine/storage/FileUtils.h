@@ -24,6 +24,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
     // Drops the singleton; the next getInstance() starts from defaults.
+    // Only once no other thread uses it: a pointer taken before is freed, and
+    // an instance made meanwhile writes to the default folder.
     static void destroyInstance();
 
     // The app's writable folder. Always ends in "/"; created when missing.

@@ -2,6 +2,7 @@
 
 #include "support/LeftBehindCheck.h"
 
+#include "account/activity/ActivityLogs.h"
 #include "core/config/Config.h"
 #include "core/flow/ActionsDelayQueue.h"
 #include "screens/root/AppScreenCtrl.h"
@@ -48,7 +49,10 @@ EngineHarness::EngineHarness(const engine::Size& visibleSize, bool checkLeftover
     engine::Clock::useVirtualClock();
     director->setVisibleSize(visibleSize);
     // Files and settings of each test live in its own fresh folder; pictures,
-    // fonts and sounds come from the generated assets of the build.
+    // fonts and sounds come from the generated assets of the build. A span
+    // an earlier test began in the background is written through the files
+    // it began with before they go.
+    zv::ActivityLogs::getInstance()->waitForWrites();
     engine::FileUtils::destroyInstance();
     engine::UserDefault::destroyInstance();
     engine::AudioEngine::destroyInstance();
@@ -87,6 +91,10 @@ EngineHarness::~EngineHarness() {
     engine::AudioEngine::destroyInstance();
     engine::NotificationCenter::destroyInstance();
     engine::UserDefault::destroyInstance();
+    // A span begun in the background (a launch, a return to the foreground)
+    // is written to this test's folder before the engine's files go: not to
+    // the default folder, nor through files freed under the writing thread.
+    zv::ActivityLogs::getInstance()->waitForWrites();
     engine::FileUtils::destroyInstance();
 }
 

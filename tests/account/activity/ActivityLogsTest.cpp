@@ -3,11 +3,19 @@
 #include "core/Lib.h"
 #include "core/config/Files.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+#include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -171,3 +179,43 @@ TEST_F(ActivityLogsTest, DamagedIndexAndSpanFilesReadAsNothingToSend) {
 }
 
 }  // namespace
+
+// A span begun in the background whose writes are held up (a slow disk, a
+// loaded machine) while its test's engine goes: they end first, in that
+// test's folder, and never reach the files of the engine after it.
+TEST(ActivityLogsEngineResetTest, ASpanStillBeingWrittenEndsBeforeItsTestsEngineGoes) {
+    zv::ActivityLogs::resetForTests();
+    testing_support::TempDir later;
+    std::mutex gate;
+    std::condition_variable changed;
+    bool held = false;
+    bool engineGone = false;
+    // Holds the index lock, which the span's writes need, until the engine
+    // is gone or (an engine that waits for the writes) a while has passed.
+    std::thread holder([&] {
+        std::lock_guard<std::mutex> index(zv::ActivityLogs::indexMutex());
+        std::unique_lock<std::mutex> lock(gate);
+        held = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(2), [&] { return engineGone; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return held; });
+    }
+    auto harness = std::make_unique<testing_support::EngineHarness>();
+    zv::ActivityLogs::getInstance()->beginNewActivityLogInBackground();
+    harness.reset();
+    engine::FileUtils::getInstance()->setWritablePath(later.path());
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        engineGone = true;
+    }
+    changed.notify_all();
+    holder.join();
+    zv::ActivityLogs::getInstance()->waitForWrites();
+
+    EXPECT_TRUE(fs::is_empty(later.path())) << "the span's files went to the next engine's folder";
+    zv::ActivityLogs::resetForTests();
+    engine::FileUtils::destroyInstance();
+}
