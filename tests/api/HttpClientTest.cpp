@@ -165,8 +165,11 @@ TEST_F(HttpClientTest, CancelAllEndsForegroundTransfersWith420AndSparesBackgroun
     ASSERT_TRUE(server.waitForRequests("/hang", 1, kArrival));
     ASSERT_TRUE(server.waitForRequests("/background", 1, kArrival));
 
+    EXPECT_EQ(0, busyEnds.load());  // the foreground transfers still perform
     client->cancelAllRunningRequests();
-    EXPECT_EQ(1, busyEnds.load());
+    // The cancel ends the busy span at once; each cancelled transfer's
+    // thread may already have ended it again as it unregistered.
+    EXPECT_GE(busyEnds.load(), 1);
     // A dripping reply stops at once, a silent one at libcurl's next
     // progress call (about a second).
     ASSERT_TRUE(waitFor([&] { return foreground.calls == 1 && waiting.calls == 1; }, std::chrono::seconds(5)));
@@ -178,6 +181,10 @@ TEST_F(HttpClientTest, CancelAllEndsForegroundTransfersWith420AndSparesBackgroun
     EXPECT_EQ(200, background.status);
     EXPECT_EQ("........", background.body);
     EXPECT_TRUE(waitForQuiet());
+    // Once by the cancel, again as each cancelled transfer unregistered, and
+    // by the background one if it ended after the cancel.
+    EXPECT_GE(busyEnds.load(), 3);
+    EXPECT_LE(busyEnds.load(), 4);
 }
 
 TEST_F(HttpClientTest, CancelAllWithNothingPerformingStillEndsTheBusySpan) {
