@@ -309,25 +309,22 @@ void Rasterizer::setLimit(int x0, int y0, int x1, int y1) {
     limitY1_ = std::max(y0, y1);
 }
 
+void Rasterizer::Bounds::narrow(int ox0, int oy0, int ox1, int oy1) {
+    x0 = std::max(x0, ox0);
+    y0 = std::max(y0, oy0);
+    x1 = std::min(x1, ox1);
+    y1 = std::min(y1, oy1);
+}
+
 Rasterizer::Bounds Rasterizer::drawBounds() const {
     Bounds b{0, 0, target_->width(), target_->height()};
-    if (scissorOn_) {
-        b.x0 = std::max(b.x0, scissorX0_);
-        b.y0 = std::max(b.y0, scissorY0_);
-        b.x1 = std::min(b.x1, scissorX1_);
-        b.y1 = std::min(b.y1, scissorY1_);
-    }
+    if (scissorOn_) b.narrow(scissorX0_, scissorY0_, scissorX1_, scissorY1_);
     return b;
 }
 
 Rasterizer::Bounds Rasterizer::clipBounds() const {
     Bounds b = drawBounds();
-    if (limitOn_) {
-        b.x0 = std::max(b.x0, limitX0_);
-        b.y0 = std::max(b.y0, limitY0_);
-        b.x1 = std::min(b.x1, limitX1_);
-        b.y1 = std::min(b.y1, limitY1_);
-    }
+    if (limitOn_) b.narrow(limitX0_, limitY0_, limitX1_, limitY1_);
     return b;
 }
 

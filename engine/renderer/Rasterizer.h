@@ -159,6 +159,8 @@ public:
 private:
     struct Bounds {
         int x0, y0, x1, y1;
+        // What of this lies inside the other box.
+        void narrow(int ox0, int oy0, int ox1, int oy1);
     };
     // The target and the scissor; clipBounds() also the limit.
     Bounds drawBounds() const;
